@@ -1,0 +1,83 @@
+#pragma once
+// The DOS of the simulated PC: program loading, memory blocks, console,
+// Ctrl-Break flag, file search and termination.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sim {
+
+class Memory;
+class Clock;
+class Keyboard;
+
+struct DosConfig {
+    u8 major = 6;
+    u8 minor = 22;
+    bool break_checking = false;
+    // Paragraphs that DOS can give the program, from its PSP on.
+    u16 free_paragraphs = 0x9900;
+    // Whether find-first finds the program's own file.
+    bool program_file_found = true;
+};
+
+// Where DOS put the program and how it starts it.
+struct ProgramStart {
+    u16 environment = 0;
+    u16 psp = 0;
+    u16 cs = 0, ip = 0, ss = 0, sp = 0;
+};
+
+class Dos {
+public:
+    static constexpr u16 ENVIRONMENT_SEGMENT = 0x0600;
+    static constexpr u16 PSP_SEGMENT = 0x0700;
+
+    Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& config);
+
+    // Loads an MZ program as DOS does; throws RunError when DOS would refuse it.
+    ProgramStart load(std::span<const u8> file, std::string_view command_tail, std::string_view program_path);
+    // Handles INT 21h. Returns false at termination, with the exit code kept.
+    bool int21(platform::Regs& r);
+
+    const std::string& console() const { return console_; }
+    bool break_checking() const { return break_checking_; }
+    u8 exit_code() const { return exit_code_; }
+    u16 program_block_paragraphs() const { return program_paragraphs_; }
+    struct Block {
+        u16 segment;
+        u16 paragraphs;
+    };
+    const std::vector<Block>& allocated_blocks() const { return blocks_; }
+
+private:
+    void build_environment(std::string_view program_path);
+    void build_psp(std::string_view command_tail, u16 environment);
+    void read_key(platform::Regs& r, bool wait);
+    void print_string(const platform::Regs& r);
+    void resize(platform::Regs& r);
+    void allocate(platform::Regs& r);
+    void find_first(platform::Regs& r);
+    u16 arena_end() const;
+    u16 free_start() const;
+
+    Memory& memory_;
+    Clock& clock_;
+    Keyboard& keyboard_;
+    DosConfig config_;
+    std::string program_path_;
+    std::string console_;
+    bool break_checking_ = false;
+    u8 pending_scan_ = 0;
+    bool scan_pending_ = false;
+    u16 dta_seg_ = 0, dta_off_ = 0;
+    u16 program_paragraphs_ = 0;
+    std::vector<Block> blocks_;
+    u8 exit_code_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,35 @@
+#pragma once
+// The 1 MiB address space of the simulated PC.
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "platform/types.h"
+
+namespace sim {
+
+constexpr u32 MEMORY_SIZE = 0x100000;
+
+constexpr u32 linear_address(u16 seg, u16 off) { return ((u32(seg) << 4) + off) & (MEMORY_SIZE - 1); }
+
+class Memory {
+public:
+    Memory() { bytes_.fill(0); }
+
+    u8 get(u32 address) const { return bytes_[address & (MEMORY_SIZE - 1)]; }
+    void set(u32 address, u8 value) { bytes_[address & (MEMORY_SIZE - 1)] = value; }
+    u16 get16(u32 address) const { return make_word(get(address + 1), get(address)); }
+    void set16(u32 address, u16 value) {
+        set(address, low_byte(value));
+        set(address + 1, high_byte(value));
+    }
+    u8* data(u32 address) { return bytes_.data() + (address & (MEMORY_SIZE - 1)); }
+    void copy_in(u32 address, std::span<const u8> src);
+    void fill(u32 address, std::size_t count, u8 value);
+
+private:
+    std::array<u8, MEMORY_SIZE> bytes_;
+};
+
+}  // namespace sim

@@ -1,0 +1,47 @@
+#include "run/memory.h"
+
+#include "run/exit.h"
+#include "run/messages.h"
+#include "run/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr u16 WORK_BLOCK_PARAGRAPHS = 0x0940;
+constexpr u16 WORK_BLOCK_WORDS = 18944;
+constexpr u16 STACK_TOP = 0x0400;
+constexpr u16 STACK_PARAGRAPHS = 0x40;
+
+[[noreturn]] void fail_no_memory() {
+    print_program_name();
+    print_message(platform::viewer_segment(), STATE_FIELD(msg_no_memory));
+    state().exit_code = 255;
+    end_run();
+}
+
+}  // namespace
+
+void setup_memory() {
+    platform::Regs r;
+    r.ax = 0x4A00;
+    r.es = state().psp_seg;
+    r.bx = static_cast<u16>((state().image_pages << 5) + 0x40);
+    platform::int21(r);
+    if (r.carry) fail_no_memory();
+
+    r = {};
+    r.ax = 0x4800;
+    r.bx = WORK_BLOCK_PARAGRAPHS;
+    platform::int21(r);
+    if (r.carry) fail_no_memory();
+    u16 block = r.ax;
+
+    platform::fill_words(block, 0, 0, WORK_BLOCK_WORDS);
+    platform::disable_interrupts();
+    platform::switch_stack(block, STACK_TOP);
+    platform::enable_interrupts();
+    state().work_seg = static_cast<u16>(block + STACK_PARAGRAPHS);
+}
+
+}  // namespace viewer

@@ -1,0 +1,11 @@
+#pragma once
+// The viewer's run, from entry to exit.
+
+#include "platform/platform.h"
+
+namespace viewer {
+
+// Entry: DS held the PSP segment when DOS started the program.
+[[noreturn]] void viewer_main(u16 entry_ds);
+
+}  // namespace viewer

@@ -1,0 +1,14 @@
+#pragma once
+// Waiting for the time, a key or a key from the /K list; sets exit_code.
+
+#include "platform/platform.h"
+
+namespace viewer {
+
+void wait_for_exit();
+void wait_next_tick();
+// Looks the key up in the key list; for an extended key (0) it reads the scan
+// code itself. Sets wanted_key and exit_code.
+bool match_key(u8 key);
+
+}  // namespace viewer

@@ -1,0 +1,48 @@
+#pragma once
+// The stored screen's description, at a fixed offset of the viewer's segment.
+
+#include "platform/platform.h"
+
+namespace viewer {
+
+constexpr u16 HEADER_OFFSET = 0x0FC0;
+constexpr u16 BLOCK_OFFSET = 0x1040;     // FontPaletteBlock, or the compressed data
+constexpr u16 BLOCK_MARKER = 0xAA00;
+
+constexpr u8 SCREEN_CGA = 0x11;
+constexpr u8 SCREEN_HERCULES = 0x22;
+constexpr u8 SCREEN_TEXT = 0x33;
+
+struct [[gnu::packed]] ScreenHeader {
+    u8 ident[10];
+    u8 screen_type;
+    u8 screen_mode;
+    u8 colour_select;
+    u8 unused_0d[16];
+    u16 columns;
+    u16 rows;
+    u8 unused_21[8];
+    u16 row_bytes;
+    u8 is_colour;
+    u16 mode_call;
+    u16 unused_2e;
+    u8 unused_30;
+    u16 vesa_mode;
+    u8 unused_33[77];
+};
+
+static_assert(sizeof(ScreenHeader) == 128);
+static_assert(__builtin_offsetof(ScreenHeader, screen_type) == 0x0A);
+static_assert(__builtin_offsetof(ScreenHeader, screen_mode) == 0x0B);
+static_assert(__builtin_offsetof(ScreenHeader, colour_select) == 0x0C);
+static_assert(__builtin_offsetof(ScreenHeader, columns) == 0x1D);
+static_assert(__builtin_offsetof(ScreenHeader, rows) == 0x1F);
+static_assert(__builtin_offsetof(ScreenHeader, row_bytes) == 0x29);
+static_assert(__builtin_offsetof(ScreenHeader, is_colour) == 0x2B);
+static_assert(__builtin_offsetof(ScreenHeader, mode_call) == 0x2C);
+static_assert(__builtin_offsetof(ScreenHeader, vesa_mode) == 0x31);
+static_assert(HEADER_OFFSET + sizeof(ScreenHeader) == BLOCK_OFFSET);
+
+inline ScreenHeader& header() { return platform::at_viewer_offset<ScreenHeader>(HEADER_OFFSET); }
+
+}  // namespace viewer

@@ -1,0 +1,53 @@
+#pragma once
+// A screen as a screen file stores it, before compression: the header fields
+// the viewer reads, the decoded rows, and the optional palette and fonts.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/types.h"
+#include "screen/screen_header.h"
+
+namespace writer {
+
+// 16 attribute palette values, the overscan value and 256 DAC triples.
+struct PaletteImage {
+    std::array<u8, 16> attribute{};
+    u8 overscan = 0;
+    std::array<u8, 768> dac{};
+};
+
+// One or two font sets of one height, 256 x height bytes each.
+struct FontSets {
+    u8 height = 16;
+    std::vector<u8> set0;
+    std::optional<std::vector<u8>> set1;
+};
+
+struct FontPaletteBlock {
+    std::optional<PaletteImage> palette;
+    std::optional<FontSets> fonts;
+};
+
+struct StoredScreen {
+    u8 screen_type = viewer::SCREEN_TEXT;
+    u8 screen_mode = 3;
+    u8 colour_select = 0x30;
+    u16 columns = 80;
+    u16 rows = 25;  // text rows, or scan lines of a graphics screen
+    u16 row_bytes = 80;
+    bool is_colour = true;
+    u16 mode_call = 0;
+    u16 vesa_mode = 0;
+    // The decoded rows in order. A text row is row_bytes characters followed
+    // by row_bytes attributes; a graphics row is row_bytes bytes of one scan line.
+    std::vector<u8> rows_data;
+    std::optional<FontPaletteBlock> block;
+};
+
+// A text screen from character/attribute pairs, row by row as in video memory.
+StoredScreen text_screen(u16 columns, u16 rows, const std::vector<u8>& cells, u8 mode = 3, bool colour = true);
+
+}  // namespace writer
