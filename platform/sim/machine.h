@@ -62,6 +62,8 @@ public:
     const ProgramStart& start() const { return start_; }
     u16 viewer_segment() const { return start_.cs; }
     bool terminated() const { return terminated_; }
+    u16 stack_segment() const { return stack_seg_; }
+    u16 stack_pointer() const { return stack_ptr_; }
 
     Memory& memory() { return memory_; }
     Clock& clock() { return clock_; }
@@ -69,6 +71,7 @@ public:
     Dos& dos() { return dos_; }
     Video& video() { return video_; }
     Trace& trace() { return trace_; }
+    const Trace& trace() const { return trace_; }
     const MachineConfig& config() const { return config_; }
 
 private:

@@ -1,0 +1,1 @@
+vitrine_test_area(run vitrine_test_support)
