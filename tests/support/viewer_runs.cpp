@@ -20,6 +20,17 @@ std::vector<u8> text_screen_file(u16 columns, u16 rows, u8 mode) {
     return screen_file(patterned_text_screen(columns, rows, mode));
 }
 
+std::vector<u8> with_compressed_data(std::vector<u8> file, const std::vector<u8>& codes) {
+    constexpr std::size_t DATA_FILE_OFFSET = 0xB0 + viewer::BLOCK_OFFSET;
+    constexpr std::size_t IMAGE_PAGES_FILE_OFFSET = 0xB0 + viewer::STATE_OFFSET;
+    file.resize(DATA_FILE_OFFSET);
+    file.insert(file.end(), codes.begin(), codes.end());
+    u16 pages = static_cast<u16>((file.size() + 511) / 512);
+    file[4] = file[IMAGE_PAGES_FILE_OFFSET] = low_byte(pages);
+    file[5] = file[IMAGE_PAGES_FILE_OFFSET + 1] = high_byte(pages);
+    return file;
+}
+
 std::unique_ptr<sim::Machine> loaded_machine(const std::vector<u8>& file, std::string_view tail,
                                              const sim::MachineConfig& config) {
     auto machine = std::make_unique<sim::Machine>(config);

@@ -18,6 +18,10 @@ writer::StoredScreen patterned_text_screen(u16 columns = 80, u16 rows = 25, u8 m
 std::vector<u8> screen_file(const writer::StoredScreen& screen);
 std::vector<u8> text_screen_file(u16 columns = 80, u16 rows = 25, u8 mode = 3);
 
+// The file with its compressed data replaced by these code bytes; the page
+// counts follow the new length.
+std::vector<u8> with_compressed_data(std::vector<u8> file, const std::vector<u8>& codes);
+
 std::unique_ptr<sim::Machine> loaded_machine(const std::vector<u8>& file, std::string_view tail = "",
                                              const sim::MachineConfig& config = {});
 

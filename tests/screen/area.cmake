@@ -1,0 +1,1 @@
+vitrine_test_area(screen vitrine_test_support)
