@@ -1,0 +1,131 @@
+#include "screen/fonts.h"
+
+#include "run/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr u16 SEQUENCER_PORT = 0x3C4;
+constexpr u16 GRAPHICS_PORT = 0x3CE;
+constexpr u16 FONT_PLANE_SEGMENT = 0xA000;
+constexpr u16 SECOND_BLOCK = 0x4000;
+constexpr u16 SLOT_BYTES = 32;
+constexpr u8 MAX_HEIGHT = 32;  // a character's slot in the plane
+constexpr u8 COLOUR_PLANE_ENABLE = 0x12;
+constexpr u8 ALL_PLANES = 0x0F;
+
+bool two_sets() { return low_byte(state().font_pair) != high_byte(state().font_pair); }
+
+// The height the saved block is sized for; a BIOS byte above it cannot be a
+// real character height and would overrun the block.
+u8 entry_height() {
+    u8 h = state().entry_char_height;
+    return h < MAX_HEIGHT ? h : MAX_HEIGHT;
+}
+
+void write_register_table(const u16* table) {
+    for (u8 i = 0; i < 5; ++i) platform::out16(i < 2 ? SEQUENCER_PORT : GRAPHICS_PORT, table[i]);
+}
+
+void copy_entry_set(u16 plane_offset, u16 saved_offset) {
+    platform::disable_interrupts();
+    open_font_plane();
+    copy_font_set(plane_offset, saved_offset);
+    close_font_plane();
+    platform::enable_interrupts();
+}
+
+void load_font(u16 seg, u16 offset, u8 block, u8 height) {
+    platform::Regs r;
+    r.ax = 0x1110;
+    r.es = seg;
+    r.bp = offset;
+    r.cx = 256;
+    r.dx = 0;
+    r.bx = make_word(height, block);
+    platform::int10(r);
+}
+
+void set_attribute_register(u8 index, u8 value) {
+    platform::Regs r;
+    r.ax = 0x1000;
+    r.bx = make_word(value, index);
+    platform::int10(r);
+}
+
+void select_char_map(u8 value) {
+    platform::Regs r;
+    r.ax = 0x1103;
+    r.bx = value;
+    platform::int10(r);
+}
+
+}  // namespace
+
+void open_font_plane() { write_register_table(state().font_plane_open); }
+
+void close_font_plane() {
+    ViewerState& s = state();
+    write_register_table(s.crtc_port == 0x3B4 ? s.font_plane_close_mono : s.font_plane_close_colour);
+}
+
+u16 copy_font_set(u16 plane_offset, u16 saved_offset) {
+    u8 h = entry_height();
+    u16 saved = state().saved_font_seg;
+    for (u16 c = 0; c < 256; ++c) {
+        u16 slot = static_cast<u16>(plane_offset + c * SLOT_BYTES);
+        for (u8 line = 0; line < h; ++line)
+            platform::poke8(saved, saved_offset++, platform::peek8(FONT_PLANE_SEGMENT, static_cast<u16>(slot + line)));
+    }
+    return saved_offset;
+}
+
+void save_entry_fonts() {
+    ViewerState& s = state();
+    if (s.font_set_size == 0) return;
+    u16 size = two_sets() ? 0x4000 : 0x2000;
+    platform::Regs r;
+    r.ax = 0x4800;
+    r.bx = static_cast<u16>(size / 16 + 2);
+    platform::int21(r);
+    if (r.carry) return;
+    s.saved_font_seg = r.ax;
+    copy_entry_set(0x0000, 0);
+    if (two_sets()) copy_entry_set(SECOND_BLOCK, static_cast<u16>(256 * entry_height()));
+}
+
+void load_screen_fonts() {
+    ViewerState& s = state();
+    if (s.saved_font_seg == 0) return;
+    u8 h = high_byte(s.font_set_size);
+    if (u16(h) * s.cur_rows > 350 && s.vga_present == 0) {
+        s.saved_font_seg = 0;
+        return;
+    }
+    select_char_map(two_sets() ? 0x04 : 0x00);
+    u16 seg = platform::viewer_segment();
+    load_font(seg, s.screen_font_ptr, 0, h);
+    if (two_sets()) {
+        load_font(seg, static_cast<u16>(s.screen_font_ptr + s.font_set_size), 1, h);
+        set_attribute_register(COLOUR_PLANE_ENABLE, 0x07);
+    }
+}
+
+// Register 7 goes back to its entry value (read on a VGA; 7 elsewhere, as the
+// BIOS sets it). A two-set screen left the colour plane enable at 07h, which
+// hides attribute bit 3; it goes back to 0Fh, the value of every BIOS text
+// mode, also when the restore set no mode.
+void restore_entry_fonts() {
+    ViewerState& s = state();
+    if (s.saved_font_seg == 0) return;
+    if (s.char_height != s.entry_char_height) return;
+    u8 h = entry_height();
+    load_font(s.saved_font_seg, 0, 0, h);
+    if (two_sets()) load_font(s.saved_font_seg, static_cast<u16>(256 * h), 1, h);
+    select_char_map(s.entry_char_map);
+    set_attribute_register(7, s.entry_palette7);
+    if (two_sets()) set_attribute_register(COLOUR_PLANE_ENABLE, ALL_PLANES);
+}
+
+}  // namespace viewer

@@ -1,0 +1,95 @@
+#include "screen/palette.h"
+
+#include "run/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr u16 ATTRIBUTE_PORT = 0x3C0;
+constexpr u16 ATTRIBUTE_READ_PORT = 0x3C1;
+constexpr u16 DAC_READ_INDEX = 0x3C7;
+constexpr u16 DAC_WRITE_INDEX = 0x3C8;
+constexpr u16 DAC_DATA = 0x3C9;
+constexpr u8 OVERSCAN_REGISTER = 0x11;
+constexpr u8 PALETTE_SOURCE = 0x20;  // the palette drives the display again
+constexpr u8 RETRACE_BIT = 0x08;
+constexpr u16 DAC_OFFSET = 17;
+constexpr u8 DAC_GROUPS = 32;
+constexpr u8 DAC_GROUP_BYTES = 24;
+constexpr u16 SAVED_PALETTE_PARAGRAPHS = 0x33;
+
+// Reading the status port puts the attribute controller's flip-flop on index.
+void select_attribute(u8 index) {
+    platform::in8(state().status_port);
+    platform::out8(ATTRIBUTE_PORT, index);
+}
+
+void wait_retrace_seen() {
+    while ((platform::in8(state().status_port) & RETRACE_BIT) == 0) {
+    }
+}
+
+}  // namespace
+
+bool save_entry_palette() {
+    ViewerState& s = state();
+    if (s.ega_rows == 0) return false;
+    if (s.vga_present == 0) return true;
+    platform::Regs r;
+    r.ax = 0x4800;
+    r.bx = SAVED_PALETTE_PARAGRAPHS;
+    platform::int21(r);
+    if (r.carry) return false;
+    s.saved_palette_seg = r.ax;
+    read_palette(r.ax);
+    return true;
+}
+
+void read_palette(u16 seg) {
+    platform::disable_interrupts();
+    for (u8 i = 0; i < 16; ++i) {
+        select_attribute(i);
+        platform::poke8(seg, i, platform::in8(ATTRIBUTE_READ_PORT));
+    }
+    select_attribute(OVERSCAN_REGISTER);
+    platform::poke8(seg, 16, platform::in8(ATTRIBUTE_READ_PORT));
+    select_attribute(PALETTE_SOURCE);
+    platform::out8(DAC_READ_INDEX, 0);
+    u16 at = DAC_OFFSET;
+    for (u8 group = 0; group < DAC_GROUPS; ++group) {
+        wait_retrace_seen();
+        for (u8 i = 0; i < DAC_GROUP_BYTES; ++i) platform::poke8(seg, at++, platform::in8(DAC_DATA) & 0x3F);
+    }
+    platform::enable_interrupts();
+}
+
+void write_palette(u16 seg, u16 offset) {
+    platform::disable_interrupts();
+    for (u8 i = 0; i < 16; ++i) {
+        select_attribute(i);
+        platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + i)) & 0x3F);
+    }
+    select_attribute(OVERSCAN_REGISTER);
+    platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + 16)));
+    select_attribute(PALETTE_SOURCE);
+    if (state().vga_present != 0) {
+        platform::out8(DAC_WRITE_INDEX, 0);
+        u16 at = static_cast<u16>(offset + DAC_OFFSET);
+        for (u8 group = 0; group < DAC_GROUPS; ++group) {
+            wait_retrace_seen();
+            for (u8 i = 0; i < DAC_GROUP_BYTES; ++i) platform::out8(DAC_DATA, platform::peek8(seg, at++));
+        }
+    }
+    platform::enable_interrupts();
+}
+
+void load_screen_palette() {
+    if (state().screen_palette_ptr != 0) write_palette(platform::viewer_segment(), state().screen_palette_ptr);
+}
+
+void restore_entry_palette() {
+    if (state().saved_palette_seg != 0) write_palette(state().saved_palette_seg, 0);
+}
+
+}  // namespace viewer
