@@ -1,0 +1,1 @@
+vitrine_test_area(sim vitrine_test_support)
