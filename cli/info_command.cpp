@@ -1,0 +1,68 @@
+// vitrine info: shows the layout of a screen file.
+#include <fmt/core.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "screen/screen_header.h"
+#include "writer/file_io.h"
+#include "writer/screen_file_reader.h"
+
+namespace cli {
+namespace {
+
+std::string screen_type_name(u8 type) {
+    switch (type) {
+    case viewer::SCREEN_TEXT: return fmt::format("text ({})", hex8(type));
+    case viewer::SCREEN_CGA: return fmt::format("CGA graphics ({})", hex8(type));
+    case viewer::SCREEN_HERCULES: return fmt::format("Hercules graphics ({})", hex8(type));
+    default: return fmt::format("unknown, shown as four-bank graphics ({})", hex8(type));
+    }
+}
+
+void print_info(const writer::ScreenFileInfo& info) {
+    print_line("file size", info.file_size);
+    print_line("mz pages", info.mz_pages);
+    print_line("image pages", info.image_pages);
+    print_line("screen type", screen_type_name(info.screen_type));
+    print_line("screen mode", hex8(info.screen_mode));
+    print_line("colour select", hex8(info.colour_select));
+    print_line("columns", info.columns);
+    print_line("rows", info.rows);
+    print_line("row bytes", info.row_bytes);
+    print_line("colour", info.is_colour ? "yes" : "no");
+    print_line("mode call", hex16(info.mode_call));
+    print_line("vesa mode", hex16(info.vesa_mode));
+    print_line("block", info.block ? "present" : "none");
+    print_line("palette length", info.block ? info.block->palette_length : 0);
+    print_line("font height", info.font_height());
+    print_line("font sets", info.block ? info.block->font_sets : 0);
+    print_line("compressed size", info.compressed_size);
+    print_line("literals", info.literals);
+    print_line("runs", info.runs);
+    print_line("decoded size", info.rows_data.size());
+}
+
+void run_info(const std::string& path) {
+    const std::vector<u8> file = writer::read_file_bytes(path);
+    try {
+        print_info(writer::read_screen_file(file));
+    } catch (const writer::ScreenFileError& e) {
+        throw std::runtime_error(fmt::format("{}: {}", path, e.what()));
+    }
+}
+
+}  // namespace
+
+void add_info_command(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    CLI::App* info = app.add_subcommand("info", "Show the layout of a screen file: header, block, compressed data.");
+    info->add_option("FILE", *path, "Screen file to inspect")->type_name("FILE")->required();
+    info->footer("Example:\n  vitrine info WELCOME.EXE");
+    info->callback([path] { run_info(*path); });
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+// vitrine: makes and inspects self-displaying DOS screen files.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* EXAMPLES = R"(Examples:
+  vitrine make --raw examples/welcome.raw -o WELCOME.EXE
+  vitrine make --raw dump.bin --columns 80 --rows 50 -o TALL.EXE
+  vitrine make --raw mono.bin --mono -o MONO.EXE
+  vitrine info WELCOME.EXE
+
+Run 'vitrine COMMAND --help' for the options of one command.)";
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Makes self-displaying DOS screen files: one MZ executable that holds a small "
+                 "viewer and one stored screen, shown when the file is run under DOS.",
+                 "vitrine"};
+    app.footer(EXAMPLES);
+    app.require_subcommand(1);
+    cli::add_make_command(app);
+    cli::add_info_command(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        fmt::print(stderr, "vitrine: {} (see 'vitrine --help')\n", e.what());
+        return EXIT_USAGE;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "vitrine: {}\n", e.what());
+        return EXIT_FAILED;
+    }
+    return 0;
+}

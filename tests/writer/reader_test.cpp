@@ -1,0 +1,147 @@
+// Reading screen files back, and refusing what is not one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_screens.h"
+#include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
+
+namespace {
+
+using writer::read_screen_file;
+
+void put_word(std::vector<u8>& f, std::size_t offset, u16 value) {
+    f[offset] = static_cast<u8>(value);
+    f[offset + 1] = static_cast<u8>(value >> 8);
+}
+
+// The first 4,336 bytes of a text screen file of the given row bytes and rows,
+// then `rest`.
+std::vector<u8> file_with(u16 row_bytes, u16 rows, const std::vector<u8>& rest) {
+    std::vector<u8> f = writer::build_screen_file(writer_test::text_screen_compressing_to(200));
+    f.resize(4336);
+    put_word(f, 0x1070 + 0x1D, row_bytes);
+    put_word(f, 0x1070 + 0x1F, rows);
+    put_word(f, 0x1070 + 0x29, row_bytes);
+    f.insert(f.end(), rest.begin(), rest.end());
+    return f;
+}
+
+std::string refusal(const std::vector<u8>& file) {
+    try {
+        read_screen_file(file);
+    } catch (const writer::ScreenFileError& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+TEST(Reader, ReadsTheHeaderFields) {
+    writer::StoredScreen s = writer_test::text_screen_compressing_to(1398);
+    s.screen_mode = 0x54;
+    s.colour_select = 0x21;
+    s.mode_call = 0x1234;
+    s.vesa_mode = 0x010A;
+    s.is_colour = false;
+    const writer::ScreenFileInfo info = read_screen_file(writer::build_screen_file(s));
+    EXPECT_EQ(info.file_size, 5734u);
+    EXPECT_EQ(info.mz_pages, 12);
+    EXPECT_EQ(info.image_pages, 12);
+    EXPECT_EQ(info.screen_type, 0x33);
+    EXPECT_EQ(info.screen_mode, 0x54);
+    EXPECT_EQ(info.colour_select, 0x21);
+    EXPECT_EQ(info.columns, 80);
+    EXPECT_EQ(info.rows, 25);
+    EXPECT_EQ(info.row_bytes, 80);
+    EXPECT_EQ(info.is_colour, 0);
+    EXPECT_EQ(info.mode_call, 0x1234);
+    EXPECT_EQ(info.vesa_mode, 0x010A);
+    EXPECT_FALSE(info.block);
+    EXPECT_EQ(info.data_offset, 0x10F0u);
+    EXPECT_EQ(info.compressed_size, 1398u);
+    EXPECT_EQ(info.rows_data, s.rows_data);
+}
+
+TEST(Reader, DecodesAsTheViewerDoes) {
+    // Row bytes 2: a text row decodes to 4 bytes. A run of 6 ends row 0 and its
+    // extra 2 bytes are not part of any row; C0h is a literal.
+    const writer::ScreenFileInfo info = read_screen_file(file_with(2, 2, {0xC6, 'x', 'a', 0xC0, 0xC1, 'c', 'd'}));
+    EXPECT_EQ(info.rows_data, (std::vector<u8>{'x', 'x', 'x', 'x', 'a', 0xC0, 'c', 'd'}));
+    EXPECT_EQ(info.literals, 3u);
+    EXPECT_EQ(info.runs, 2u);
+    EXPECT_EQ(info.compressed_size, 7u);
+}
+
+TEST(Reader, IgnoresWhatFollowsTheLastRow) {
+    const writer::ScreenFileInfo info = read_screen_file(file_with(1, 1, {'a', 'b', 'z', 'z', 'z'}));
+    EXPECT_EQ(info.compressed_size, 2u);
+    EXPECT_EQ(info.rows_data, (std::vector<u8>{'a', 'b'}));
+}
+
+TEST(Reader, RefusesWhatIsNotAScreenFile) {
+    std::vector<u8> not_mz = writer::build_screen_file(writer_test::text_screen_compressing_to(200));
+    not_mz[0] = 'Z';
+    not_mz[1] = 'M';
+    std::vector<u8> short_file = file_with(1, 1, {});
+    short_file.pop_back();
+    std::vector<u8> truncated = writer::build_screen_file(writer_test::text_screen_compressing_to(200));
+    truncated.pop_back();
+
+    const struct {
+        std::vector<u8> file;
+        std::string message;
+    } cases[] = {
+        {{}, "not an MZ executable"},
+        {{'M'}, "not an MZ executable"},
+        {not_mz, "not an MZ executable"},
+        {short_file, "shorter than a screen file header (4335 of 4336 bytes)"},
+        {{'M', 'Z'}, "shorter than a screen file header (2 of 4336 bytes)"},
+        {file_with(1, 1, {}), "compressed data runs past the end of the file"},
+        {truncated, "compressed data runs past the end of the file"},
+        {file_with(2, 1, {'a', 0xC3}), "compressed data runs past the end of the file"},
+        {file_with(1, 1, {0x00, 0xAA}), "palette block runs past the end of the file"},
+        {file_with(1, 1, {0x00, 0xAA, 0x11, 0x03, 1, 2, 3}), "palette block runs past the end of the file"},
+        {file_with(1, 1, {0x00, 0xAA, 0x00, 0x00, 0x00}), "font block runs past the end of the file"},
+        {file_with(1, 1, {0x00, 0xAA, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 1, 2}),
+         "font block runs past the end of the file"},
+        {file_with(1, 1, {0x00, 0xAA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
+         "compressed data runs past the end of the file"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.file), c.message) << c.message;
+}
+
+TEST(Reader, RefusesWhatRunsPast64KBOfTheSegment) {
+    // Files longer than 65,712 bytes whose lengths or data reach beyond it.
+    const std::vector<u8> filler(70000 - 4336 - 8, 'a');
+    auto with_block = [&](u16 palette_length, u16 set_size, u16 pair) {
+        std::vector<u8> rest = {0x00, 0xAA, 0, 0, 0, 0, 0, 0};
+        rest[2] = static_cast<u8>(palette_length);
+        rest[3] = static_cast<u8>(palette_length >> 8);
+        std::vector<u8> f = file_with(1, 1, rest);
+        f.insert(f.end(), filler.begin(), filler.end());
+        put_word(f, 4336 + 4 + palette_length, set_size);
+        put_word(f, 4336 + 6 + palette_length, pair);
+        return f;
+    };
+    std::vector<u8> long_row = file_with(40000, 1, filler);
+
+    EXPECT_EQ(refusal(with_block(0xFFFF, 0, 0)), "palette block runs past 64 KB of the viewer segment");
+    EXPECT_EQ(refusal(with_block(0, 0x8000, 0x0100)), "font block runs past 64 KB of the viewer segment");
+    EXPECT_EQ(refusal(long_row), "compressed data runs past 64 KB of the viewer segment");
+}
+
+TEST(Reader, AcceptsDataEndingAtTheSegmentEnd) {
+    // One text row of 30,688 cells in 61,376 literals: its last code is the
+    // file's byte 65,711, the last that the viewer can address.
+    const std::size_t codes = 65712 - 4336;
+    std::vector<u8> f = file_with(static_cast<u16>(codes / 2), 1, std::vector<u8>(codes, 'a'));
+    EXPECT_EQ(read_screen_file(f).compressed_size, codes);
+    f.push_back('a');
+    put_word(f, 0x1070 + 0x29, static_cast<u16>(codes / 2 + 1));
+    f.push_back('a');
+    EXPECT_EQ(refusal(f), "compressed data runs past 64 KB of the viewer segment");
+}
+
+}  // namespace

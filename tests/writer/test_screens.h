@@ -1,0 +1,63 @@
+#pragma once
+// Screens for the writer tests: random ones with long runs, and text screens
+// whose compressed data has a chosen size.
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "writer/layout.h"
+#include "writer/stored_screen.h"
+
+namespace writer_test {
+
+// Bytes that mix single values with runs of up to 150 of one value, so that
+// stretches cross part and row ends. Half the values are C0h and above.
+inline std::vector<u8> random_bytes(std::mt19937& rng, std::size_t size) {
+    std::vector<u8> bytes;
+    std::uniform_int_distribution<int> byte(0, 255), small(0xBE, 0xC2), kind(0, 3), run(2, 150);
+    while (bytes.size() < size) {
+        const int k = kind(rng);
+        const u8 value = static_cast<u8>(k == 0 ? small(rng) : byte(rng));
+        const std::size_t count = k == 1 ? static_cast<std::size_t>(run(rng)) : 1;
+        bytes.insert(bytes.end(), std::min(count, size - bytes.size()), value);
+    }
+    return bytes;
+}
+
+inline writer::StoredScreen random_screen(std::mt19937& rng, u8 type, u16 row_bytes, u16 rows) {
+    writer::StoredScreen s;
+    s.screen_type = type;
+    s.screen_mode = type == viewer::SCREEN_TEXT ? 3 : type == viewer::SCREEN_CGA ? 6 : 0;
+    s.columns = type == viewer::SCREEN_TEXT ? row_bytes : static_cast<u16>(row_bytes * 8);
+    s.rows = rows;
+    s.row_bytes = row_bytes;
+    s.rows_data = random_bytes(rng, rows * writer::decoded_row_length(type, row_bytes));
+    return s;
+}
+
+// An 80-byte part that codes to exactly `cost` bytes (4-80): literals
+// alternating 'a' and 'b', then a run of blanks.
+inline std::vector<u8> part_with_cost(std::size_t cost) {
+    const std::size_t literals = cost <= 19 ? cost - 4 : cost - 2;
+    std::vector<u8> part(80, ' ');
+    for (std::size_t i = 0; i < literals; ++i) part[i] = i % 2 ? 'b' : 'a';
+    return part;
+}
+
+// An 80 x 25 text screen whose compressed data is exactly `size` bytes
+// (200-4,000).
+inline writer::StoredScreen text_screen_compressing_to(std::size_t size) {
+    writer::StoredScreen s;
+    constexpr std::size_t PARTS = 50;
+    std::size_t left = size;
+    for (std::size_t i = 0; i < PARTS; ++i) {
+        const std::size_t cost = std::min<std::size_t>(80, left - 4 * (PARTS - 1 - i));
+        const std::vector<u8> part = part_with_cost(cost);
+        s.rows_data.insert(s.rows_data.end(), part.begin(), part.end());
+        left -= cost;
+    }
+    return s;
+}
+
+}  // namespace writer_test

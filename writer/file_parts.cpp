@@ -1,0 +1,72 @@
+// The fixed parts of a screen file, byte by byte.
+#include <cstring>
+
+#include "writer/bytes.h"
+#include "writer/screen_file.h"
+
+namespace writer {
+
+std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages) {
+    std::array<u8, MZ_HEADER_SIZE> h{};
+    h[0] = 'M';
+    h[1] = 'Z';
+    put16(h, 0x02, 0x01FF);  // not the exact remainder: the viewer's files always say 511
+    put16(h, 0x04, pages);
+    put16(h, 0x08, MZ_HEADER_SIZE / 16);
+    put16(h, 0x0C, 0xFFFF);
+    put16(h, 0x10, 0x0080);  // stack top at the end of the banner
+    put16(h, 0x16, BANNER_SIZE / 16);
+    put16(h, 0x18, 0x001E);
+    put16(h, 0x1C, 0x0001);
+    return h;
+}
+
+std::array<u8, BANNER_SIZE> image_banner() {
+    std::array<u8, BANNER_SIZE> banner{};
+    banner[0x64] = 0x1A;  // DOS end of text, for TYPE
+    return banner;
+}
+
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen) {
+    viewer::ScreenHeader h;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.ident, "vitrine   ", sizeof h.ident);
+    h.screen_type = screen.screen_type;
+    h.screen_mode = screen.screen_mode;
+    h.colour_select = screen.colour_select;
+    h.columns = screen.columns;
+    h.rows = screen.rows;
+    h.unused_21[3] = low_byte(static_cast<u16>(screen.columns - 1));
+    h.unused_21[5] = low_byte(static_cast<u16>(screen.rows - 1));
+    h.unused_21[7] = 0x02;
+    h.row_bytes = screen.row_bytes;
+    h.is_colour = screen.is_colour ? 1 : 0;
+    h.mode_call = screen.mode_call;
+    h.unused_2e = static_cast<u16>(BLOCK_FILE_OFFSET);
+    h.vesa_mode = screen.vesa_mode;
+    std::array<u8, SCREEN_HEADER_SIZE> bytes;
+    std::memcpy(bytes.data(), &h, sizeof h);
+    return bytes;
+}
+
+std::vector<u8> font_palette_block(const FontPaletteBlock& block) {
+    std::vector<u8> bytes;
+    append16(bytes, viewer::BLOCK_MARKER);
+    append16(bytes, block.palette ? PALETTE_IMAGE_SIZE : 0);
+    if (block.palette) {
+        append(bytes, block.palette->attribute);
+        bytes.push_back(block.palette->overscan);
+        append(bytes, block.palette->dac);
+    }
+    const FontSets* fonts = block.fonts ? &*block.fonts : nullptr;
+    append16(bytes, fonts ? make_word(fonts->height, 0) : 0);
+    // Equal bytes mean one set, different bytes two.
+    append16(bytes, fonts && fonts->set1 ? 0x0100 : 0x0000);
+    if (fonts) {
+        append(bytes, fonts->set0);
+        if (fonts->set1) append(bytes, *fonts->set1);
+    }
+    return bytes;
+}
+
+}  // namespace writer

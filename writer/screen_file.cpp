@@ -1,0 +1,80 @@
+#include "writer/screen_file.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "writer/bytes.h"
+#include "writer/compressor.h"
+#include "writer/viewer_region.h"
+
+namespace writer {
+namespace {
+
+[[noreturn]] void refuse(const std::string& message) { throw std::invalid_argument(message); }
+
+// Where the viewer's decoder puts the last row, plus the text scratch area.
+std::size_t work_area_needed(const StoredScreen& s) {
+    const std::size_t length = decoded_row_length(s.screen_type, s.row_bytes);
+    const std::size_t last = s.rows - 1u;
+    switch (s.screen_type) {
+    case viewer::SCREEN_TEXT: return (last + 2) * length;
+    case viewer::SCREEN_CGA: return (last & 1) * 0x2000 + (last >> 1) * length + length;
+    default: return (last & 3) * 0x2000 + (last >> 2) * length + length;
+    }
+}
+
+void check_rows(const StoredScreen& s) {
+    if (s.rows == 0 || s.row_bytes == 0) refuse("a screen needs at least one row of at least one byte");
+    const std::size_t length = decoded_row_length(s.screen_type, s.row_bytes);
+    const std::size_t expected = s.rows * length;
+    if (s.rows_data.size() != expected)
+        refuse(fmt::format("screen data is {} bytes; {} rows of {} bytes need {}", s.rows_data.size(), s.rows,
+                           length, expected));
+    const std::size_t needed = work_area_needed(s);
+    if (needed > WORK_AREA_SIZE)
+        refuse(fmt::format("screen needs {} bytes of the viewer's {}-byte work area", needed, WORK_AREA_SIZE));
+}
+
+void check_font_set(const std::vector<u8>& set, int number, u8 height) {
+    if (set.size() != 256u * height)
+        refuse(fmt::format("font set {} is {} bytes; height {} needs {}", number, set.size(), height, 256 * height));
+}
+
+void check_block(const FontPaletteBlock& block) {
+    if (!block.fonts) return;
+    const FontSets& fonts = *block.fonts;
+    if (fonts.height == 0 || fonts.height > MAX_FONT_HEIGHT)
+        refuse(fmt::format("font height {} is outside 1-{}", fonts.height, MAX_FONT_HEIGHT));
+    check_font_set(fonts.set0, 0, fonts.height);
+    if (fonts.set1) check_font_set(*fonts.set1, 1, fonts.height);
+}
+
+}  // namespace
+
+std::vector<u8> build_screen_file(const StoredScreen& screen) {
+    check_rows(screen);
+    std::vector<u8> block;
+    if (screen.block) {
+        check_block(*screen.block);
+        block = font_palette_block(*screen.block);
+    }
+    const CompressedData data = compress_screen_data(screen.rows_data, screen.row_bytes);
+    const std::size_t size = BLOCK_FILE_OFFSET + block.size() + data.bytes.size();
+    if (size > SEGMENT_END_FILE_OFFSET)
+        refuse(fmt::format("screen file would be {} bytes; the viewer reads at most {}", size,
+                           SEGMENT_END_FILE_OFFSET));
+
+    const u16 pages = static_cast<u16>(page_count(size));
+    std::vector<u8> file;
+    file.reserve(size);
+    append(file, mz_header(pages));
+    append(file, image_banner());
+    append(file, viewer_region(pages));
+    append(file, screen_header_bytes(screen));
+    append(file, block);
+    append(file, data.bytes);
+    return file;
+}
+
+}  // namespace writer

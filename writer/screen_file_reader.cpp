@@ -1,0 +1,118 @@
+#include "writer/screen_file_reader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "run/viewer_state.h"
+#include "writer/bytes.h"
+#include "writer/layout.h"
+
+namespace writer {
+namespace {
+
+// What the viewer may read ends at the end of the file or of its segment.
+class Bounds {
+public:
+    Bounds(std::span<const u8> file, const char* what) : file_(file), what_(what) {}
+
+    void need(std::size_t end) const {
+        if (end > file_.size()) fail("the end of the file");
+        if (end > SEGMENT_END_FILE_OFFSET) fail("64 KB of the viewer segment");
+    }
+
+private:
+    [[noreturn]] void fail(const char* limit) const {
+        throw ScreenFileError(fmt::format("{} runs past {}", what_, limit));
+    }
+
+    std::span<const u8> file_;
+    const char* what_;
+};
+
+void read_header(std::span<const u8> file, ScreenFileInfo& info) {
+    const std::size_t h = HEADER_FILE_OFFSET;
+    info.mz_pages = get16(file, 0x04);
+    info.image_pages = get16(file, SEGMENT_FILE_OFFSET + STATE_FIELD(image_pages));
+    info.screen_type = file[h + offsetof(viewer::ScreenHeader, screen_type)];
+    info.screen_mode = file[h + offsetof(viewer::ScreenHeader, screen_mode)];
+    info.colour_select = file[h + offsetof(viewer::ScreenHeader, colour_select)];
+    info.columns = get16(file, h + offsetof(viewer::ScreenHeader, columns));
+    info.rows = get16(file, h + offsetof(viewer::ScreenHeader, rows));
+    info.row_bytes = get16(file, h + offsetof(viewer::ScreenHeader, row_bytes));
+    info.is_colour = file[h + offsetof(viewer::ScreenHeader, is_colour)];
+    info.mode_call = get16(file, h + offsetof(viewer::ScreenHeader, mode_call));
+    info.vesa_mode = get16(file, h + offsetof(viewer::ScreenHeader, vesa_mode));
+}
+
+// Follows the block's lengths as the viewer does; returns where the data begins.
+std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
+    std::size_t p = BLOCK_FILE_OFFSET;
+    if (file.size() < p + 2 || get16(file, p) != viewer::BLOCK_MARKER) return p;
+    BlockInfo block;
+    const Bounds palette(file, "palette block");
+    palette.need(p + 4);
+    block.palette_length = get16(file, p + 2);
+    p += 4;
+    palette.need(p + block.palette_length);
+    p += block.palette_length;
+    const Bounds fonts(file, "font block");
+    fonts.need(p + 4);
+    block.font_set_size = get16(file, p);
+    const u16 pair = get16(file, p + 2);
+    p += 4;
+    if (block.font_set_size != 0) block.font_sets = low_byte(pair) == high_byte(pair) ? 1 : 2;
+    p += static_cast<std::size_t>(block.font_sets) * block.font_set_size;
+    fonts.need(p);
+    info.block = block;
+    return p;
+}
+
+// Decodes the rows as the viewer does: a row ends with the first code after
+// which its output has reached or passed its length; bytes that a run carries
+// past the end are not part of the row.
+void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
+    const Bounds data(file, "compressed data");
+    const std::size_t length = decoded_row_length(info.screen_type, info.row_bytes);
+    std::size_t p = info.data_offset;
+    for (std::size_t row = 0; row < info.rows; ++row) {
+        std::size_t out = 0;
+        do {
+            data.need(p + 1);
+            const u8 code = file[p++];
+            std::size_t count = 1;
+            u8 value = code;
+            if (code > 0xC0) {
+                data.need(p + 1);
+                count = code & 0x3F;
+                value = file[p++];
+                ++info.runs;
+            } else {
+                ++info.literals;
+            }
+            const std::size_t kept = std::min(count, length - std::min(out, length));
+            info.rows_data.insert(info.rows_data.end(), kept, value);
+            out += count;
+        } while (out < length);
+    }
+    info.compressed_size = p - info.data_offset;
+}
+
+}  // namespace
+
+ScreenFileInfo read_screen_file(std::span<const u8> file) {
+    if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') throw ScreenFileError("not an MZ executable");
+    if (file.size() < BLOCK_FILE_OFFSET)
+        throw ScreenFileError(
+            fmt::format("shorter than a screen file header ({} of {} bytes)", file.size(), BLOCK_FILE_OFFSET));
+    ScreenFileInfo info;
+    info.file_size = file.size();
+    read_header(file, info);
+    info.data_offset = read_block(file, info);
+    decode_rows(file, info);
+    return info;
+}
+
+}  // namespace writer

@@ -1,0 +1,58 @@
+#pragma once
+// Reads a screen file of the viewer's layout back: header fields, the
+// FontPaletteBlock, and the rows decoded within the file and the viewer's
+// 64 KB segment.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace writer {
+
+// A file that is not a screen file, with one line that names the problem.
+class ScreenFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BlockInfo {
+    u16 palette_length = 0;
+    u16 font_set_size = 0;  // 256 x font height; 0 without a font
+    int font_sets = 0;
+};
+
+struct ScreenFileInfo {
+    std::size_t file_size = 0;
+    u16 mz_pages = 0;
+    u16 image_pages = 0;
+
+    u8 screen_type = 0;
+    u8 screen_mode = 0;
+    u8 colour_select = 0;
+    u16 columns = 0;
+    u16 rows = 0;
+    u16 row_bytes = 0;
+    u8 is_colour = 0;
+    u16 mode_call = 0;
+    u16 vesa_mode = 0;
+
+    std::optional<BlockInfo> block;
+    std::size_t data_offset = 0;  // file offset of the first code
+    std::size_t compressed_size = 0;
+    std::size_t literals = 0;
+    std::size_t runs = 0;
+    // Each row cut to its decoded length, in stored order (text: characters,
+    // then attributes).
+    std::vector<u8> rows_data;
+
+    u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
+};
+
+// Throws ScreenFileError.
+ScreenFileInfo read_screen_file(std::span<const u8> file);
+
+}  // namespace writer
