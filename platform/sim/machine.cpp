@@ -61,7 +61,9 @@ void Machine::int1a(platform::Regs& r) {
 
 u8 Machine::port_in(u16 port) {
     u8 value = 0xFF;
-    video_.read_port(port, value);
+    // A program polling a port that no card answers waits on the clock, so a
+    // stuck wait ends at the tick budget.
+    if (!video_.read_port(port, value)) clock_.observe();
     return value;
 }
 
