@@ -1,0 +1,16 @@
+#pragma once
+// ANSI art: text with the ANSI.SYS escape sequences, and SAUCE.
+
+#include <optional>
+#include <span>
+
+#include "import/art.h"
+
+namespace import {
+
+// Plays the bytes on a canvas `width` columns wide (else the SAUCE width,
+// else 80) that grows downward. The art's height is the last row that shows
+// anything, or the SAUCE line count when the content agrees with it.
+TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width = {});
+
+}  // namespace import

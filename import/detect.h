@@ -1,0 +1,22 @@
+#pragma once
+// What kind of art a file holds: by its content (PNG and XBin signatures,
+// the SAUCE data type), then by its name's extension. Raw dumps are never
+// guessed: they must be named.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace import {
+
+enum class SourceType : u8 { ansi, bin, xbin, adf, raw, png };
+
+// "ansi", "bin", "xbin", "adf", "raw", "png".
+std::string_view source_type_name(SourceType type);
+SourceType parse_source_type(std::string_view name);
+
+std::optional<SourceType> detect_source_type(std::string_view file_name, std::span<const u8> bytes);
+
+}  // namespace import

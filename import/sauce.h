@@ -1,0 +1,50 @@
+#pragma once
+// SAUCE, the 128-byte record that art files carry at their end, with its
+// optional comment block and the end-of-file character before both.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/types.h"
+
+namespace import {
+
+constexpr std::size_t SAUCE_SIZE = 128;
+
+constexpr u8 SAUCE_CHARACTER = 1;  // DataType: ASCII, ANSI, ...
+constexpr u8 SAUCE_BITMAP = 2;
+constexpr u8 SAUCE_BINARY_TEXT = 5;
+constexpr u8 SAUCE_XBIN = 6;
+
+constexpr u8 SAUCE_ASCII = 0;  // FileType of character data
+constexpr u8 SAUCE_ANSI = 1;
+constexpr u8 SAUCE_ANSIMATION = 2;
+constexpr u8 SAUCE_PNG = 10;   // FileType of bitmap data
+
+struct Sauce {
+    u8 data_type = 0;
+    u8 file_type = 0;
+    u16 tinfo1 = 0;  // character data: width
+    u16 tinfo2 = 0;  // character data: lines
+    u8 flags = 0;
+    std::string font_name;
+
+    bool describes_text() const;        // character data of ASCII, ANSI or ANSiMation
+    bool has_text_flags() const;        // those, or binary text
+    bool ice() const { return flags & 1; }
+    u8 letter_spacing() const;          // 8, 9, or 0 when not given
+};
+
+struct SauceSplit {
+    std::optional<Sauce> sauce;
+    std::size_t content_end = 0;  // where the art's own bytes end
+};
+
+// Finds the record at the end of `bytes`. Without one, the content is the
+// whole file. The end-of-file character is left to the reader, because a
+// binary image may end in the same byte.
+SauceSplit split_sauce(std::span<const u8> bytes);
+
+}  // namespace import

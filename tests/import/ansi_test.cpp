@@ -1,0 +1,137 @@
+#include "import/ansi.h"
+
+#include "fixtures.h"
+
+namespace {
+
+using fixtures::bytes;
+using fixtures::cell;
+using fixtures::error_of;
+
+struct CellCase {
+    const char* name;
+    std::string input;
+    unsigned row, column;
+    u8 ch, attr;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.name; }
+
+class AnsiCell : public testing::TestWithParam<CellCase> {};
+
+TEST_P(AnsiCell, LandsWhereAnsiSysPutsIt) {
+    const CellCase& c = GetParam();
+    const import::TextArt art = import::read_ansi(bytes(c.input));
+    ASSERT_GT(art.height, c.row);
+    EXPECT_EQ(cell(art, c.row, c.column), std::make_pair(c.ch, c.attr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AnsiCell,
+    testing::Values(CellCase{"plain", "AB", 0, 1, 'B', 0x07}, CellCase{"crlf", "A\r\nB", 1, 0, 'B', 0x07},
+                    CellCase{"bare_lf", "AB\nC", 1, 0, 'C', 0x07},
+                    CellCase{"position", "\x1b[3;5HX", 2, 4, 'X', 0x07},
+                    CellCase{"position_f", "\x1b[2;2fX", 1, 1, 'X', 0x07},
+                    CellCase{"home", "ABC\x1b[HX", 0, 0, 'X', 0x07},
+                    CellCase{"forward", "A\x1b[5CX", 0, 6, 'X', 0x07},
+                    CellCase{"back", "ABC\x1b[2DX", 0, 1, 'X', 0x07},
+                    CellCase{"up", "\r\n\r\nA\x1b[2AB", 0, 1, 'B', 0x07},
+                    CellCase{"down", "A\x1b[2BB", 2, 1, 'B', 0x07},
+                    CellCase{"back_stops_at_0", "AB\x1b[99DX", 0, 0, 'X', 0x07},
+                    CellCase{"up_stops_at_0", "A\x1b[9AX", 0, 1, 'X', 0x07},
+                    CellCase{"forward_stops_at_edge", "\x1b[200CX", 0, 79, 'X', 0x07},
+                    CellCase{"bold_red_on_blue", "\x1b[1;31;44mX", 0, 0, 'X', 0x1C},
+                    CellCase{"blink_green", "\x1b[5;32mX", 0, 0, 'X', 0x82},
+                    CellCase{"reset", "\x1b[1;33;41m\x1b[0mX", 0, 0, 'X', 0x07},
+                    CellCase{"empty_reset", "\x1b[1;36m\x1b[mX", 0, 0, 'X', 0x07},
+                    CellCase{"reverse", "\x1b[7mX", 0, 0, 'X', 0x70},
+                    CellCase{"conceal", "\x1b[8;44mX", 0, 0, 'X', 0x11},
+                    CellCase{"save_restore", "A\x1b[s\x1b[5;5HB\x1b[uC", 0, 1, 'C', 0x07},
+                    CellCase{"clear_homes", "AAAA\r\nBB\x1b[2JC", 0, 0, 'C', 0x07},
+                    CellCase{"clear_blanks", "AAAA\x1b[2JC", 0, 1, ' ', 0x07},
+                    CellCase{"erase_to_line_end", "\x1b[44mABC\x1b[2D\x1b[K", 0, 1, ' ', 0x17},
+                    CellCase{"erase_keeps_left", "\x1b[44mABC\x1b[2D\x1b[K", 0, 0, 'A', 0x17},
+                    CellCase{"wrap_at_80", std::string(80, 'x') + "Y", 1, 0, 'Y', 0x07},
+                    CellCase{"tab", "\tX", 0, 8, 'X', 0x07}, CellCase{"backspace", "AB\bC", 0, 1, 'C', 0x07},
+                    CellCase{"display_mode_ignored", "\x1b[?7h\x1b[=1hX", 0, 0, 'X', 0x07},
+                    CellCase{"unknown_ignored", "\x1b[6nX", 0, 0, 'X', 0x07},
+                    CellCase{"lone_escape_dropped", "\x1bX", 0, 0, 'X', 0x07},
+                    CellCase{"broken_sequence", "A\x1b[3\rX", 0, 0, 'X', 0x07},
+                    CellCase{"control_glyphs_shown", "\x03\x10", 0, 1, 0x10, 0x07},
+                    CellCase{"end_of_file", "A\x1a" "B", 0, 1, ' ', 0x07}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Ansi, HeightIsTheLastRowThatShows) {
+    EXPECT_EQ(import::read_ansi(bytes("A\r\n\r\n\r\n")).height, 1);
+    EXPECT_EQ(import::read_ansi(bytes("A\r\n\x1b[41m \x1b[0m\r\n")).height, 2);
+    EXPECT_EQ(import::read_ansi(bytes("A\r\n\x1b[0m\x1b[K\r\n")).height, 1);
+    EXPECT_EQ(import::read_ansi(bytes("\r\n\r\n")).height, 0);
+}
+
+TEST(Ansi, BlinkingSpaceShowsOnlyAsIceBackground) {
+    const std::string text = "A\r\n\x1b[5m ";
+    EXPECT_EQ(import::read_ansi(bytes(text)).height, 1);
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes(text), {.flags = 1})).height, 2);
+}
+
+TEST(Ansi, CanvasStopsGrowingAtTenThousandRows) {
+    const import::TextArt art = import::read_ansi(bytes("\x1b[9999BA\x1b[9999BB\r\nC"));
+    EXPECT_EQ(art.height, 10000);
+    EXPECT_EQ(cell(art, 9999, 0), std::make_pair(u8{'A'}, u8{0x07}));
+    EXPECT_EQ(art.cells.size(), 2u * 80 * 10000);
+}
+
+TEST(Ansi, HugeParametersAreCapped) {
+    const import::TextArt art = import::read_ansi(bytes("\x1b[99999999999;99999999999HX"));
+    EXPECT_EQ(cell(art, 9998, 79), std::make_pair(u8{'X'}, u8{0x07}));
+}
+
+TEST(Ansi, WidthComesFromOptionThenSauceThen80) {
+    const std::vector<u8> sauce40 = fixtures::with_sauce(bytes("A"), {.tinfo1 = 40});
+    EXPECT_EQ(import::read_ansi(bytes("A")).width, 80);
+    EXPECT_EQ(import::read_ansi(sauce40).width, 40);
+    EXPECT_EQ(import::read_ansi(sauce40, 132).width, 132);
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes("A"), {.tinfo1 = 0})).width, 80);
+    // SAUCE of another data type says nothing about columns.
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes("A"), {.data_type = 3, .tinfo1 = 40})).width, 80);
+}
+
+TEST(Ansi, WrapsAtTheSauceWidth) {
+    const import::TextArt art = import::read_ansi(fixtures::with_sauce(bytes(std::string(40, 'x') + "Y"), {.tinfo1 = 40}));
+    EXPECT_EQ(cell(art, 1, 0), std::make_pair(u8{'Y'}, u8{0x07}));
+}
+
+TEST(Ansi, RefusesWidthsNoScreenShows) {
+    EXPECT_EQ(error_of([] { import::read_ansi(fixtures::with_sauce(bytes("A"), {.tinfo1 = 160})); }),
+              "the art is 160 columns wide; text screens have at most 132");
+    EXPECT_EQ(error_of([] { import::read_ansi(bytes("A"), 0); }), "the art is 0 columns wide");
+}
+
+TEST(Ansi, SauceLinesCountOnlyWhereTheContentAgrees) {
+    std::string reaching_25 = "A";
+    for (int i = 0; i < 24; ++i) reaching_25 += "\r\n";
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes(reaching_25), {.tinfo2 = 25})).height, 25);
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes(reaching_25), {.tinfo2 = 1000})).height, 1);
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes("A\r\nB\r\nC"), {.tinfo2 = 1})).height, 3);
+}
+
+TEST(Ansi, SauceFlagsAndFontName) {
+    const import::TextArt art = import::read_ansi(
+        fixtures::with_sauce(bytes("A"), {.flags = 0x01 | 0x04, .font_name = "IBM VGA50 437"}));
+    EXPECT_TRUE(art.ice);
+    EXPECT_EQ(art.letter_spacing, 9);
+    EXPECT_EQ(art.font_name, "IBM VGA50 437");
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes("A"), {.flags = 0x02})).letter_spacing, 8);
+    const import::TextArt plain = import::read_ansi(bytes("A"));
+    EXPECT_FALSE(plain.ice);
+    EXPECT_EQ(plain.letter_spacing, 0);
+    EXPECT_EQ(plain.font_name, "");
+}
+
+TEST(Ansi, SauceAndCommentsAreNotPlayed) {
+    const import::TextArt art = import::read_ansi(fixtures::with_sauce(bytes("A"), {.comment_lines = 2}));
+    EXPECT_EQ(art.height, 1);
+    EXPECT_EQ(cell(art, 0, 1), std::make_pair(u8{' '}, u8{0x07}));
+}
+
+}  // namespace

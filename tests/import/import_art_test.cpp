@@ -1,0 +1,126 @@
+#include "import/import_art.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures.h"
+
+namespace {
+
+using fixtures::bytes;
+using fixtures::error_of;
+using import::SourceType;
+
+struct DetectCase {
+    const char* name;
+    std::string file_name;
+    std::vector<u8> content;
+    std::optional<SourceType> type;
+};
+
+void PrintTo(const DetectCase& c, std::ostream* out) { *out << c.name; }
+
+class Detect : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(Detect, ByContentThenExtension) {
+    const DetectCase& c = GetParam();
+    EXPECT_EQ(import::detect_source_type(c.file_name, c.content), c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Detect,
+    testing::Values(
+        DetectCase{"png_signature", "art.ans", bytes("\x89PNG\r\n\x1a\n...."), SourceType::png},
+        DetectCase{"xbin_signature", "art.bin", bytes("XBIN\x1a......"), SourceType::xbin},
+        DetectCase{"sauce_ansi", "art.bin", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 1}), SourceType::ansi},
+        DetectCase{"sauce_ascii", "art", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 0}), SourceType::ansi},
+        DetectCase{"sauce_binary_text", "art.ans", fixtures::with_sauce(bytes("Aa"), {.data_type = 5, .file_type = 40}), SourceType::bin},
+        DetectCase{"sauce_rip_uses_extension", "art.ans", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 3}), SourceType::ansi},
+        DetectCase{"sauce_rip_unknown", "art.rip", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 3}), std::nullopt},
+        DetectCase{"ans", "dir.x/ART.ANS", bytes("A"), SourceType::ansi},
+        DetectCase{"asc", "art.asc", bytes("A"), SourceType::ansi},
+        DetectCase{"nfo", "art.nfo", bytes("A"), SourceType::ansi},
+        DetectCase{"diz", "file_id.diz", bytes("A"), SourceType::ansi},
+        DetectCase{"txt", "art.txt", bytes("A"), SourceType::ansi},
+        DetectCase{"bin", "art.bin", bytes("Aa"), SourceType::bin},
+        DetectCase{"xb", "art.xb", bytes("Aa"), SourceType::xbin},
+        DetectCase{"adf", "art.Adf", bytes("A"), SourceType::adf},
+        DetectCase{"png", "art.png", bytes("A"), SourceType::png},
+        DetectCase{"raw_never_guessed", "page.raw", bytes("Aa"), std::nullopt},
+        DetectCase{"dot_in_folder_only", "art.d/page", bytes("Aa"), std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SourceTypes, NamesBothWays) {
+    for (SourceType type : {SourceType::ansi, SourceType::bin, SourceType::xbin, SourceType::adf, SourceType::raw,
+                            SourceType::png})
+        EXPECT_EQ(import::parse_source_type(import::source_type_name(type)), type);
+    EXPECT_EQ(error_of([] { import::parse_source_type("ANSI"); }),
+              "unknown art type \"ANSI\": ansi, bin, xbin, adf, raw or png");
+}
+
+TEST(ImportBytes, AnsiToAScreen) {
+    const import::ImportedScreen imported = import::import_bytes("art.ans", bytes("\x1b[1;37;44mHi"));
+    EXPECT_EQ(imported.screen.columns, 80);
+    EXPECT_EQ(imported.screen.rows, 25);
+    EXPECT_EQ(imported.screen.rows_data[1], 'i');
+    EXPECT_EQ(imported.screen.rows_data[80 + 1], 0x1F);
+    EXPECT_FALSE(imported.needs_blink_off);
+}
+
+TEST(ImportBytes, OptionsReachTheReaders) {
+    std::vector<u8> page(2u * 40 * 2, 'x');
+    const import::ImportedScreen raw = import::import_bytes("page", page, {.type = SourceType::raw, .width = 40, .rows = 2});
+    EXPECT_EQ(raw.screen.columns, 40);
+    EXPECT_EQ(raw.screen.rows, 2);
+    EXPECT_EQ(raw.screen.rows_data[40], 'x');
+
+    import::ArtFont font{8, std::vector<u8>(256 * 8, 0x3C)};
+    const import::ImportedScreen with_font = import::import_bytes("art.ans", bytes("A"), {.font = font});
+    ASSERT_TRUE(with_font.screen.block && with_font.screen.block->fonts);
+    EXPECT_EQ(with_font.screen.block->fonts->height, 8);
+    EXPECT_EQ(with_font.screen.rows, 50);
+    // The named type wins over the extension.
+    EXPECT_EQ(import::import_bytes("art.bin", bytes("AB"), {.type = SourceType::ansi}).screen.rows_data[1], 'B');
+}
+
+TEST(ImportBytes, RefusesWhatCannotBeImported) {
+    EXPECT_EQ(error_of([] { import::import_bytes("art.ans", {}); }), "the file is empty");
+    EXPECT_EQ(error_of([] { import::import_bytes("art.raw", bytes("Aa")); }),
+              "the kind of art is not known: name it as ansi, bin, xbin, adf, raw or png");
+    EXPECT_EQ(error_of([] { import::import_bytes("art.xb", bytes("XBIN\x1a"), {.width = 80}); }),
+              "xbin art sets its own width");
+    EXPECT_EQ(error_of([] { import::import_bytes("art.adf", bytes("A"), {.width = 80}); }), "adf art sets its own width");
+    EXPECT_EQ(error_of([] { import::import_bytes("a.png", bytes("\x89PNG\r\n\x1a\n"), {.rows = 25}); }),
+              "a graphics screen takes neither a row count nor a font");
+}
+
+class ImportFile : public testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vitrine-import-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(ImportFile, ReadsTheFileAndNamesItInMessages) {
+    const std::filesystem::path art = folder / "art.ans";
+    std::ofstream(art, std::ios::binary) << "\x1b[2;3HX";
+    EXPECT_EQ(import::import_file(art).screen.rows_data[160 + 2], 'X');
+
+    const std::filesystem::path empty = folder / "empty.ans";
+    std::ofstream(empty, std::ios::binary).flush();
+    EXPECT_EQ(error_of([&] { import::import_file(empty); }), empty.string() + ": the file is empty");
+    EXPECT_EQ(error_of([&] { import::import_file(folder / "none.ans"); }),
+              (folder / "none.ans").string() + ": cannot read it: No such file or directory");
+}
+
+TEST_F(ImportFile, RefusesFilesOver16MiB) {
+    const std::filesystem::path big = folder / "big.bin";
+    std::ofstream(big, std::ios::binary).flush();
+    std::filesystem::resize_file(big, (16u << 20) + 1);
+    EXPECT_EQ(error_of([&] { import::import_file(big); }), big.string() + ": it is larger than 16 MiB");
+}
+
+}  // namespace

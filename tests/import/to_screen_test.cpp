@@ -1,0 +1,193 @@
+#include "import/to_screen.h"
+
+#include "import/palettes.h"
+#include "fixtures.h"
+
+namespace {
+
+using fixtures::error_of;
+
+import::TextArt art_of(u16 width, u16 height) {
+    import::TextArt art;
+    art.width = width;
+    art.height = height;
+    for (unsigned i = 0; i < unsigned{width} * height; ++i) art.cells.push_back(u8('a' + i % 26)), art.cells.push_back(u8(i));
+    return art;
+}
+
+import::ArtFont font_of(u8 height, unsigned count = 256) {
+    import::ArtFont font{height, std::vector<u8>(std::size_t{count} * height)};
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) font.glyphs[i] = u8(i / height / 256 + 1);
+    return font;
+}
+
+struct ModeCase {
+    const char* name;
+    u16 width, height;
+    u8 font_height;  // 0: no font
+    const char* font_name;
+    std::optional<u16> rows;
+    u16 columns, screen_rows;
+    u8 mode;
+    u16 vesa;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
+class ModeChoice : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(ModeChoice, GivesTheGeometryTheViewerBuilds) {
+    const ModeCase& c = GetParam();
+    import::TextArt art = art_of(c.width, c.height);
+    art.font_name = c.font_name;
+    if (c.font_height) art.font = font_of(c.font_height);
+    const writer::StoredScreen screen = import::text_to_screen(art, c.rows).screen;
+    EXPECT_EQ(screen.screen_type, viewer::SCREEN_TEXT);
+    EXPECT_EQ(screen.columns, c.columns);
+    EXPECT_EQ(screen.row_bytes, c.columns);
+    EXPECT_EQ(screen.rows, c.screen_rows);
+    EXPECT_EQ(screen.screen_mode, c.mode);
+    EXPECT_EQ(screen.vesa_mode, c.vesa);
+    EXPECT_EQ(screen.mode_call, 0);
+    EXPECT_TRUE(screen.is_colour);
+    EXPECT_EQ(screen.rows_data.size(), 2u * c.columns * c.screen_rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometries, ModeChoice,
+    testing::Values(ModeCase{"ansi_80x25", 80, 25, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"short_art", 80, 10, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"empty_art", 80, 0, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"rows_26_to_28", 80, 26, 0, "", {}, 80, 28, 3, 0},
+                    ModeCase{"rows_43", 80, 43, 0, "", {}, 80, 43, 3, 0},
+                    ModeCase{"rows_44_to_50", 80, 44, 0, "", {}, 80, 50, 3, 0},
+                    ModeCase{"tall_art_first_screen", 80, 51, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"forty_columns", 40, 25, 0, "", {}, 40, 25, 1, 0},
+                    ModeCase{"narrow_to_forty", 20, 5, 0, "", {}, 40, 25, 1, 0},
+                    ModeCase{"forty_one_to_eighty", 41, 25, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"forty_tall", 40, 30, 0, "", {}, 40, 25, 1, 0},
+                    ModeCase{"wide_132x25", 100, 25, 0, "", {}, 132, 25, 3, 0x109},
+                    ModeCase{"wide_132x43", 132, 43, 0, "", {}, 132, 43, 3, 0x10A},
+                    ModeCase{"wide_132x30", 132, 30, 0, "", {}, 132, 43, 3, 0x10A},
+                    ModeCase{"wide_132x50", 132, 50, 0, "", {}, 132, 50, 3, 0x10B},
+                    ModeCase{"wide_tall", 132, 60, 0, "", {}, 132, 25, 3, 0x109},
+                    ModeCase{"font_8_gives_50", 80, 25, 8, "", {}, 80, 50, 3, 0},
+                    ModeCase{"font_14_gives_28", 80, 25, 14, "", {}, 80, 28, 3, 0},
+                    ModeCase{"font_16_gives_25", 80, 40, 16, "", {}, 80, 25, 3, 0},
+                    ModeCase{"font_8_at_132", 132, 25, 8, "", {}, 132, 50, 3, 0x10B},
+                    ModeCase{"font_8_at_40", 40, 25, 8, "", {}, 40, 25, 1, 0},
+                    ModeCase{"font_12_by_height", 80, 30, 12, "", {}, 80, 43, 3, 0},
+                    ModeCase{"sauce_vga50", 80, 25, 0, "IBM VGA50 437", {}, 80, 50, 3, 0},
+                    ModeCase{"sauce_ega43", 80, 25, 0, "IBM EGA43", {}, 80, 43, 3, 0},
+                    ModeCase{"sauce_vga", 80, 30, 0, "IBM VGA", {}, 80, 43, 3, 0},
+                    ModeCase{"sauce_vga50_at_40", 40, 25, 0, "IBM VGA50", {}, 40, 25, 1, 0},
+                    ModeCase{"font_wins_over_name", 80, 25, 16, "IBM VGA50", {}, 80, 25, 3, 0},
+                    ModeCase{"caller_rows", 80, 25, 8, "", 30, 80, 30, 3, 0},
+                    ModeCase{"caller_rows_132", 132, 10, 0, "", 43, 132, 43, 3, 0x10A},
+                    ModeCase{"caller_rows_no_vbe_mode", 132, 10, 0, "", 60, 132, 60, 3, 0},
+                    ModeCase{"largest_80", 80, 200, 0, "", 115, 80, 115, 3, 0},
+                    ModeCase{"largest_132", 132, 200, 0, "", 69, 132, 69, 3, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TextToScreen, RefusesRowsBeyondTheViewersWorkArea) {
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 116); }),
+              "116 rows of 80 columns do not fit the viewer: 1 to 115 rows");
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(132, 25), 70); }),
+              "70 rows of 132 columns do not fit the viewer: 1 to 69 rows");
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 0); }),
+              "0 rows of 80 columns do not fit the viewer: 1 to 115 rows");
+}
+
+TEST(TextToScreen, PadsAndCutsTheCells) {
+    const writer::StoredScreen screen = import::text_to_screen(art_of(30, 60)).screen;
+    ASSERT_EQ(screen.columns, 40);
+    ASSERT_EQ(screen.rows, 25);
+    // Stored rows hold the characters, then the attributes.
+    const auto stored = [&](unsigned row, unsigned column) {
+        const std::size_t start = std::size_t{row} * 80;
+        return std::make_pair(screen.rows_data[start + column], screen.rows_data[start + 40 + column]);
+    };
+    const unsigned last = 24 * 30 + 29;
+    EXPECT_EQ(stored(24, 29), std::make_pair(u8('a' + last % 26), u8(last)));
+    EXPECT_EQ(stored(24, 30), std::make_pair(u8{' '}, u8{0x07}));
+    EXPECT_EQ(stored(0, 39), std::make_pair(u8{' '}, u8{0x07}));
+    const writer::StoredScreen taller = import::text_to_screen(art_of(80, 2), 28).screen;
+    EXPECT_EQ(taller.rows_data[27 * 160], ' ');
+    EXPECT_EQ(taller.rows_data[27 * 160 + 80], 0x07);
+}
+
+TEST(TextToScreen, DefaultPaletteAndNoFontNeedNoBlock) {
+    import::TextArt art = art_of(80, 25);
+    EXPECT_FALSE(import::text_to_screen(art).screen.block);
+    art.palette = import::VGA_DEFAULT_PALETTE;
+    EXPECT_FALSE(import::text_to_screen(art).screen.block);
+}
+
+TEST(TextToScreen, OwnPaletteGoesToTheDacEntriesOfTheBiosRegisters) {
+    import::TextArt art = art_of(80, 25);
+    import::Palette16 colours;
+    for (u8 i = 0; i < 16; ++i) colours[i] = {i, u8(i + 16), u8(i + 32)};
+    art.palette = colours;
+    const writer::StoredScreen screen = import::text_to_screen(art).screen;
+    ASSERT_TRUE(screen.block);
+    EXPECT_FALSE(screen.block->fonts);
+    ASSERT_TRUE(screen.block->palette);
+    const writer::PaletteImage& image = *screen.block->palette;
+    const std::array<u8, 16> registers = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    EXPECT_EQ(image.attribute, registers);
+    EXPECT_EQ(image.overscan, 0);
+    const auto dac = [&](unsigned entry) { return import::Rgb{image.dac[3 * entry], image.dac[3 * entry + 1], image.dac[3 * entry + 2]}; };
+    EXPECT_EQ(dac(6), (import::Rgb{42, 42, 0})) << "an entry no colour uses keeps the EGA set";
+    EXPECT_EQ(dac(0x14), (import::Rgb{6, 22, 38}));
+    EXPECT_EQ(dac(0x38), (import::Rgb{8, 24, 40}));
+    EXPECT_EQ(dac(0x3F), (import::Rgb{15, 31, 47}));
+    EXPECT_EQ(dac(0x10), (import::Rgb{0, 21, 0}));
+    EXPECT_EQ(dac(64), (import::Rgb{0, 0, 0}));
+}
+
+TEST(TextToScreen, DefaultPaletteImageIsTheBiosOne) {
+    const writer::PaletteImage image = import::palette_image(import::VGA_DEFAULT_PALETTE);
+    for (u8 entry = 0; entry < 64; ++entry) {
+        const import::Rgb ega = import::ega_colour(entry);
+        EXPECT_EQ(image.dac[3 * entry], ega.r) << int(entry);
+        EXPECT_EQ(image.dac[3 * entry + 1], ega.g) << int(entry);
+        EXPECT_EQ(image.dac[3 * entry + 2], ega.b) << int(entry);
+    }
+}
+
+TEST(TextToScreen, FontsBecomeOneOrTwoSetsWithAPalette) {
+    import::TextArt art = art_of(80, 25);
+    art.font = font_of(16);
+    const writer::StoredScreen one = import::text_to_screen(art).screen;
+    ASSERT_TRUE(one.block && one.block->fonts && one.block->palette);
+    EXPECT_EQ(one.block->palette->attribute[6], 0x14);
+    EXPECT_EQ(one.block->fonts->height, 16);
+    EXPECT_EQ(one.block->fonts->set0, std::vector<u8>(4096, 1));
+    EXPECT_FALSE(one.block->fonts->set1);
+
+    art.font = font_of(10, 512);
+    const writer::StoredScreen two = import::text_to_screen(art).screen;
+    ASSERT_TRUE(two.block && two.block->fonts);
+    EXPECT_EQ(two.block->fonts->set0, std::vector<u8>(2560, 1));
+    EXPECT_EQ(two.block->fonts->set1, std::vector<u8>(2560, 2));
+
+    art.font = font_of(16, 100);
+    EXPECT_EQ(error_of([&] { import::text_to_screen(art); }), "the font has 100 characters; a font set has 256");
+}
+
+TEST(TextToScreen, IceArtWithBrightBackgroundsNeedsBlinkOff) {
+    import::TextArt art = art_of(80, 1);  // attributes 0-79: no bit 7
+    art.ice = true;
+    EXPECT_FALSE(import::text_to_screen(art).needs_blink_off);
+    art.cells[1] = 0x80;
+    EXPECT_TRUE(import::text_to_screen(art).needs_blink_off);
+    art.ice = false;
+    EXPECT_FALSE(import::text_to_screen(art).needs_blink_off);
+}
+
+TEST(TextToScreen, RefusesArtWiderThan132) {
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(133, 1)); }),
+              "the art is 133 columns wide; text screens have at most 132");
+}
+
+}  // namespace
