@@ -1,12 +1,22 @@
 #include "platform/sim/machine.h"
 
+#include <fmt/format.h>
+
 #include "platform/sim/run_error.h"
 
 namespace sim {
 
 namespace {
 constexpr u32 TICK_WORD = 0x46C;
+constexpr u32 MODE_CONTROL_COPY = 0x465;
+constexpr u32 VIDEO_START = 0xA0000;
+constexpr u32 VIDEO_END = 0xC0000;
+
+bool inside(u32 address, u16 segment, u16 paragraphs) {
+    u32 start = u32(segment) * 16;
+    return address >= start && address < start + u32(paragraphs) * 16;
 }
+}  // namespace
 
 Machine::Machine(const MachineConfig& config)
     : config_(config),
@@ -85,8 +95,24 @@ u8 Machine::read8(u32 address) {
 }
 
 void Machine::write8(u32 address, u8 value) {
-    if (video_.owns_memory(address)) video_.write_memory(address, value);
-    else memory_.set(address, value);
+    if (video_.owns_memory(address)) {
+        video_.write_memory(address, value);
+        return;
+    }
+    if (address >= VIDEO_START && address < VIDEO_END) return;  // no card answers there
+    if (!owned_by_program(address))
+        throw RunError(fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
+    memory_.set(address, value);
+}
+
+// The program block (with the PSP), the blocks DOS gave it, and the BIOS's
+// copy of the mode-control register, which the viewer keeps itself.
+bool Machine::owned_by_program(u32 address) const {
+    if (address == MODE_CONTROL_COPY) return true;
+    if (inside(address, start_.psp, dos_.program_block_paragraphs())) return true;
+    for (const auto& block : dos_.allocated_blocks())
+        if (inside(address, block.segment, block.paragraphs)) return true;
+    return false;
 }
 
 void Machine::switch_stack(u16 seg, u16 sp) {

@@ -75,6 +75,7 @@ public:
     const MachineConfig& config() const { return config_; }
 
 private:
+    bool owned_by_program(u32 address) const;
     void int16(platform::Regs& r);
     void int1a(platform::Regs& r);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim/run_error.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;
@@ -115,5 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Dos, Prefix, ::testing::Values(
     PrefixCase{"deep_path", 5, true, "C:\\DOS\\MENUS\\MAIN.EXE", "\rMAIN.EXE: \rNot enough memory."},
     PrefixCase{"file_not_found", 6, false, "C:\\SCREEN.EXE", "\rNot enough memory."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(MemoryGuard, AWriteOutsideTheProgramsBlocksFailsTheRun) {
+    auto machine = loaded_machine(text_screen_file());
+    try {
+        run_routine(*machine, [] { platform::poke8(0x0500, 0x0010, 0x12); });
+        FAIL() << "the write should fail the run";
+    } catch (const sim::RunError& e) {
+        EXPECT_STREQ(e.what(), "the viewer wrote 12h to 05010h, outside the memory it owns");
+    }
+}
 
 }  // namespace
