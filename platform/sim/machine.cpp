@@ -23,7 +23,10 @@ Machine::Machine(const MachineConfig& config)
       clock_(memory_, config.tick_budget),
       dos_(memory_, clock_, keyboard_, config.dos),
       video_(memory_, clock_, config.video) {
-    clock_.set_on_tick([this](u32 tick) { keyboard_.deliver_due(tick); });
+    clock_.set_on_tick([this](u32 tick) {
+        keyboard_.deliver_due(tick);
+        if (tick_observer_) tick_observer_(tick);
+    });
     video_.reset();
 }
 
@@ -34,6 +37,7 @@ void Machine::load(std::span<const u8> file, std::string_view command_tail, std:
 }
 
 void Machine::interrupt(u8 number, platform::Regs& r) {
+    if (interrupt_observer_) interrupt_observer_(number, r);
     TraceEvent event;
     event.tick = clock_.ticks();
     event.visible = video_.picture_visible();

@@ -3,6 +3,7 @@
 // screen file and run once. Both builds of the viewer reach it through the
 // same services, so their runs can be compared call by call.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,12 @@ public:
     bool interrupts_enabled() const { return interrupts_enabled_; }
     void switch_stack(u16 seg, u16 sp);
 
+    // Called before each interrupt the program makes, and after each tick.
+    void set_interrupt_observer(std::function<void(u8, const platform::Regs&)> observer) {
+        interrupt_observer_ = std::move(observer);
+    }
+    void set_tick_observer(std::function<void(u32)> observer) { tick_observer_ = std::move(observer); }
+
     const ProgramStart& start() const { return start_; }
     u16 viewer_segment() const { return start_.cs; }
     bool terminated() const { return terminated_; }
@@ -87,6 +94,8 @@ private:
     Video video_;
     Trace trace_;
     ProgramStart start_;
+    std::function<void(u8, const platform::Regs&)> interrupt_observer_;
+    std::function<void(u32)> tick_observer_;
     bool interrupts_enabled_ = true;
     bool terminated_ = false;
     u16 stack_seg_ = 0, stack_ptr_ = 0;
