@@ -1,38 +1,64 @@
 #pragma once
-// The display side of the simulated PC: adapter registers, video memory and
-// the video BIOS. Without an adapter model every call goes unanswered.
+// The display side of the simulated PC: the adapters' registers and memory,
+// and the video BIOS, built from a preset and knobs.
 
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/video/bios.h"
+#include "platform/sim/video/bus.h"
+#include "platform/sim/video/cga_card.h"
+#include "platform/sim/video/config.h"
+#include "platform/sim/video/ega_card.h"
+#include "platform/sim/video/mono_card.h"
+#include "platform/sim/video/retrace.h"
+#include "platform/sim/video/snapshot.h"
 
 namespace sim {
 
 class Memory;
 class Clock;
 
-struct VideoConfig {
-    std::string preset = "vga";
-};
-
-class Video {
+class Video : private VideoBus {
 public:
+    // Throws std::invalid_argument for a configuration no hardware has.
     Video(Memory& memory, Clock& clock, const VideoConfig& config);
 
-    // Puts the power-on display state into the BIOS data area.
+    // The power-on state of the cards, then the entry display that the BIOS
+    // sets up in the BIOS data area.
     void reset();
     void int10(platform::Regs& r);
+    // Program accesses; false: no card answers.
     bool read_port(u16 port, u8& value);
     bool write_port(u16 port, u8 value);
     bool owns_memory(u32 address) const;
     u8 read_memory(u32 address);
     void write_memory(u32 address, u8 value);
+    // Whether the active display shows a picture (not blanked).
     bool picture_visible() const;
 
+    Snapshot snapshot() const;
+    const VideoConfig& config() const { return config_; }
+    // The cards, for tests that look at their registers; null when absent.
+    const MonoCard* mono() const { return mono_.get(); }
+    const CgaCard* cga() const { return cga_.get(); }
+
 private:
+    u8 in(u16 port) override;
+    void out(u16 port, u8 value) override;
+    u8 read(u32 address) override;
+    void write(u32 address, u8 value) override;
+    Card* card_for(u32 address) const;
+
     Memory& memory_;
-    Clock& clock_;
     VideoConfig config_;
+    Beam beam_;
+    std::unique_ptr<EgaCard> ega_;
+    std::unique_ptr<MonoCard> mono_;
+    std::unique_ptr<CgaCard> cga_;
+    std::vector<Card*> cards_;  // the active display first
+    VideoBios bios_;
 };
 
 }  // namespace sim

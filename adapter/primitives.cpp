@@ -1,0 +1,117 @@
+#include "adapter/primitives.h"
+
+#include "adapter/bios_data.h"
+#include "run/viewer_state.h"
+#include "screen/screen_header.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr u8 VIDEO_ENABLE = 0x08;
+constexpr u8 PALETTE_ADDRESS_SOURCE = 0x20;
+constexpr u8 CURSOR_HIGH = 0x0E;
+constexpr u8 CURSOR_LOW = 0x0F;
+constexpr u16 PALETTE_TABLE_WORDS = 384;
+constexpr u8 BLANK_ATTRIBUTE = 0x07;
+constexpr u8 CGA_GRAPHICS_640 = 6;
+
+void video_bios(u16 ax, u16 bx, u16 cx, u16 dx) {
+    platform::Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    platform::int10(r);
+}
+
+// The EGA/VGA blank the picture through the attribute controller's palette
+// address source; the other adapters through the mode-control register.
+void switch_picture(bool on) {
+    wait_retrace();
+    ViewerState& s = state();
+    if (s.ega_rows != 0) {
+        platform::in8(s.status_port);
+        platform::out8(ATTRIBUTE_PORT, on ? PALETTE_ADDRESS_SOURCE : 0x00);
+        return;
+    }
+    s.mode_control = on ? static_cast<u8>(s.mode_control | VIDEO_ENABLE) : static_cast<u8>(s.mode_control & ~VIDEO_ENABLE);
+    store_mode_control(s.mode_control);
+    platform::out8(static_cast<u16>(s.status_port - 2), s.mode_control);
+}
+
+void set_cursor_row(u8 row) { video_bios(0x0200, 0, 0, make_word(row, 0)); }
+
+}  // namespace
+
+void wait_retrace() {
+    u16 port = state().status_port;
+    u8 mask = state().retrace_mask;
+    while ((platform::in8(port) & mask) != 0) {
+    }
+    while ((platform::in8(port) & mask) == 0) {
+    }
+}
+
+void video_off() { switch_picture(false); }
+
+void video_on() { switch_picture(true); }
+
+void store_mode_control(u8 value) { platform::poke8(BIOS_DATA, BIOS_MODE_CONTROL, value); }
+
+void hide_cursor() {
+    u16 port = state().crtc_port;
+    platform::out8(port, CURSOR_HIGH);
+    platform::out8(static_cast<u16>(port + 1), 0xFF);
+    platform::out8(port, CURSOR_LOW);
+    platform::out8(static_cast<u16>(port + 1), 0xFF);
+}
+
+void blacken_palette() {
+    u16 work = state().work_seg;
+    platform::fill_words(work, 0, 0, PALETTE_TABLE_WORDS);
+    platform::Regs r;
+    r.ax = 0x1002;
+    r.es = work;
+    platform::int10(r);
+    r = {};
+    r.ax = 0x1012;
+    r.cx = 256;
+    r.es = work;
+    platform::int10(r);
+}
+
+void palette_load_off() { video_bios(0x1201, 0x0031, 0, 0); }
+
+void palette_load_on() { video_bios(0x1200, 0x0031, 0, 0); }
+
+void clear_screen() {
+    wait_retrace();
+    ViewerState& s = state();
+    u16 corner = make_word(static_cast<u8>(s.cur_rows - 1), static_cast<u8>(s.cur_columns - 1));
+    video_bios(0x0600, make_word(BLANK_ATTRIBUTE, 0), 0, corner);
+}
+
+void cursor_to_bottom() { set_cursor_row(static_cast<u8>(state().cur_rows - 2)); }
+
+void cursor_to_row1() { set_cursor_row(1); }
+
+void restore_cursor_shape() { video_bios(0x0100, 0, state().entry_cursor_shape, 0); }
+
+void set_colour_select(u8 value) {
+    if (state().crtc_port == MONO_CRTC || header().screen_mode == CGA_GRAPHICS_640) return;
+    video_bios(0x0B00, value & 0x1F, 0, 0);
+    video_bios(0x0B00, static_cast<u16>(0x0100 | ((value & 0x20) >> 5)), 0, 0);
+}
+
+void delay_ticks(u16 count) {
+    u16 changes = 0;
+    do {
+        u16 seen = platform::peek16(BIOS_DATA, BIOS_TICKS);
+        while (platform::peek16(BIOS_DATA, BIOS_TICKS) == seen) {
+        }
+        ++changes;
+    } while (changes < count);
+}
+
+}  // namespace viewer

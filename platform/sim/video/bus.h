@@ -1,0 +1,20 @@
+#pragma once
+// The display adapters' ports and memory as the video BIOS reaches them:
+// the same registers the program sees, but outside the program's trace.
+
+#include "platform/types.h"
+
+namespace sim {
+
+class VideoBus {
+public:
+    virtual u8 in(u16 port) = 0;
+    virtual void out(u16 port, u8 value) = 0;
+    virtual u8 read(u32 address) = 0;
+    virtual void write(u32 address, u8 value) = 0;
+
+protected:
+    ~VideoBus() = default;
+};
+
+}  // namespace sim
