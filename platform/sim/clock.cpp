@@ -13,9 +13,15 @@ constexpr u32 TICK_COUNT_ADDRESS = 0x46C;
 
 Clock::Clock(Memory& memory, u32 tick_budget) : memory_(memory), tick_budget_(tick_budget) {}
 
-void Clock::observe() {
+void Clock::observe() { step(TIME_LOOK_STEPS); }
+void Clock::observe_port() { step(PORT_POLL_STEPS); }
+
+void Clock::step(u32 steps) {
     ++looks_;
-    if (looks_ % LOOKS_PER_TICK == 0) advance_tick();
+    steps_ += steps;
+    if (steps_ < STEPS_PER_TICK) return;
+    steps_ -= STEPS_PER_TICK;
+    advance_tick();
 }
 
 void Clock::advance_tick() {

@@ -77,7 +77,7 @@ u8 Machine::port_in(u16 port) {
     u8 value = 0xFF;
     // A program polling a port that no card answers waits on the clock, so a
     // stuck wait ends at the tick budget.
-    if (!video_.read_port(port, value)) clock_.observe();
+    if (!video_.read_port(port, value)) clock_.observe_port();
     return value;
 }
 

@@ -31,7 +31,7 @@ struct MachineConfig {
     VideoConfig video;
     ResidentTool resident_tool;
     // A run that looks at the clock past this many ticks is stuck.
-    u32 tick_budget = 200000;
+    u32 tick_budget = 100000;
 };
 
 struct RunResult {
