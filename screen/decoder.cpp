@@ -1,5 +1,6 @@
 #include "screen/decoder.h"
 
+#include "adapter/primitives.h"
 #include "run/viewer_state.h"
 #include "screen/screen_header.h"
 #include "screen/screen_layout.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr u8 FIRST_RUN_CODE = 0xC1;
 constexpr u32 DATA_ENDED = 0xFFFFFFFF;
 constexpr u16 BANK_SIZE = 0x2000;
+constexpr u16 VIDEO_TRANSFER_WORDS = 16384;
 
 bool is_text() { return header().screen_type == SCREEN_TEXT; }
 
@@ -90,6 +92,13 @@ void decode_screen() {
         if (at == DATA_ENDED) return;
         state().data_ptr = static_cast<u16>(at);
     }
+}
+
+void copy_to_video() {
+    ViewerState& s = state();
+    if (s.ega_rows == 0 && s.crtc_port != 0x3B4) video_off();
+    wait_retrace();
+    platform::move_words(s.video_seg, 0, s.work_seg, 0, VIDEO_TRANSFER_WORDS);
 }
 
 }  // namespace viewer

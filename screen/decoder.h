@@ -8,5 +8,7 @@ namespace viewer {
 constexpr u16 WORK_AREA_SIZE = 36864;
 
 void decode_screen();
+// One block move at the start of a retrace; on a CGA the picture goes off.
+void copy_to_video();
 
 }  // namespace viewer

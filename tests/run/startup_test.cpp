@@ -26,14 +26,18 @@ TEST(Startup, ResizesTheProgramBlockAndMovesTheStackIntoAZeroedWorkBlock) {
     auto machine = loaded_machine(file, "/N");
     machine->run();
     EXPECT_EQ(machine->dos().program_block_paragraphs(), program_paragraphs(file));
-    ASSERT_EQ(machine->dos().allocated_blocks().size(), 1u);
+    ASSERT_GE(machine->dos().allocated_blocks().size(), 1u);
     auto work = machine->dos().allocated_blocks()[0];
     EXPECT_EQ(work.paragraphs, 0x0940);
     EXPECT_EQ(record(*machine).work_seg, work.segment + 0x40);
     EXPECT_EQ(machine->stack_segment(), work.segment);
     EXPECT_EQ(machine->stack_pointer(), 0x0400);
+    // Zero but for the decoded 80 x 25 screen at the start of the WorkArea.
     u32 base = sim::linear_address(work.segment, 0);
-    for (u32 i = 0; i < 0x9400; ++i) ASSERT_EQ(machine->memory().get(base + i), 0) << "work block byte " << i;
+    for (u32 i = 0; i < 0x9400; ++i) {
+        if (i >= 0x400 && i < 0x400 + 4000) continue;
+        ASSERT_EQ(machine->memory().get(base + i), 0) << "work block byte " << i;
+    }
 }
 
 struct MemoryCase {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/sim/key_feeder.h"
 #include "platform/sim/run_error.h"
 #include "support/viewer_runs.h"
 
@@ -23,7 +24,7 @@ struct WaitCase {
     const char* name;
     const char* tail;
     std::vector<Key> typed_ahead;  // in the buffer before the viewer starts
-    std::vector<Key> later;        // typed one a tick from tick 5 on
+    std::vector<Key> later;        // each typed when the viewer waits for a key
     std::optional<u8> exit_code;   // nullopt: the viewer still waits when the keys run out
 };
 
@@ -35,8 +36,9 @@ TEST_P(Waiting, ExitsWithTheCodeOfTheKey) {
     const WaitCase& c = GetParam();
     auto machine = loaded_machine(text_screen_file(), c.tail);
     for (Key k : c.typed_ahead) machine->keyboard().type(k);
-    u32 tick = 5;
-    for (Key k : c.later) machine->keyboard().schedule(tick++, k);
+    std::vector<sim::ScriptedKey> later;
+    for (Key k : c.later) later.push_back({k, std::nullopt});
+    sim::feed_keys(*machine, later);
     if (!c.exit_code) {
         EXPECT_THROW(machine->run(), sim::RunError);
         return;
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Waiting, ::testing::Values(
 
 struct TimedCase {
     const char* name;
-    std::optional<Key> key;  // typed at tick 50
+    std::optional<Key> key;  // typed 50 ticks into the wait
     u8 exit_code;
     u16 elapsed_ticks;
 };
@@ -90,9 +92,9 @@ class TimedWait : public ::testing::TestWithParam<TimedCase> {};
 TEST_P(TimedWait, OnlyEscCtrlCOrTheTimeEndIt) {
     const TimedCase& c = GetParam();
     auto machine = loaded_machine(text_screen_file(), "/T10 /KYN");
-    machine->keyboard().schedule(2, key('y'));
-    machine->keyboard().schedule(3, key('n'));
-    if (c.key) machine->keyboard().schedule(50, *c.key);
+    std::vector<sim::ScriptedKey> keys = {{key('y'), 2u}, {key('n'), 3u}};
+    if (c.key) keys.push_back({*c.key, 50u});
+    sim::feed_keys(*machine, keys);
     sim::RunResult result = machine->run();
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(record(*machine).elapsed_ticks, c.elapsed_ticks);
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TimedWait, ::testing::Values(
 
 TEST(Waiting, WithoutOptionsOneTickPassesBeforeTheKeyWait) {
     auto machine = loaded_machine(text_screen_file(), "");
-    machine->keyboard().schedule(5, key('a'));
+    sim::feed_keys(*machine, {{key('a'), std::nullopt}});
     machine->run();
     EXPECT_EQ(record(*machine).elapsed_ticks, 1);
     EXPECT_EQ(calls(*machine, 0x21, 0x0C07).size(), 1u);

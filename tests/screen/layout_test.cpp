@@ -5,6 +5,7 @@
 #include "screen/decoder.h"
 #include "screen/screen_layout.h"
 #include "support/viewer_runs.h"
+#include "writer/screen_file.h"
 
 using namespace testing_support;
 
@@ -51,7 +52,11 @@ TEST_P(Block, PointersFollowTheStoredLengths) {
     screen.block = writer::FontPaletteBlock{};
     if (c.palette) screen.block->palette = writer::PaletteImage{};
     screen.block->fonts = c.fonts;
-    viewer::ViewerState s = located(screen_file(screen));
+    // The writer stores no block without a palette; other writers may.
+    const std::vector<u8> file =
+        c.palette ? screen_file(screen)
+                  : with_compressed_data(text_screen_file(), writer::font_palette_block(*screen.block));
+    viewer::ViewerState s = located(file);
     EXPECT_EQ(s.screen_palette_ptr, 0x1044);
     EXPECT_EQ(s.screen_palette_len, c.palette_len);
     EXPECT_EQ(s.font_set_size, c.font_set_size);

@@ -1,0 +1,138 @@
+#include "modes/mode_selection.h"
+
+#include "adapter/entry_state.h"
+#include "adapter/primitives.h"
+#include "modes/mode_set.h"
+#include "modes/text_geometry.h"
+#include "run/messages.h"
+#include "run/viewer_state.h"
+#include "screen/decoder.h"
+#include "screen/fonts.h"
+#include "screen/palette.h"
+#include "screen/screen_header.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr u16 MONO_CRTC = 0x3B4;
+constexpr u8 HERCULES_RETRACE = 0x80;
+constexpr u16 HERCULES_CONFIG_PORT = 0x3BF;
+constexpr u16 HERCULES_MODE_PORT = 0x3B8;
+constexpr u8 HERCULES_GRAPHICS_DARK = 0x02;
+constexpr u8 HERCULES_GRAPHICS_ON = 0x0A;
+
+void set_hercules_mode_control(u8 value) {
+    state().mode_control = value;
+    store_mode_control(value);
+    platform::out8(HERCULES_MODE_PORT, value);
+}
+
+void show_hercules_screen() {
+    ViewerState& s = state();
+    platform::Regs r;
+    r.ax = 0x0007;
+    platform::int10(r);
+    platform::disable_interrupts();
+    platform::out8(HERCULES_CONFIG_PORT, 0x03);
+    set_hercules_mode_control(HERCULES_GRAPHICS_DARK);
+    for (u8 i = 0; i < 16; ++i) {
+        platform::out8(s.crtc_port, i);
+        platform::out8(static_cast<u16>(s.crtc_port + 1), s.hercules_crtc_table[i]);
+    }
+    platform::enable_interrupts();
+    delay_ticks(18);
+    s.mode_changed = 1;
+    decode_screen();
+    copy_to_video();
+    wait_retrace();
+    set_hercules_mode_control(HERCULES_GRAPHICS_ON);
+}
+
+void show_cga_screen() {
+    if (header().screen_mode != state().entry_mode) {
+        state().mode_changed = 1;
+        set_screen_mode();
+    }
+    decode_screen();
+    copy_to_video();
+    load_screen_palette();
+    video_on();
+    set_colour_select(header().colour_select);
+}
+
+void draw_text_screen() {
+    decode_screen();
+    load_screen_fonts();
+    hide_cursor();
+    copy_to_video();
+    load_screen_palette();
+    video_on();
+    set_colour_select(header().colour_select);
+}
+
+[[noreturn]] void refuse_text_geometry() {
+    restore_display();
+    cursor_to_row1();
+    restore_cursor_shape();
+    refuse_geometry();
+}
+
+// The display already shows the stored geometry in a text mode.
+bool text_geometry_in_place(u8 columns, u8 rows) {
+    ViewerState& s = state();
+    if (rows != s.cur_rows || columns != s.cur_columns) return false;
+    return s.vga_alpha_mode != 0 || s.entry_mode == 7 || s.entry_mode < 4;
+}
+
+// After the mode set: true when the stored geometry is shown, trying the
+// alternate geometries where the columns came out right.
+bool reach_text_geometry(u8 columns, u8 rows) {
+    ViewerState& s = state();
+    if (rows == s.cur_rows && columns == s.cur_columns) {
+        if (s.vga_present == 0) return true;
+        check_text_mode();
+        if (s.vga_alpha_mode != 0) return true;
+    } else if (s.ega_rows != 0 && columns == s.cur_columns) {
+        if (rows == 50) set_50_line_text();
+        else if (rows == 28) set_28_line_text();
+        else if (rows == 43 || rows == 44) set_43_line_text();
+        else return set_vesa_wide_text(columns, rows);
+        return true;
+    }
+    return set_vesa_wide_text(columns, rows);
+}
+
+void show_text_screen() {
+    ViewerState& s = state();
+    ScreenHeader& h = header();
+    u8 columns = low_byte(h.columns);
+    u8 rows = low_byte(h.rows);
+    bool mono_port = s.crtc_port == MONO_CRTC;
+    if (h.columns == 40 && mono_port) refuse_adapter(STATE_FIELD(msg_colour_adapter));
+    if (h.screen_mode == 7 && !mono_port && columns == 80) h.screen_mode = 2;
+    else if (h.screen_mode != 7 && mono_port && columns == 80) h.screen_mode = 7;
+    if (!text_geometry_in_place(columns, rows)) {
+        s.mode_changed = 1;
+        set_screen_mode();
+        if (!reach_text_geometry(columns, rows)) refuse_text_geometry();
+    }
+    draw_text_screen();
+}
+
+}  // namespace
+
+void select_screen_mode() {
+    u8 type = header().screen_type;
+    if (type == SCREEN_HERCULES) {
+        if (state().retrace_mask != HERCULES_RETRACE) refuse_adapter(STATE_FIELD(msg_mono_adapter));
+        show_hercules_screen();
+    } else if (type == SCREEN_CGA) {
+        if (state().crtc_port == MONO_CRTC) refuse_adapter(STATE_FIELD(msg_colour_adapter));
+        show_cga_screen();
+    } else {
+        show_text_screen();
+    }
+}
+
+}  // namespace viewer
