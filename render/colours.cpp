@@ -1,0 +1,82 @@
+#include "render/colours.h"
+
+#include <array>
+
+namespace render {
+namespace {
+
+constexpr u8 PALETTE_BITS_54 = 0x80;       // attribute mode: bits 5-4 from the colour select register
+constexpr u8 MONO_EMULATION = 0x02;        // attribute mode: underline on monochrome attributes
+constexpr u8 EGA_MONO_VIDEO = 0x08;        // palette value bits on a monochrome EGA display
+constexpr u8 EGA_MONO_INTENSITY = 0x10;
+
+// The IBM colour monitor's 16 colours; colour 6 is brown, not dark yellow.
+constexpr std::array<Rgb, 16> CGA_COLOURS = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// rgbRGB: the low bits give two thirds, the high bits one third.
+u8 ega_component(u8 value, int primary_bit) {
+    return static_cast<u8>(((value >> primary_bit) & 1) * 0xAA + ((value >> (primary_bit + 3)) & 1) * 0x55);
+}
+
+Rgb ega_colour(const sim::Snapshot& s, u8 value) {
+    if (s.monochrome) {
+        if (!(value & EGA_MONO_VIDEO)) return MONO_BLACK;
+        return (value & EGA_MONO_INTENSITY) ? MONO_BRIGHT : MONO_NORMAL;
+    }
+    return {ega_component(value, 2), ega_component(value, 1), ega_component(value, 0)};
+}
+
+// The colour select register (bits 7-4 of the DAC index) is not in the
+// snapshot; it reads as 0, its value after every BIOS mode set.
+Rgb vga_colour(const sim::Snapshot& s, u8 value) {
+    const u8 entry = (s.attribute_mode & PALETTE_BITS_54) ? (value & 0x0F) : (value & 0x3F);
+    const u8* rgb = &s.dac[entry * 3u];
+    return {dac_intensity(rgb[0]), dac_intensity(rgb[1]), dac_intensity(rgb[2])};
+}
+
+// IBM's MDA: only the combinations it defines are drawn as such; any other
+// foreground is normal text on black.
+CellLook mono_look(const sim::Snapshot& s, u8 attribute) {
+    const u8 foreground = attribute & 0x07, background = (attribute >> 4) & 0x07;
+    const bool bit7 = (attribute & 0x80) != 0;
+    CellLook look{MONO_BLACK, MONO_BLACK};
+    look.blinks = s.blink && bit7;
+    if (background == 7 && foreground == 0) {
+        look.background = (bit7 && !s.blink) ? MONO_BRIGHT : MONO_NORMAL;
+    } else if (foreground != 0) {
+        look.foreground = (attribute & 0x08) ? MONO_BRIGHT : MONO_NORMAL;
+        look.underline = foreground == 1;
+    }
+    return look;
+}
+
+}  // namespace
+
+Adapter adapter_of(const sim::Snapshot& s) {
+    if (!s.font_block0.empty()) return s.dac.size() == 768 ? Adapter::vga : Adapter::ega;
+    return s.monochrome ? Adapter::monochrome : Adapter::cga;
+}
+
+Rgb colour_of(const sim::Snapshot& s, u8 value) {
+    const Adapter adapter = adapter_of(s);
+    if (adapter != Adapter::ega && adapter != Adapter::vga) return CGA_COLOURS[value & 0x0F];
+    const u8 palette_value = s.attribute_palette[value & s.colour_plane_enable & 0x0F];
+    return adapter == Adapter::vga ? vga_colour(s, palette_value) : ega_colour(s, palette_value & 0x3F);
+}
+
+CellLook cell_look(const sim::Snapshot& s, u8 attribute) {
+    const Adapter adapter = adapter_of(s);
+    if (adapter == Adapter::monochrome) return mono_look(s, attribute);
+    const u8 background = s.blink ? (attribute >> 4) & 0x07 : attribute >> 4;
+    CellLook look{colour_of(s, attribute & 0x0F), colour_of(s, background)};
+    look.blinks = s.blink && (attribute & 0x80);
+    look.underline = adapter != Adapter::cga && (s.attribute_mode & MONO_EMULATION) && (attribute & 0x07) == 1;
+    return look;
+}
+
+}  // namespace render

@@ -1,0 +1,66 @@
+#include "render/graphics.h"
+
+#include "render/colours.h"
+
+namespace render {
+namespace {
+
+constexpr unsigned BANK_BYTES = 0x2000;
+constexpr unsigned CGA_LINE_BYTES = 80;
+
+constexpr u8 CGA_BACKGROUND = 0x0F;  // colour select: background (320) or foreground (640)
+constexpr u8 CGA_INTENSITY = 0x10;
+constexpr u8 CGA_PALETTE1 = 0x20;
+
+// Where scan line y begins: its bank, and its place in the bank counted from
+// the display start, which wraps within the bank.
+unsigned line_offset(const sim::Snapshot& s, unsigned y, unsigned banks, unsigned line_bytes) {
+    return (y % banks) * BANK_BYTES + (s.display_start + (y / banks) * line_bytes) % BANK_BYTES;
+}
+
+// Pixel values of bits_per_pixel bits, leftmost in the high bits.
+template <typename ColourOf>
+Image unpack(const sim::Snapshot& s, unsigned banks, unsigned line_bytes, unsigned bits_per_pixel,
+             ColourOf colour_of_value) {
+    Image image(s.columns, s.rows);
+    const unsigned per_byte = 8 / bits_per_pixel, mask = (1u << bits_per_pixel) - 1;
+    for (unsigned y = 0; y < s.rows; ++y) {
+        const unsigned line = line_offset(s, y, banks, line_bytes);
+        for (unsigned x = 0; x < s.columns; ++x) {
+            const u8 byte = s.video[(line + x / per_byte) % sim::Snapshot::VIDEO_BYTES];
+            const unsigned shift = (per_byte - 1 - x % per_byte) * bits_per_pixel;
+            image.set(x, y, colour_of_value((byte >> shift) & mask));
+        }
+    }
+    return image;
+}
+
+std::array<u8, 3> cga_foreground_numbers(const sim::Snapshot& s) {
+    if (s.mode == 5) return {3, 4, 7};  // the colour burst off: cyan, red, white
+    return (s.colour_select & CGA_PALETTE1) ? std::array<u8, 3>{3, 5, 7} : std::array<u8, 3>{2, 4, 6};
+}
+
+}  // namespace
+
+std::array<Rgb, 4> cga_pixel_colours(const sim::Snapshot& s) {
+    if (adapter_of(s) == Adapter::ega || adapter_of(s) == Adapter::vga)
+        return {colour_of(s, 0), colour_of(s, 1), colour_of(s, 2), colour_of(s, 3)};
+    const u8 selected = s.colour_select & CGA_BACKGROUND;
+    if (s.columns == 640) return {colour_of(s, 0), colour_of(s, selected), {}, {}};
+    const std::array<u8, 3> numbers = cga_foreground_numbers(s);
+    const u8 intensity = (s.colour_select & CGA_INTENSITY) ? 8 : 0;
+    return {colour_of(s, selected), colour_of(s, numbers[0] | intensity), colour_of(s, numbers[1] | intensity),
+            colour_of(s, numbers[2] | intensity)};
+}
+
+Image render_cga(const sim::Snapshot& s) {
+    const std::array<Rgb, 4> colours = cga_pixel_colours(s);
+    return unpack(s, 2, CGA_LINE_BYTES, s.columns == 640 ? 1 : 2, [&](unsigned value) { return colours[value]; });
+}
+
+// A graphics pixel drives the video signal without the intensity signal.
+Image render_hercules(const sim::Snapshot& s) {
+    return unpack(s, 4, s.columns / 8u, 1, [](unsigned value) { return value ? MONO_NORMAL : MONO_BLACK; });
+}
+
+}  // namespace render

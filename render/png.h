@@ -1,0 +1,31 @@
+#pragma once
+// Pictures as PNG files: 8-bit RGB, enlarged by a whole factor and, if asked,
+// stretched to the 4:3 shape of the monitor by repeating rows (nearest row:
+// no blur, so pixel edges stay sharp; rows repeat unevenly where the factor
+// is not whole, as in 640 x 200 -> 640 x 480).
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "render/render.h"
+
+namespace render {
+
+struct PngOptions {
+    unsigned scale = 1;  // 1 to 8
+    bool aspect = false;  // height = 3/4 of the width
+};
+
+// The picture at the size the options give.
+Image resized(const Image& image, const PngOptions& options);
+
+std::vector<u8> encode_png(const Image& image);
+
+void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
+                std::ostream& out);
+// To a file, replaced whole; "-" is standard output.
+void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
+                const std::filesystem::path& path);
+
+}  // namespace render

@@ -1,0 +1,69 @@
+#include "render/render.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "render/graphics.h"
+#include "render/text.h"
+
+namespace render {
+namespace {
+
+constexpr unsigned MAX_TEXT_CELLS = sim::Snapshot::VIDEO_BYTES / 2;
+constexpr unsigned MAX_GRAPHICS_SIDE = 1024;
+
+[[noreturn]] void refuse(const std::string& why) { throw std::runtime_error(why); }
+
+void check_text(const sim::Snapshot& s) {
+    const unsigned cells = unsigned{s.columns} * s.rows;
+    if (cells == 0 || cells > MAX_TEXT_CELLS || s.char_height == 0 || s.char_height > 32 ||
+        (s.char_width != 8 && s.char_width != 9))
+        refuse(fmt::format("a text screen of {} x {} cells of {} x {} dots cannot be rendered", s.columns, s.rows,
+                           s.char_width, s.char_height));
+    if (s.font_block0.empty()) return;
+    const bool block1_fits = s.font_block1.empty() || s.font_block1.size() == sim::Snapshot::FONT_BLOCK_BYTES;
+    if (s.font_block0.size() != sim::Snapshot::FONT_BLOCK_BYTES || !block1_fits)
+        refuse(fmt::format("font blocks of {} and {} bytes cannot be rendered; each must be {}",
+                           s.font_block0.size(), s.font_block1.size(), sim::Snapshot::FONT_BLOCK_BYTES));
+}
+
+void check_graphics(const sim::Snapshot& s) {
+    const bool cga_width = s.columns == 320 || s.columns == 640;
+    const bool width_fits = s.kind == sim::ScreenKind::cga ? cga_width : s.columns % 8 == 0;
+    if (!width_fits || s.columns == 0 || s.columns > MAX_GRAPHICS_SIDE || s.rows == 0 || s.rows > MAX_GRAPHICS_SIDE)
+        refuse(fmt::format("a {} graphics screen of {} x {} pixels cannot be rendered",
+                           s.kind == sim::ScreenKind::cga ? "CGA" : "Hercules", s.columns, s.rows));
+}
+
+}  // namespace
+
+void check_snapshot(const sim::Snapshot& s) {
+    if (s.kind == sim::ScreenKind::graphics)
+        refuse(fmt::format("EGA/VGA graphics (mode {:02X}h) cannot be rendered", s.mode));
+    if (s.video.size() != sim::Snapshot::VIDEO_BYTES)
+        refuse(fmt::format("a snapshot with {} bytes of video memory cannot be rendered; it must hold {}",
+                           s.video.size(), sim::Snapshot::VIDEO_BYTES));
+    if (s.kind == sim::ScreenKind::text) check_text(s);
+    else check_graphics(s);
+}
+
+unsigned picture_width(const sim::Snapshot& s) {
+    return s.kind == sim::ScreenKind::text ? unsigned{s.columns} * s.char_width : s.columns;
+}
+
+unsigned picture_height(const sim::Snapshot& s) {
+    return s.kind == sim::ScreenKind::text ? unsigned{s.rows} * s.char_height : s.rows;
+}
+
+Image render_image(const sim::Snapshot& s, const RenderOptions& options) {
+    check_snapshot(s);
+    if (!s.visible) return Image(picture_width(s), picture_height(s));
+    switch (s.kind) {
+    case sim::ScreenKind::text: return render_text(s, options);
+    case sim::ScreenKind::cga: return render_cga(s);
+    default: return render_hercules(s);
+    }
+}
+
+}  // namespace render
