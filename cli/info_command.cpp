@@ -61,7 +61,7 @@ void add_info_command(CLI::App& app) {
     auto path = std::make_shared<std::string>();
     CLI::App* info = app.add_subcommand("info", "Show the layout of a screen file: header, block, compressed data.");
     info->add_option("FILE", *path, "Screen file to inspect")->type_name("FILE")->required();
-    info->footer("Example:\n  vitrine info WELCOME.EXE");
+    info->footer(help_footer("Example:\n  vitrine info WELCOME.EXE"));
     info->callback([path] { run_info(*path); });
 }
 

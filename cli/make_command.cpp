@@ -1,33 +1,49 @@
 // vitrine make: stores a screen in a new screen file.
 #include <fmt/core.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/report.h"
-#include "writer/file_io.h"
+#include "cli/made_report.h"
+#include "cli/make_source.h"
+#include "cli/output.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
-#include "writer/stored_screen.h"
 
 namespace cli {
 namespace {
 
-constexpr u8 COLOUR_TEXT_MODE = 3;
-constexpr u8 MONO_TEXT_MODE = 7;
+constexpr const char* EXAMPLES = R"(Examples:
+  vitrine make art.ans -o ART.EXE
+  vitrine make logo.xb -o LOGO.EXE
+  vitrine make wide.bin --width 132 --rows 50 -o WIDE.EXE
+  vitrine make art.ans --font terminus.psf.gz --palette colours.txt -o ART.EXE
+  vitrine make picture.png -o PICTURE.EXE
+  vitrine make --raw examples/welcome.raw -o WELCOME.EXE
+  vitrine make dump.bin --type raw --columns 80 --rows 50 -o TALL.EXE
+  vitrine make --raw mono.bin --mono -o MONO.EXE
+  vitrine make art.ans -o - > ART.EXE
 
-struct MakeOptions {
-    std::string raw;  // the one source so far; others will sit beside it
-    std::string output;
-    u16 columns = 80;
-    u16 rows = 25;
-    std::optional<u16> mode;
-    bool mono = false;
-};
+Art types: found from the content (PNG and XBin signatures, SAUCE), then the
+extension: .ans .asc .txt .nfo .diz ANSI, .bin BIN, .xb .xbin XBin, .adf ADF,
+.png PNG. Raw dumps are never guessed. PNG images are 320 x 200 in the 4
+colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black
+and white.
+
+Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
+art gets 40, 80 or 132 columns and the rows of its font, its SAUCE font name
+or its height (25, 28, 43 or 50), unless --rows says otherwise.
+
+Palette files: 48 bytes of 6-bit red, green and blue (0-63) for colours 0-15,
+or 16 lines "#RRGGBB". "--palette default" stores the VGA's own colours
+instead of the art's. A font is always stored with a palette: the art's, or
+the VGA's own.
+
+Blinking: the viewer shows attribute bit 7 as blinking; a screen file cannot
+switch to bright backgrounds (iCE colours). make warns when iCE art uses
+them. --ice and --blink say what bit 7 means where the art does not say.)";
 
 // BIOS modes are written in decimal, as 0x13 or as 13h.
 CLI::Validator mode_number() {
@@ -57,31 +73,62 @@ CLI::Validator mode_number() {
         "");
 }
 
-writer::StoredScreen screen_from_raw(const MakeOptions& o, u8 mode) {
-    const std::vector<u8> cells = writer::read_file_bytes(o.raw);
-    const std::size_t expected = 2u * o.columns * o.rows;
-    if (cells.size() != expected)
-        throw std::runtime_error(fmt::format("{}: {} bytes, but {} x {} text needs {} (character/attribute pairs)",
-                                             o.raw, cells.size(), o.columns, o.rows, expected));
-    return writer::text_screen(o.columns, o.rows, cells, mode, !o.mono);
-}
-
-void report(const MakeOptions& o, const writer::ScreenFileInfo& info) {
-    fmt::print("made {}\n", o.output);
-    print_line("geometry", fmt::format("{} x {} {} text", info.columns, info.rows, info.is_colour ? "colour" : "monochrome"));
-    print_line("mode", hex8(info.screen_mode));
-    print_line("block", info.block ? "present" : "none");
-    print_line("file size", info.file_size);
-    print_line("compressed size", info.compressed_size);
-}
-
 void run_make(const MakeOptions& o) {
-    const u8 mode = static_cast<u8>(o.mode.value_or(o.mono ? MONO_TEXT_MODE : COLOUR_TEXT_MODE));
-    const writer::StoredScreen screen = screen_from_raw(o, mode);
-    const std::vector<u8> file = writer::build_screen_file(screen);
-    const writer::ScreenFileInfo info = writer::read_screen_file(file);
-    writer::write_screen_file(o.output, file);
-    report(o, info);
+    if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
+    const MadeScreen made = make_screen(o);
+    std::vector<u8> file;
+    try {
+        file = writer::build_screen_file(made.screen);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(fmt::format("{}: {}", o.source_path(), e.what()));
+    }
+    if (made.blinks)
+        fmt::print(stderr,
+                   "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch blinking off\n",
+                   o.source_path());
+    write_output(o.output, file);
+    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+}
+
+void add_source_options(CLI::App& make, MakeOptions& o) {
+    CLI::Option* source =
+        make.add_option("SRC", o.source, "Art to store: ANSI, BIN, XBin, ADF, PNG, or a raw dump with --type raw")
+            ->type_name("");
+    CLI::Option* raw =
+        make.add_option("--raw", o.raw, "The same as DUMP --type raw: character/attribute pairs, row by row, as in "
+                                        "video memory")
+            ->type_name("DUMP")
+            ->excludes(source);
+    make.add_option("--type", o.type, "Kind of art, instead of the one found: ansi, bin, xbin, adf, raw or png")
+        ->type_name("T")
+        ->check(CLI::IsMember({"ansi", "bin", "xbin", "adf", "raw", "png"}))
+        ->excludes(raw);
+    make.add_option("-o,--output", o.output, "Screen file to write; - for standard output")
+        ->type_name("OUT.EXE")
+        ->required();
+}
+
+void add_screen_options(CLI::App& make, MakeOptions& o) {
+    const CLI::Validator text_size = CLI::Range(1, 255).description("");
+    make.add_option("--columns", o.columns, "Raw dumps: text columns, 1-255 [default: 80]")
+        ->type_name("N")
+        ->check(text_size);
+    make.add_option("--width", o.width, "ANSI and BIN art: its width, 1-132 [default: SAUCE's, else 80]")
+        ->type_name("N")
+        ->check(CLI::Range(1, 132).description(""));
+    make.add_option("--rows", o.rows, "Text rows, 1-255 [default: 25 for raw dumps, else chosen]")
+        ->type_name("N")
+        ->check(text_size);
+    make.add_option("--mode", o.mode, "BIOS video mode: 3, 0x13 or 13h [default: 3, 1 for 40-column art, 7 with --mono]")
+        ->type_name("M")
+        ->transform(mode_number());
+    make.add_flag("--mono", o.mono, "Monochrome screen: colour flag off, mode 7 unless --mode says otherwise");
+    make.add_option("--font", o.font, "PSF font (version 1 or 2, may be gzipped) instead of the art's own")
+        ->type_name("FONT.psf");
+    make.add_option("--palette", o.palette, "Text colours instead of the art's: a palette file, or default")
+        ->type_name("FILE|default");
+    CLI::Option* ice = make.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background");
+    make.add_flag("--blink", o.blink, "Attribute bit 7 of the art means blinking")->excludes(ice);
 }
 
 }  // namespace
@@ -89,22 +136,9 @@ void run_make(const MakeOptions& o) {
 void add_make_command(CLI::App& app) {
     auto options = std::make_shared<MakeOptions>();
     CLI::App* make = app.add_subcommand("make", "Store a screen in a new screen file (a DOS .EXE).");
-    make->add_option("--raw", options->raw,
-                     "Text screen dump: character/attribute pairs, row by row, as in video memory")
-        ->type_name("DUMP")
-        ->required();
-    make->add_option("-o,--output", options->output, "Screen file to write")->type_name("OUT.EXE")->required();
-    const CLI::Validator text_size = CLI::Range(1, 255).description("");
-    make->add_option("--columns", options->columns, "Text columns, 1-255")
-        ->type_name("N")
-        ->capture_default_str()
-        ->check(text_size);
-    make->add_option("--rows", options->rows, "Text rows, 1-255")->type_name("N")->capture_default_str()->check(text_size);
-    make->add_option("--mode", options->mode, "BIOS video mode: 3, 0x13 or 13h [default: 3, or 7 with --mono]")
-        ->type_name("M")
-        ->transform(mode_number());
-    make->add_flag("--mono", options->mono, "Monochrome screen: colour flag off, mode 7 unless --mode says otherwise");
-    make->footer("Example:\n  vitrine make --raw examples/welcome.raw -o WELCOME.EXE");
+    add_source_options(*make, *options);
+    add_screen_options(*make, *options);
+    make->footer(help_footer(EXAMPLES));
     make->callback([options] { run_make(*options); });
 }
 

@@ -42,6 +42,10 @@ void check_font_set(const std::vector<u8>& set, int number, u8 height) {
 }
 
 void check_block(const FontPaletteBlock& block) {
+    // The viewer loads a palette image from the block whatever its length
+    // word says: without one, the bytes behind it would become the colours.
+    if (!block.palette)
+        refuse("a font/palette block without a palette: the viewer would take its colours from the bytes that follow");
     if (!block.fonts) return;
     const FontSets& fonts = *block.fonts;
     if (fonts.height == 0 || fonts.height > MAX_FONT_HEIGHT)

@@ -57,6 +57,7 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
     block.palette_length = get16(file, p + 2);
     p += 4;
     palette.need(p + block.palette_length);
+    block.palette.assign(file.begin() + p, file.begin() + p + block.palette_length);
     p += block.palette_length;
     const Bounds fonts(file, "font block");
     fonts.need(p + 4);
@@ -64,8 +65,10 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
     const u16 pair = get16(file, p + 2);
     p += 4;
     if (block.font_set_size != 0) block.font_sets = low_byte(pair) == high_byte(pair) ? 1 : 2;
-    p += static_cast<std::size_t>(block.font_sets) * block.font_set_size;
-    fonts.need(p);
+    const std::size_t font_bytes = static_cast<std::size_t>(block.font_sets) * block.font_set_size;
+    fonts.need(p + font_bytes);
+    block.fonts.assign(file.begin() + p, file.begin() + p + font_bytes);
+    p += font_bytes;
     info.block = block;
     return p;
 }
@@ -100,7 +103,47 @@ void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     info.compressed_size = p - info.data_offset;
 }
 
+std::optional<PaletteImage> palette_image(const std::vector<u8>& part) {
+    if (part.size() < PALETTE_IMAGE_SIZE) return std::nullopt;
+    PaletteImage image;
+    std::copy_n(part.begin(), image.attribute.size(), image.attribute.begin());
+    image.overscan = part[image.attribute.size()];
+    std::copy_n(part.begin() + image.attribute.size() + 1, image.dac.size(), image.dac.begin());
+    return image;
+}
+
+// Each set is the first 256 x height bytes of its font_set_size bytes.
+std::optional<FontSets> font_sets(const BlockInfo& block) {
+    const u8 height = high_byte(block.font_set_size);
+    if (block.font_sets == 0 || height == 0) return std::nullopt;
+    const std::size_t size = 256u * height;
+    FontSets sets;
+    sets.height = height;
+    sets.set0.assign(block.fonts.begin(), block.fonts.begin() + size);
+    if (block.font_sets == 2) {
+        const auto set1 = block.fonts.begin() + block.font_set_size;
+        sets.set1.emplace(set1, set1 + size);
+    }
+    return sets;
+}
+
 }  // namespace
+
+StoredScreen stored_screen(const ScreenFileInfo& info) {
+    StoredScreen screen;
+    screen.screen_type = info.screen_type;
+    screen.screen_mode = info.screen_mode;
+    screen.colour_select = info.colour_select;
+    screen.columns = info.columns;
+    screen.rows = info.rows;
+    screen.row_bytes = info.row_bytes;
+    screen.is_colour = info.is_colour != 0;
+    screen.mode_call = info.mode_call;
+    screen.vesa_mode = info.vesa_mode;
+    screen.rows_data = info.rows_data;
+    if (info.block) screen.block = FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
+    return screen;
+}
 
 ScreenFileInfo read_screen_file(std::span<const u8> file) {
     if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') throw ScreenFileError("not an MZ executable");

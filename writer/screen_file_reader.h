@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "writer/stored_screen.h"
 
 namespace writer {
 
@@ -23,6 +24,8 @@ struct BlockInfo {
     u16 palette_length = 0;
     u16 font_set_size = 0;  // 256 x font height; 0 without a font
     int font_sets = 0;
+    std::vector<u8> palette;  // the palette part, palette_length bytes
+    std::vector<u8> fonts;    // the font sets, font_sets x font_set_size bytes
 };
 
 struct ScreenFileInfo {
@@ -54,5 +57,11 @@ struct ScreenFileInfo {
 
 // Throws ScreenFileError.
 ScreenFileInfo read_screen_file(std::span<const u8> file);
+
+// The screen that the file stores, to be written again: the header fields,
+// the rows, the block's fonts, and its palette when the palette part holds a
+// whole palette image (a shorter part is not one: the viewer would read the
+// font words as colours).
+StoredScreen stored_screen(const ScreenFileInfo& info);
 
 }  // namespace writer

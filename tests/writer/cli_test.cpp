@@ -136,7 +136,7 @@ TEST_F(Cli, UsageErrorsExitWith2) {
         std::string arguments, err;
     } cases[] = {
         {"", "vitrine: A subcommand is required (see 'vitrine --help')\n"},
-        {"make -o X.EXE", "vitrine: --raw is required (see 'vitrine --help')\n"},
+        {"make -o X.EXE", "vitrine: SRC or --raw is required (see 'vitrine --help')\n"},
         {"make --raw x.raw -o X.EXE --mode 3g",
          "vitrine: --mode: '3g' is not a BIOS mode (0-255, 0x13 or 13h) (see 'vitrine --help')\n"},
         {"make --raw x.raw -o X.EXE --rows 0",

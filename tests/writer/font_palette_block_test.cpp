@@ -66,10 +66,12 @@ std::vector<BlockCase> block_cases() {
     append(palette_only.expected, {0x00, 0x00, 0x00, 0x00});
     cases.push_back(palette_only);
 
-    BlockCase fonts_only{"fonts only", {{}, writer::FontSets{8, set8, {}}}, {0x00, 0xAA, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00},
-                         0, 0x0800, 1};
-    append(fonts_only.expected, set8);
-    cases.push_back(fonts_only);
+    BlockCase height_8{"one set of height 8", {palette, writer::FontSets{8, set8, {}}}, {0x00, 0xAA, 0x11, 0x03}, 785,
+                       0x0800, 1};
+    append(height_8.expected, palette_bytes(palette));
+    append(height_8.expected, {0x00, 0x08, 0x00, 0x00});
+    append(height_8.expected, set8);
+    cases.push_back(height_8);
     return cases;
 }
 
@@ -90,13 +92,63 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
         EXPECT_EQ(info.block->font_sets, c.font_sets) << c.name;
         EXPECT_EQ(info.data_offset, 4336 + c.expected.size()) << c.name;
         EXPECT_EQ(info.rows_data, s.rows_data) << c.name;
+
+        const writer::StoredScreen again = writer::stored_screen(info);
+        ASSERT_TRUE(again.block && again.block->palette) << c.name;
+        EXPECT_EQ(palette_bytes(*again.block->palette), palette_bytes(*c.block.palette)) << c.name;
+        EXPECT_EQ(again.block->fonts.has_value(), c.block.fonts.has_value()) << c.name;
+        if (c.block.fonts) {
+            EXPECT_EQ(again.block->fonts->height, c.block.fonts->height) << c.name;
+            EXPECT_EQ(again.block->fonts->set0, c.block.fonts->set0) << c.name;
+            EXPECT_EQ(again.block->fonts->set1, c.block.fonts->set1) << c.name;
+        }
+        EXPECT_EQ(writer::build_screen_file(again), f) << c.name;
     }
+}
+
+// The viewer loads a palette whenever the block is there: without one it
+// would take the font words and the fonts (or the rows) as colours.
+TEST(FontPaletteBlock, RefusesABlockWithoutAPalette) {
+    const char* refusal =
+        "a font/palette block without a palette: the viewer would take its colours from the bytes that follow";
+    for (const writer::FontPaletteBlock& block :
+         {writer::FontPaletteBlock{{}, writer::FontSets{8, font_set(8, 3), {}}}, writer::FontPaletteBlock{}}) {
+        writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
+        s.block = block;
+        try {
+            writer::build_screen_file(s);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), refusal);
+        }
+    }
+}
+
+// Blocks that other writers made: a palette part shorter than a palette
+// image is no palette, and a set is 256 characters of the height byte
+// whatever the set size's low byte adds.
+TEST(FontPaletteBlock, StoredScreenOfAForeignBlock) {
+    writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
+    std::vector<u8> file = writer::build_screen_file(s);
+    std::vector<u8> block = {0x00, 0xAA, 0x03, 0x00, 1, 2, 3, 0x10, 0x08, 0x00, 0x01};
+    std::vector<u8> sets(2 * 0x0810, 0);
+    for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = static_cast<u8>(i / 0x0810 + 1);
+    append(block, sets);
+    file.insert(file.begin() + 4336, block.begin(), block.end());
+
+    const writer::StoredScreen again = writer::stored_screen(writer::read_screen_file(file));
+    ASSERT_TRUE(again.block && again.block->fonts);
+    EXPECT_FALSE(again.block->palette);
+    EXPECT_EQ(again.block->fonts->height, 8);
+    EXPECT_EQ(again.block->fonts->set0, std::vector<u8>(2048, 1));
+    EXPECT_EQ(again.block->fonts->set1, std::vector<u8>(2048, 2));
+    EXPECT_EQ(again.rows_data, s.rows_data);
 }
 
 TEST(FontPaletteBlock, RefusesFontsOfTheWrongShape) {
     auto refusal = [](writer::FontSets fonts) {
         writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
-        s.block = writer::FontPaletteBlock{{}, fonts};
+        s.block = writer::FontPaletteBlock{sample_palette(), fonts};
         try {
             writer::build_screen_file(s);
         } catch (const std::invalid_argument& e) {

@@ -1,0 +1,89 @@
+// vitrine extract: the stored screen out of a screen file, as PNG, XBin or a
+// raw dump.
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/shown_png.h"
+#include "writer/file_io.h"
+#include "writer/screen_export.h"
+#include "writer/screen_file_reader.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* EXAMPLES = R"(Examples:
+  vitrine extract ART.EXE -o art.xb
+  vitrine extract ART.EXE -o art.png
+  vitrine extract ART.EXE --format raw -o - > art.raw
+
+Formats: png (the picture that the viewer leaves, run with /N on a simulated
+VGA, or a Hercules card for Hercules graphics), xbin (text screens, with
+the stored palette and font; attribute bit 7 blinks), raw (text: character/
+attribute pairs row by row, as make --raw takes them; graphics: the scan
+lines in order). Without --format the extension of OUT says: .png, .xb or
+.xbin, .raw.)";
+
+struct ExtractOptions {
+    std::string input;
+    std::string output;
+    std::string format;
+};
+
+std::string format_of(const ExtractOptions& o) {
+    if (!o.format.empty()) return o.format;
+    std::string extension = std::filesystem::path(o.output).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") return "png";
+    if (extension == ".xb" || extension == ".xbin") return "xbin";
+    if (extension == ".raw") return "raw";
+    throw CLI::ValidationError(
+        fmt::format("cannot tell the format from \"{}\": give --format png, xbin or raw", o.output));
+}
+
+std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
+    const writer::ScreenFileInfo info = writer::read_screen_file(file);
+    if (format == "png") return shown_png(file, info);
+    const writer::StoredScreen screen = writer::stored_screen(info);
+    return format == "raw" ? writer::raw_dump(screen) : writer::xbin_file(screen);
+}
+
+void run_extract(const ExtractOptions& o) {
+    const std::string format = format_of(o);
+    const std::vector<u8> file = writer::read_file_bytes(o.input);
+    std::vector<u8> bytes;
+    try {
+        bytes = converted(file, format);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fmt::format("{}: {}", o.input, e.what()));
+    }
+    write_output(o.output, bytes);
+    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", o.output, format, bytes.size());
+}
+
+}  // namespace
+
+void add_extract_command(CLI::App& app) {
+    auto options = std::make_shared<ExtractOptions>();
+    CLI::App* extract =
+        app.add_subcommand("extract", "Write the stored screen of a screen file as PNG, XBin or a raw dump.");
+    extract->add_option("FILE", options->input, "Screen file to read")->type_name("")->required();
+    extract->add_option("-o,--output", options->output, "File to write; - for standard output")
+        ->type_name("OUT")
+        ->required();
+    extract->add_option("--format", options->format, "png, xbin or raw [default: from the extension of OUT]")
+        ->type_name("F")
+        ->check(CLI::IsMember({"png", "xbin", "raw"}));
+    extract->footer(help_footer(EXAMPLES));
+    extract->callback([options] { run_extract(*options); });
+}
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+// The screen that `make` stores: read from the source, with the options'
+// geometry, mode, font and palette.
+
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+#include "writer/stored_screen.h"
+
+namespace cli {
+
+struct MakeOptions {
+    std::string source;
+    std::string raw;  // --raw DUMP: the source, as a raw dump
+    std::string output;
+    std::string type;  // forced art type, else detected
+    std::optional<u16> columns;  // raw dumps
+    std::optional<u16> width;    // ANSI and BIN art
+    std::optional<u16> rows;
+    std::optional<u16> mode;
+    bool mono = false;
+    std::string font;
+    std::string palette;  // "default" or a palette file
+    bool ice = false;
+    bool blink = false;
+
+    const std::string& source_path() const { return raw.empty() ? source : raw; }
+};
+
+struct MadeScreen {
+    writer::StoredScreen screen;
+    bool blinks = false;  // iCE colours that the screen file shows blinking
+};
+
+// Throws std::runtime_error with one line that names the file at fault.
+MadeScreen make_screen(const MakeOptions& options);
+
+}  // namespace cli

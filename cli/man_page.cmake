@@ -1,0 +1,50 @@
+# Writes the manual page from `vitrine --help` and the --help of each command
+# that it lists:
+#   cmake -DVITRINE=vitrine -DTEMPLATE=vitrine.1.in -DOUTPUT=vitrine.1 -P man_page.cmake
+
+function(help_of result)
+    execute_process(COMMAND ${VITRINE} ${ARGN} --help OUTPUT_VARIABLE text RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "'vitrine ${ARGN} --help' failed: ${status}")
+    endif()
+    set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The text as it is, line for line: no character taken for roff's own.
+function(as_roff result text)
+    string(REPLACE "\\" "\\e" text "${text}")
+    string(REPLACE "-" "\\-" text "${text}")
+    string(REPLACE "\n." "\n\\&." text "\n${text}")
+    string(REPLACE "\n'" "\n\\&'" text "${text}")
+    string(SUBSTRING "${text}" 1 -1 text)
+    set(${result} ".nf\n${text}.fi" PARENT_SCOPE)
+endfunction()
+
+# The names in the "Subcommands:" section, up to its blank line.
+function(commands_of result text)
+    string(FIND "${text}" "\nSubcommands:\n" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "'vitrine --help' lists no commands")
+    endif()
+    string(SUBSTRING "${text}" ${start} -1 section)
+    string(FIND "${section}" "\n\n" end)
+    string(SUBSTRING "${section}" 0 ${end} section)
+    string(REGEX MATCHALL "\n  [a-z][a-z-]*" lines "${section}")
+    set(names)
+    foreach(line IN LISTS lines)
+        string(STRIP "${line}" name)
+        list(APPEND names ${name})
+    endforeach()
+    set(${result} ${names} PARENT_SCOPE)
+endfunction()
+
+help_of(main_help)
+as_roff(MAIN_HELP "${main_help}")
+commands_of(names "${main_help}")
+set(COMMANDS "")
+foreach(name IN LISTS names)
+    help_of(command_help ${name})
+    as_roff(roff "${command_help}")
+    string(APPEND COMMANDS ".SS vitrine ${name}\n${roff}\n")
+endforeach()
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -1,0 +1,41 @@
+#include "cli/output.h"
+
+#include <unistd.h>
+
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "writer/file_io.h"
+
+namespace cli {
+namespace {
+
+void write_standard_output(std::span<const u8> bytes) {
+    std::fflush(stdout);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw std::runtime_error(
+                fmt::format("standard output: cannot write: {}", std::strerror(n < 0 ? errno : EIO)));
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+bool is_standard_output(const std::string& path) { return path == "-"; }
+
+void write_output(const std::string& path, std::span<const u8> bytes) {
+    if (is_standard_output(path))
+        write_standard_output(bytes);
+    else
+        writer::write_screen_file(path, bytes);
+}
+
+std::FILE* report_stream(const std::string& output) { return is_standard_output(output) ? stderr : stdout; }
+
+}  // namespace cli

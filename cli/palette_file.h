@@ -1,0 +1,18 @@
+#pragma once
+// The 16 text colours for `make --palette FILE`, in one of two forms:
+//   - 48 bytes: red, green, blue for colours 0-15, each a 6-bit DAC value
+//     (0-63), as DOS palette files hold them;
+//   - text: 16 lines "#RRGGBB" of 8-bit values, blank lines ignored; each
+//     value keeps its top 6 bits.
+// A 48-byte file is always the first form: 16 text lines need more bytes.
+
+#include <span>
+
+#include "import/art.h"
+
+namespace cli {
+
+// Throws std::runtime_error with one line that does not name the file.
+import::Palette16 parse_palette(std::span<const u8> bytes);
+
+}  // namespace cli

@@ -1,0 +1,65 @@
+// vitrine restub: the stored screen of a screen file, written again behind
+// this build's viewer.
+#include <fmt/core.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/made_report.h"
+#include "cli/output.h"
+#include "cli/stored_block.h"
+#include "writer/file_io.h"
+#include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* EXAMPLES = R"(Examples:
+  vitrine restub OLD.EXE -o NEW.EXE
+  vitrine restub OLD.EXE -o - > NEW.EXE
+
+Any file of the screen file layout will do: its header, font/palette block
+and compressed rows are read, decoded and stored again as make stores them.
+Fonts stored without a palette get the VGA's own colours.)";
+
+struct RestubOptions {
+    std::string input;
+    std::string output;
+};
+
+void run_restub(const RestubOptions& o) {
+    const std::vector<u8> old_file = writer::read_file_bytes(o.input);
+    std::vector<u8> file;
+    bool colours_supplied = false;
+    try {
+        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(old_file));
+        colours_supplied = complete_block(screen);
+        file = writer::build_screen_file(screen);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fmt::format("{}: {}", o.input, e.what()));
+    }
+    if (colours_supplied)
+        fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
+                   o.input);
+    write_output(o.output, file);
+    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+}
+
+}  // namespace
+
+void add_restub_command(CLI::App& app) {
+    auto options = std::make_shared<RestubOptions>();
+    CLI::App* restub =
+        app.add_subcommand("restub", "Rewrap the stored screen of a screen file with this build's viewer.");
+    restub->add_option("OLD.EXE", options->input, "Screen file to read")->type_name("")->required();
+    restub->add_option("-o,--output", options->output, "Screen file to write; - for standard output")
+        ->type_name("NEW.EXE")
+        ->required();
+    restub->footer(help_footer(EXAMPLES));
+    restub->callback([options] { run_restub(*options); });
+}
+
+}  // namespace cli

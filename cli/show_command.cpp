@@ -1,0 +1,148 @@
+// vitrine show: runs a screen file on a simulated PC and draws in the
+// terminal what its monitor shows while the viewer waits.
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <fmt/core.h>
+
+#include "cli/commands.h"
+#include "cli/terminal_session.h"
+#include "platform/sim/key_feeder.h"
+#include "platform/sim/machine.h"
+#include "platform/sim/run_error.h"
+#include "render/json.h"
+#include "render/terminal.h"
+#include "writer/file_io.h"
+#include "writer/screen_file_reader.h"
+
+namespace cli {
+
+namespace {
+
+struct ShowOptions {
+    std::string file;
+    std::vector<std::string> viewer_options;
+    std::string adapter = "vga";
+    std::optional<std::string> keys;
+    std::string snapshot_path, after_path, trace_path;
+};
+
+constexpr const char* SHOW_EXAMPLES = R"(Examples:
+  vitrine show WELCOME.EXE
+  vitrine show MENU.EXE /KYN; echo "chose $?"
+  vitrine show MENU.EXE /KYN --keys xn            # simulated time: exits 2
+  vitrine show CARD.EXE /T5 --keys '{tick 20}{esc}' --adapter ega
+  vitrine show CARD.EXE --keys a --snapshot shown.json --trace run.txt
+
+Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
+{ctrl-c} {f1}..{f10} {up} {down} {left} {right} {home} {end} {pgup} {pgdn}
+{ins} {del} {alt-x}. Each is typed when the viewer waits for a key with
+nothing typed ahead; {tick N} makes the next key arrive N ticks after the
+picture came on, waiting or not.)";
+
+constexpr const char* SHOW_EXIT_STATUS = R"(
+
+Exit status:
+  the viewer's exit code (its ERRORLEVEL: 0, the position of the chosen /K key, 255)
+  1  vitrine failed: one line on standard error says why (also a viewer still waiting when --keys runs out)
+  2  wrong usage)";
+
+// "C:\" and the file's name as DOS would list it: upper case, 8.3.
+std::string dos_program_path(const std::string& file) {
+    std::filesystem::path path(file);
+    std::string stem = path.stem().string().substr(0, 8);
+    std::string extension = path.extension().string();
+    std::string name = stem + extension.substr(0, 4);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "C:\\" + name;
+}
+
+std::string command_tail(const std::vector<std::string>& options) {
+    std::string tail;
+    for (const auto& option : options) tail += (tail.empty() ? "" : " ") + option;
+    return tail;
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    if (path.empty()) return;
+    writer::write_screen_file(path, std::vector<u8>(text.begin(), text.end()));
+}
+
+std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
+    return snapshot ? render::snapshot_json(*snapshot) + "\n" : "null\n";
+}
+
+int run_show(const ShowOptions& options) {
+    std::vector<u8> bytes = writer::read_file_bytes(options.file);
+    try {
+        writer::read_screen_file(bytes);
+    } catch (const writer::ScreenFileError& e) {
+        throw std::runtime_error(options.file + ": not a screen file: " + e.what());
+    }
+    sim::MachineConfig config;
+    config.video = sim::video_preset(options.adapter);
+    sim::Machine machine(config);
+    machine.load(bytes, command_tail(options.viewer_options), dos_program_path(options.file));
+
+    bool interactive = !options.keys && is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
+    std::optional<sim::Snapshot> waiting;
+    std::string drawing;
+    auto draw = [&] {
+        waiting = machine.video().snapshot();
+        render::TerminalSize fallback{waiting->kind == sim::ScreenKind::text ? waiting->columns : 80u,
+                                      waiting->kind == sim::ScreenKind::text ? waiting->rows : 25u};
+        drawing = render::terminal_view(*waiting, terminal_size(fallback));
+        if (interactive) fmt::print("\x1b[2J{}", drawing);
+        std::fflush(stdout);
+    };
+    std::optional<TerminalSession> session;
+    sim::feed_keys(machine, sim::parse_key_script(options.keys.value_or("")), draw);
+    if (interactive) {
+        session.emplace();
+        session->attach(machine);
+    }
+
+    sim::RunResult result;
+    try {
+        result = machine.run();
+    } catch (const sim::RunError& e) {
+        session.reset();
+        throw std::runtime_error(options.file + ": " + e.what());
+    }
+    session.reset();
+    if (!interactive && !drawing.empty()) fmt::print("{}", drawing);
+    if (!drawing.empty()) fmt::print("\x1b[0m\r\n");
+    std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    std::fflush(stdout);
+
+    write_text(options.snapshot_path, json_or_null(waiting));
+    write_text(options.after_path, json_or_null(machine.video().snapshot()));
+    write_text(options.trace_path, machine.trace().to_string());
+    return result.exit_code;
+}
+
+}  // namespace
+
+void add_show_command(CLI::App& app) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* show = app.add_subcommand(
+        "show", "Run a screen file on a simulated PC and draw what its monitor shows; exits with the viewer's exit code.");
+    show->footer(std::string(SHOW_EXAMPLES) + SHOW_EXIT_STATUS);
+    show->add_option("FILE", options->file, "screen file")->required()->check(CLI::ExistingFile);
+    show->add_option("OPTIONS", options->viewer_options, "the viewer's command line: /K keys, /N, /F, /T seconds");
+    show->add_option("--adapter", options->adapter, "simulated display adapter")
+        ->check(CLI::IsMember(sim::video_preset_names()))
+        ->capture_default_str();
+    show->add_option("--keys", options->keys, "type these keys in simulated time instead of reading the terminal");
+    show->add_option("--snapshot", options->snapshot_path, "write the monitor as JSON when the viewer began to wait");
+    show->add_option("--after", options->after_path, "write the monitor as JSON after the viewer exited");
+    show->add_option("--trace", options->trace_path, "write every interrupt call and port write of the run");
+    show->callback([options] { throw ExitWith(run_show(*options)); });
+}
+
+}  // namespace cli

@@ -1,0 +1,54 @@
+#include "cli/shown_png.h"
+
+#include <fmt/core.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/sim/machine.h"
+#include "platform/sim/video/rom_fonts.h"
+#include "render/png.h"
+#include "screen/screen_header.h"
+
+namespace cli {
+namespace {
+
+constexpr u8 REFUSED = 255;
+
+// The display that shows the screen as stored: Hercules graphics on a
+// Hercules card, 132 columns with VBE, monochrome text on a monochrome VGA.
+const char* preset_for(const writer::ScreenFileInfo& info) {
+    if (info.screen_type == viewer::SCREEN_HERCULES) return "hercules";
+    if (info.screen_type != viewer::SCREEN_TEXT) return "vga";
+    if (!info.is_colour) return "vga-mono";
+    return info.vesa_mode ? "svga" : "vga";
+}
+
+// The viewer's message without the line ends it prints around it.
+std::string one_line(const std::string& console) {
+    const std::size_t first = console.find_first_not_of("\r\n");
+    if (first == std::string::npos) return {};
+    std::string line = console.substr(first, console.find_last_not_of("\r\n") + 1 - first);
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
+}  // namespace
+
+std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
+    sim::MachineConfig config;
+    config.video = sim::video_preset(preset_for(info));
+    sim::Machine machine(config);
+    machine.load(file, " /N");
+    const sim::RunResult result = machine.run();
+    if (result.exit_code == REFUSED)
+        throw std::runtime_error(fmt::format("the viewer refuses it on a simulated {}: {}", preset_for(info),
+                                             one_line(result.console)));
+    const sim::Snapshot snapshot = machine.video().snapshot();
+    render::RenderOptions options;
+    options.rom_font = sim::rom_font(snapshot.char_height);
+    return render::encode_png(render::render_image(snapshot, options));
+}
+
+}  // namespace cli

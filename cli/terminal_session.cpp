@@ -1,0 +1,108 @@
+#include "cli/terminal_session.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/sim/machine.h"
+#include "platform/sim/terminal_keys.h"
+
+namespace cli {
+
+namespace {
+
+constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+constexpr int KEY_POLL_MS = 55;
+
+termios saved_mode;
+bool raw_mode_on = false;
+
+void restore_terminal() {
+    if (!raw_mode_on) return;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+    raw_mode_on = false;
+}
+
+void restore_and_die(int signal_number) {
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+std::string read_available() {
+    char buffer[64];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
+
+bool wait_for_input(int milliseconds) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    return poll(&fd, 1, milliseconds) > 0;
+}
+
+// Types what the terminal has sent; returns whether a key was typed.
+bool type_terminal_keys(sim::Machine& machine, sim::TerminalKeys& decoder, int wait_ms) {
+    bool typed = false;
+    if (wait_for_input(wait_ms)) {
+        for (const sim::Key& key : decoder.feed(read_available())) {
+            machine.keyboard().type(key);
+            typed = true;
+        }
+    } else if (auto key = decoder.flush_pending()) {
+        machine.keyboard().type(*key);
+        typed = true;
+    }
+    return typed;
+}
+
+}  // namespace
+
+bool is_terminal(int fd) { return isatty(fd) != 0; }
+
+render::TerminalSize terminal_size(render::TerminalSize fallback) {
+    winsize size{};
+    if (!is_terminal(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return fallback;
+    return {size.ws_col, size.ws_row};
+}
+
+TerminalSession::TerminalSession() {
+    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
+    termios raw = saved_mode;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
+    raw_mode_on = true;
+    std::atexit(restore_terminal);
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, restore_and_die);
+}
+
+TerminalSession::~TerminalSession() { restore_terminal(); }
+
+void TerminalSession::attach(sim::Machine& machine) {
+    auto decoder = std::make_shared<sim::TerminalKeys>();
+    auto start = std::chrono::steady_clock::now();
+    u32 first_tick = machine.clock().ticks();
+    machine.set_tick_observer([&machine, decoder, start, first_tick](u32 tick) {
+        auto due = start + std::chrono::duration<double>((tick - first_tick) / TICKS_PER_SECOND);
+        std::this_thread::sleep_until(due);
+        type_terminal_keys(machine, *decoder, 0);
+    });
+    machine.keyboard().set_wait_hook([&machine, decoder] {
+        while (!type_terminal_keys(machine, *decoder, KEY_POLL_MS)) {
+        }
+        return true;
+    });
+}
+
+}  // namespace cli

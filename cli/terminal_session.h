@@ -1,0 +1,31 @@
+#pragma once
+// A real terminal for `vitrine show`: raw mode for the keyboard, restored on
+// every way out, and the simulated PC's clock tied to real time.
+
+#include <optional>
+
+#include "render/terminal.h"
+
+namespace sim {
+class Machine;
+}
+
+namespace cli {
+
+bool is_terminal(int fd);
+// The terminal's size, or the fallback when standard output is not one.
+render::TerminalSize terminal_size(render::TerminalSize fallback);
+
+class TerminalSession {
+public:
+    TerminalSession();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Keys typed in the terminal go to the machine's keyboard; its clock
+    // runs at 18.2 ticks a second.
+    void attach(sim::Machine& machine);
+};
+
+}  // namespace cli

@@ -1,0 +1,37 @@
+// --help of every command, and the manual page made from it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_run.h"
+
+namespace {
+
+using namespace cli_test;
+
+const char* const COMMANDS[] = {"make", "info", "extract", "restub"};
+
+TEST_F(Cli, EveryCommandHelpHasExamplesAndExitStatus) {
+    const char* exit_status = "Exit status:\n  0  done\n  1  failed: one line on standard error says why\n";
+    const Result top = run("--help");
+    EXPECT_EQ(top.exit_code, 0);
+    EXPECT_NE(top.out.find(exit_status), std::string::npos);
+    for (const std::string command : COMMANDS) {
+        const Result r = run(command + " --help");
+        EXPECT_EQ(r.exit_code, 0) << command;
+        EXPECT_EQ(r.err, "") << command;
+        EXPECT_NE(r.out.find("Example"), std::string::npos) << command;
+        EXPECT_NE(r.out.find("  vitrine " + command + " "), std::string::npos) << command;
+        EXPECT_NE(r.out.find(exit_status), std::string::npos) << command;
+        EXPECT_NE(top.out.find("\n  " + command + " "), std::string::npos) << command;
+    }
+}
+
+TEST(ManPage, HoldsEveryCommandsHelp) {
+    const std::string page = slurp(VITRINE_MAN_PAGE);
+    EXPECT_EQ(page.rfind(".TH VITRINE 1", 0), 0u);
+    for (const std::string command : COMMANDS) EXPECT_NE(page.find("\n.SS vitrine " + command + "\n.nf\n"), std::string::npos) << command;
+    EXPECT_NE(page.find("  vitrine make \\-\\-raw examples/welcome.raw \\-o WELCOME.EXE\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// vitrine make: every kind of art, the options, and every refusal.
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art_files.h"
+#include "cli_run.h"
+#include "import/palettes.h"
+#include "import/to_screen.h"
+#include "writer/screen_file_reader.h"
+
+namespace {
+
+using namespace cli_test;
+
+std::vector<u8> palette_bytes(const writer::PaletteImage& p) {
+    std::vector<u8> bytes(p.attribute.begin(), p.attribute.end());
+    bytes.push_back(p.overscan);
+    bytes.insert(bytes.end(), p.dac.begin(), p.dac.end());
+    return bytes;
+}
+
+const std::vector<u8> DEFAULT_PALETTE = palette_bytes(import::palette_image(import::VGA_DEFAULT_PALETTE));
+
+class Make : public Cli {
+protected:
+    // The report of a file that `make` wrote to `name`; the sizes are the file's.
+    std::string report(const std::string& name, const std::string& geometry, const std::string& mode,
+                       const std::string& block) const {
+        const writer::ScreenFileInfo info = writer::read_screen_file(read(name));
+        return fmt::format("made {}\ngeometry: {}\nmode: {}\nblock: {}\nfile size: {}\ncompressed size: {}\n",
+                           path(name), geometry, mode, block, info.file_size, info.compressed_size);
+    }
+
+    writer::ScreenFileInfo made(const std::string& name) const { return writer::read_screen_file(read(name)); }
+};
+
+TEST_F(Make, EachKindOfArt) {
+    const struct {
+        std::string name;
+        std::vector<u8> bytes;
+        std::string options, geometry, mode, block;
+    } cases[] = {
+        {"hello.ans", bytes_of("\x1b[1;33mHello\x1b[0m\r\n"), "", "80 x 25 colour text", "03h", "none"},
+        {"narrow.bin", with_sauce(patterned_cells(40 * 3), 5, 20, 0), "", "40 x 25 colour text", "01h", "none"},
+        {"wide.bin", patterned_cells(132 * 2), "--width 132 --rows 43", "132 x 43 colour text", "03h, VESA 010Ah",
+         "none"},
+        {"tall.xb", xbin(80, 2, 8, 256), "", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"},
+        {"art.adf", adf(patterned_cells(80)), "", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines"},
+        {"dump.dat", patterned_cells(80 * 25), "--type raw", "80 x 25 colour text", "03h", "none"},
+        {"cga.png", png(320, 200, 0x000000, 0xFF55FF), "", "320 x 200 CGA graphics", "04h", "none"},
+        {"mono.png", png(640, 200, 0x000000, 0xFFFFFF), "", "640 x 200 CGA graphics", "06h", "none"},
+        {"herc.png", png(720, 348, 0xFFFFFF, 0x000000), "", "720 x 348 Hercules graphics", "07h", "none"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("make " + file(c.name, c.bytes) + " " + c.options + " -o " + path("OUT.EXE"));
+        EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.out, report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
+    }
+}
+
+TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
+    const std::string dump = file("dump.raw", patterned_cells(100 * 30));
+    const Result r = run("make " + dump + " --type raw --columns 100 --rows 30 --mode 0x54 --mono -o " + path("X.EXE"));
+    EXPECT_EQ(r.out, report("X.EXE", "100 x 30 monochrome text", "54h", "none"));
+    EXPECT_EQ(run("make --raw " + dump + " --columns 100 --rows 30 --mode 0x54 --mono -o " + path("Y.EXE")).exit_code,
+              0);
+    EXPECT_EQ(read("X.EXE"), read("Y.EXE"));
+}
+
+TEST_F(Make, MonoAndModeApplyToArt) {
+    const std::string art = file("hello.ans", bytes_of("Hello"));
+    const Result mono = run("make " + art + " --mono -o " + path("M.EXE"));
+    EXPECT_EQ(mono.out, report("M.EXE", "80 x 25 monochrome text", "07h", "none"));
+    const Result mode = run("make " + art + " --mode 2 -o " + path("C.EXE"));
+    EXPECT_EQ(mode.out, report("C.EXE", "80 x 25 colour text", "02h", "none"));
+}
+
+TEST_F(Make, FontFromAPsfFileWithTheVgaColours) {
+    const std::string dump = file("dump.raw", patterned_cells(80 * 25));
+    const std::string font = file("two.psf", psf1(14, 512));
+    const Result r = run("make --raw " + dump + " --font " + font + " -o " + path("F.EXE"));
+    EXPECT_EQ(r.out, report("F.EXE", "80 x 25 colour text", "03h", "palette, 2 font sets of 14 lines"));
+    const writer::StoredScreen s = writer::stored_screen(made("F.EXE"));
+    ASSERT_TRUE(s.block && s.block->palette && s.block->fonts && s.block->fonts->set1);
+    EXPECT_EQ(palette_bytes(*s.block->palette), DEFAULT_PALETTE);
+    const std::vector<u8> all = glyphs(512, 14);
+    EXPECT_EQ(s.block->fonts->set0, std::vector<u8>(all.begin(), all.begin() + 256 * 14));
+    EXPECT_EQ(s.block->fonts->set1, std::vector<u8>(all.begin() + 256 * 14, all.end()));
+}
+
+TEST_F(Make, FontOfArtChoosesItsRows) {
+    const Result r = run("make " + file("hello.ans", bytes_of("Hello")) + " --font " + file("f.psf", psf1(8, 256)) + " -o " +
+                         path("F.EXE"));
+    EXPECT_EQ(r.out, report("F.EXE", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"));
+}
+
+// Colour 0 "#FF8000", the rest "#000000": the DAC entry of palette register
+// 0 holds it in 6 bits; the register values are the BIOS's.
+TEST_F(Make, PaletteFilesInBothForms) {
+    std::string text = "#FF8000\r\n\n";
+    for (int i = 1; i < 16; ++i) text += " #000000\n";
+    std::vector<u8> raw(48, 0);
+    raw[0] = 63, raw[1] = 32;
+    const std::string dump = file("dump.raw", patterned_cells(80 * 25));
+    for (const std::string& palette : {file("colours.txt", bytes_of(text)), file("colours.pal", raw)}) {
+        const Result r = run("make --raw " + dump + " --palette " + palette + " -o " + path("P.EXE"));
+        EXPECT_EQ(r.out, report("P.EXE", "80 x 25 colour text", "03h", "palette")) << palette;
+        const writer::StoredScreen s = writer::stored_screen(made("P.EXE"));
+        ASSERT_TRUE(s.block && s.block->palette && !s.block->fonts) << palette;
+        EXPECT_EQ(s.block->palette->attribute, import::BIOS_PALETTE_REGISTERS);
+        EXPECT_EQ(s.block->palette->dac[0], 63);
+        EXPECT_EQ(s.block->palette->dac[1], 32);
+        EXPECT_EQ(s.block->palette->dac[2], 0);
+        EXPECT_EQ(s.block->palette->dac[3 * 0x3F], 0);
+    }
+}
+
+TEST_F(Make, DefaultPaletteReplacesTheArtsOwn) {
+    // ADF brings palette and font: the font stays, with the VGA's colours.
+    ASSERT_EQ(run("make " + file("art.adf", adf(patterned_cells(80))) + " --palette default -o " + path("A.EXE")).exit_code, 0);
+    const writer::StoredScreen a = writer::stored_screen(made("A.EXE"));
+    ASSERT_TRUE(a.block && a.block->palette && a.block->fonts);
+    EXPECT_EQ(palette_bytes(*a.block->palette), DEFAULT_PALETTE);
+    // XBin with a palette and the font dropped by --palette: nothing to store.
+    std::vector<u8> x = xbin(80, 2, 16, 256);
+    x[10] = 0x01;
+    x.erase(x.begin() + 11 + 48, x.begin() + 11 + 48 + 256 * 16);
+    const std::string art = file("art.xb", x);
+    const Result own = run("make " + art + " -o " + path("B.EXE"));
+    EXPECT_EQ(own.out, report("B.EXE", "80 x 25 colour text", "03h", "palette"));
+    const Result vga = run("make " + art + " --palette default -o " + path("C.EXE"));
+    EXPECT_EQ(vga.out, report("C.EXE", "80 x 25 colour text", "03h", "none"));
+}
+
+TEST_F(Make, WarnsWhenICEColoursWouldBlink) {
+    std::vector<u8> bright = patterned_cells(40 * 2);
+    bright[3] = 0x9F;
+    const std::string ice_bin = file("ice.bin", with_sauce(bright, 5, 20, 0x01));
+    const std::string plain_bin = file("plain.bin", with_sauce(bright, 5, 20, 0x00));
+    const std::string calm_ice = file("calm.bin", with_sauce(patterned_cells(40 * 2), 5, 20, 0x01));
+    const std::string warning = "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch "
+                                "blinking off\n";
+    const struct {
+        std::string arguments, err;
+    } cases[] = {
+        {ice_bin, fmt::format(fmt::runtime(warning), ice_bin)},
+        {ice_bin + " --blink", ""},
+        {plain_bin, ""},
+        {plain_bin + " --ice", fmt::format(fmt::runtime(warning), plain_bin)},
+        {calm_ice, ""},
+        {calm_ice + " --ice", ""},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("make " + c.arguments + " -o " + path("I.EXE"));
+        EXPECT_EQ(r.exit_code, 0) << c.arguments;
+        EXPECT_EQ(r.err, c.err) << c.arguments;
+    }
+}
+
+TEST_F(Make, ToStandardOutput) {
+    const std::string art = file("hello.ans", bytes_of("Hello"));
+    ASSERT_EQ(run("make " + art + " -o " + path("H.EXE")).exit_code, 0);
+    const Result r = run("make " + art + " -o -");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(bytes_of(r.out), read("H.EXE"));
+    const writer::ScreenFileInfo info = made("H.EXE");
+    EXPECT_EQ(r.err, fmt::format("made -\ngeometry: 80 x 25 colour text\nmode: 03h\nblock: none\nfile size: {}\n"
+                                 "compressed size: {}\n",
+                                 info.file_size, info.compressed_size));
+}
+
+TEST_F(Make, Refusals) {
+    std::vector<u8> broken_palette(48, 0);
+    broken_palette[47] = 64;
+    std::string short_palette;
+    for (int i = 0; i < 15; ++i) short_palette += "#102030\n";
+    const std::string art = file("art.ans", bytes_of("Hello"));
+    const std::string picture = file("pic.png", png(320, 200, 0, 0));
+    const std::string dump = file("dump.raw", patterned_cells(80 * 25));
+    const std::string unknown = file("art.dat", bytes_of("Hello"));
+    const std::string empty = file("empty.ans", {});
+    const std::string bin = file("art.bin", patterned_cells(80));
+    const std::string xb = file("art.xb", xbin(80, 2, 16, 256));
+    const std::string cut_xb = file("cut.xb", bytes_of("XBIN\x1A\x50"));
+    const std::string huge = file("huge.raw", patterned_cells(255 * 255));
+    const std::string not_font = file("font.psf", bytes_of("not a font"));
+    const std::string bad_line = file("bad.txt", bytes_of("#000000\nblue\n"));
+    const std::string few = file("few.txt", bytes_of(short_palette));
+    const std::string bad_raw = file("bad.pal", broken_palette);
+    const struct {
+        std::string arguments, err;
+    } cases[] = {
+        {unknown, unknown + ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw or png"},
+        {empty, empty + ": the file is empty"},
+        {path("none.ans"), path("none.ans") + ": cannot open: No such file or directory"},
+        {picture + " --rows 25", picture + ": a graphics screen takes no --rows"},
+        {picture + " --mono", picture + ": a graphics screen takes no --mono"},
+        {picture + " --palette default", picture + ": a graphics screen takes no --palette"},
+        {picture + " --ice", picture + ": a graphics screen takes no --ice"},
+        {dump + " --type raw --width 80", dump + ": a raw dump takes --columns, not --width"},
+        {bin + " --columns 80", bin + ": bin art takes --width, not --columns"},
+        {xb + " --width 80", xb + ": xbin art sets its own width"},
+        {cut_xb, cut_xb + ": the XBin file ends inside its header"},
+        {art + " --rows 200", art + ": 200 rows of 80 columns do not fit the viewer: 1 to 115 rows"},
+        {"--raw " + dump + " --rows 24", dump + ": 4000 bytes, but 80 x 24 text needs 3840 (character/attribute pairs)"},
+        {"--raw " + huge + " --columns 255 --rows 255",
+         huge + ": screen needs 130560 bytes of the viewer's 36864-byte work area"},
+        {art + " --font " + not_font, not_font + ": the file is not a PSF font"},
+        {art + " --palette " + bad_line, bad_line + ": line 2 is not a colour: write #RRGGBB"},
+        {art + " --palette " + few, few + ": it holds 15 colours; a palette has 16"},
+        {art + " --palette " + bad_raw, bad_raw + ": byte 47 is 64; a 48-byte palette holds 6-bit values, 0-63"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("make " + c.arguments + " -o " + path("BAD.EXE"));
+        EXPECT_EQ(r.exit_code, 1) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_EQ(r.err, "vitrine: " + c.err + "\n") << c.arguments;
+        EXPECT_FALSE(fs::exists(path("BAD.EXE"))) << c.arguments;
+    }
+}
+
+TEST_F(Make, UsageErrors) {
+    const struct {
+        std::string arguments, err;
+    } cases[] = {
+        {"make a.ans --raw b.raw -o X.EXE", "SRC excludes --raw"},
+        {"make --raw b.raw --type raw -o X.EXE", "--raw excludes --type"},
+        {"make a.ans --ice --blink -o X.EXE", "--ice excludes --blink"},
+        {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png}"},
+        {"make a.ans --width 133 -o X.EXE", "--width: Value 133 not in range 1 to 132"},
+        {"make a.ans", "--output is required"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.exit_code, 2) << c.arguments;
+        EXPECT_EQ(r.err, "vitrine: " + c.err + " (see 'vitrine --help')\n") << c.arguments;
+    }
+}
+
+}  // namespace
