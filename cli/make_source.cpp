@@ -11,6 +11,7 @@
 #include "cli/stored_block.h"
 #include "import/import_art.h"
 #include "import/psf.h"
+#include "import/to_screen.h"
 #include "writer/file_io.h"
 
 namespace cli {
@@ -82,7 +83,10 @@ writer::StoredScreen raw_screen(std::span<const u8> bytes, const MakeOptions& o)
     if (bytes.size() != expected)
         fail(fmt::format("{} bytes, but {} x {} text needs {} (character/attribute pairs)", bytes.size(), columns,
                          rows, expected));
-    return writer::text_screen(columns, rows, std::vector<u8>(bytes.begin(), bytes.end()), COLOUR_TEXT_MODE);
+    writer::StoredScreen screen =
+        writer::text_screen(columns, rows, std::vector<u8>(bytes.begin(), bytes.end()), COLOUR_TEXT_MODE);
+    screen.vesa_mode = import::vesa_text_mode(columns, rows);
+    return screen;
 }
 
 bool has_bright_background(const writer::StoredScreen& screen) {

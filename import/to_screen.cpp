@@ -29,7 +29,9 @@ u16 rows_of_font_name(const std::string& name) {
     return 0;
 }
 
-u16 vesa_mode(u16 columns, u16 rows) {
+}  // namespace
+
+u16 vesa_text_mode(u16 columns, u16 rows) {
     if (columns != 132) return 0;
     switch (rows) {
     case 25: return 0x109;
@@ -38,6 +40,8 @@ u16 vesa_mode(u16 columns, u16 rows) {
     default: return 0;
     }
 }
+
+namespace {
 
 void check_fits_viewer(u16 columns, unsigned rows) {
     const std::size_t most = VIEWER_WORK_AREA / (4u * columns);
@@ -111,7 +115,7 @@ ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
     ImportedScreen result;
     result.screen = writer::text_screen(columns, screen_height, screen_cells(art, columns, screen_height),
                                         columns == 40 ? 1 : 3);
-    result.screen.vesa_mode = vesa_mode(columns, screen_height);
+    result.screen.vesa_mode = vesa_text_mode(columns, screen_height);
     const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
     if (own_palette || art.font) {
         // A block always carries a palette: the viewer loads one whenever the

@@ -38,6 +38,8 @@ writer::StoredScreen graphics_to_screen(const GraphicsArt& art);
 
 // The text columns and rows that the art gets (see above).
 u16 screen_columns(u16 art_width);
+// The VBE text mode of a 132-column geometry (25, 43 or 50 rows), or 0.
+u16 vesa_text_mode(u16 columns, u16 rows);
 u16 screen_rows(const TextArt& art, u16 columns);
 
 writer::PaletteImage palette_image(const Palette16& colours);
