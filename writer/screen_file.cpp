@@ -64,20 +64,25 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         block = font_palette_block(*screen.block);
     }
     const CompressedData data = compress_screen_data(screen.rows_data, screen.row_bytes);
-    const std::size_t size = BLOCK_FILE_OFFSET + block.size() + data.bytes.size();
-    if (size > SEGMENT_END_FILE_OFFSET)
-        refuse(fmt::format("screen file would be {} bytes; the viewer reads at most {}", size,
+    const std::size_t data_end = BLOCK_FILE_OFFSET + block.size() + data.bytes.size();
+    if (data_end > SEGMENT_END_FILE_OFFSET)
+        refuse(fmt::format("screen data would end at byte {}; the viewer reads at most {}", data_end,
                            SEGMENT_END_FILE_OFFSET));
 
+    // The real-mode code follows the data in a segment of its own, so only
+    // the data has to lie within the viewer's 64 KB.
+    const u16 code = code_paragraph(data_end - SEGMENT_FILE_OFFSET);
+    const std::size_t size = SEGMENT_FILE_OFFSET + std::size_t{code} * 16 + viewer_code_size();
     const u16 pages = static_cast<u16>(page_count(size));
     std::vector<u8> file;
     file.reserve(size);
     append(file, mz_header(pages));
     append(file, image_banner());
-    append(file, viewer_region(pages));
+    append(file, viewer_region(pages, code));
     append(file, screen_header_bytes(screen));
     append(file, block);
     append(file, data.bytes);
+    append_viewer_code(file, code);
     return file;
 }
 
