@@ -23,6 +23,14 @@ std::string screen_type_name(u8 type) {
     }
 }
 
+std::string viewer_code(const writer::ScreenFileInfo& info) {
+    if (!info.code) return "none";
+    const std::string at = fmt::format("at paragraph {:03X}h", info.code->paragraph);
+    if (info.code->size == 0) return at + ", past the end of the file";
+    const std::string text = fmt::format("{}, {} bytes", at, info.code->size);
+    return info.data_ends_before_code() ? text : text + ", overlapping the screen data";
+}
+
 void print_info(const writer::ScreenFileInfo& info) {
     print_line("file size", info.file_size);
     print_line("mz pages", info.mz_pages);
@@ -44,6 +52,7 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("literals", info.literals);
     print_line("runs", info.runs);
     print_line("decoded size", info.rows_data.size());
+    print_line("viewer code", viewer_code(info));
 }
 
 void run_info(const std::string& path) {
@@ -59,7 +68,8 @@ void run_info(const std::string& path) {
 
 void add_info_command(CLI::App& app) {
     auto path = std::make_shared<std::string>();
-    CLI::App* info = app.add_subcommand("info", "Show the layout of a screen file: header, block, compressed data.");
+    CLI::App* info = app.add_subcommand(
+        "info", "Show the layout of a screen file: header, block, compressed data, viewer code.");
     info->add_option("FILE", *path, "Screen file to inspect")->type_name("FILE")->required();
     info->footer(help_footer("Example:\n  vitrine info WELCOME.EXE"));
     info->callback([path] { run_info(*path); });

@@ -21,9 +21,10 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine restub OLD.EXE -o NEW.EXE
   vitrine restub OLD.EXE -o - > NEW.EXE
 
-Any file of the screen file layout will do: its header, font/palette block
-and compressed rows are read, decoded and stored again as make stores them.
-Fonts stored without a palette get the VGA's own colours.)";
+Any file of the screen file layout will do, with its viewer's code below the
+header or behind the data: its header, font/palette block and compressed
+rows are read, decoded and stored again as make stores them, behind this
+build's code. Fonts stored without a palette get the VGA's own colours.)";
 
 struct RestubOptions {
     std::string input;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/dos/dos_image.h"
 #include "run/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
@@ -103,6 +104,29 @@ void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     info.compressed_size = p - info.data_offset;
 }
 
+// This build's stub, whatever record the writer stored over it and whatever
+// paragraph its word holds.
+bool has_our_stub(std::span<const u8> file) {
+    const std::span<const u8> stub = dos_viewer_stub();
+    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, stub.size());
+    auto same = [&](std::size_t from, std::size_t to) {
+        return std::equal(stub.begin() + from, stub.begin() + to, held.begin() + from);
+    };
+    const std::size_t word_end = DOS_CODE_PARAGRAPHS_WORD + 2u;
+    return same(0, viewer::STATE_OFFSET) && same(viewer::STATE_OFFSET + sizeof(viewer::ViewerState),
+                                                 DOS_CODE_PARAGRAPHS_WORD) &&
+           same(word_end, stub.size());
+}
+
+std::optional<ViewerCode> viewer_code(std::span<const u8> file) {
+    if (!has_our_stub(file)) return std::nullopt;
+    ViewerCode code;
+    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + DOS_CODE_PARAGRAPHS_WORD);
+    code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
+    code.size = file.size() - std::min(code.offset, file.size());
+    return code;
+}
+
 std::optional<PaletteImage> palette_image(const std::vector<u8>& part) {
     if (part.size() < PALETTE_IMAGE_SIZE) return std::nullopt;
     PaletteImage image;
@@ -155,6 +179,7 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     read_header(file, info);
     info.data_offset = read_block(file, info);
     decode_rows(file, info);
+    info.code = viewer_code(file);
     return info;
 }
 

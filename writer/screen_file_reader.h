@@ -1,7 +1,7 @@
 #pragma once
 // Reads a screen file of the viewer's layout back: header fields, the
-// FontPaletteBlock, and the rows decoded within the file and the viewer's
-// 64 KB segment.
+// FontPaletteBlock, the rows decoded within the file and the viewer's 64 KB
+// segment, and where this build's stub puts the real-mode code.
 
 #include <cstddef>
 #include <optional>
@@ -28,6 +28,13 @@ struct BlockInfo {
     std::vector<u8> fonts;    // the font sets, font_sets x font_set_size bytes
 };
 
+// The real-mode code that this build's stub far-jumps to.
+struct ViewerCode {
+    u16 paragraph = 0;       // from the viewer's segment, as the stub's word holds it
+    std::size_t offset = 0;  // file offset of its first byte
+    std::size_t size = 0;    // up to the end of the file; 0 when it begins there or beyond
+};
+
 struct ScreenFileInfo {
     std::size_t file_size = 0;
     u16 mz_pages = 0;
@@ -51,8 +58,13 @@ struct ScreenFileInfo {
     // Each row cut to its decoded length, in stored order (text: characters,
     // then attributes).
     std::vector<u8> rows_data;
+    // None when the stub is not this build's: files of other writers keep
+    // their code below the ScreenHeader and the data to the end of the file.
+    std::optional<ViewerCode> code;
 
     u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
+    std::size_t data_end() const { return data_offset + compressed_size; }
+    bool data_ends_before_code() const { return code && data_end() <= code->offset; }
 };
 
 // Throws ScreenFileError.

@@ -9,6 +9,7 @@
 #include "cli_run.h"
 #include "import/palettes.h"
 #include "import/to_screen.h"
+#include "writer/compressor.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
@@ -17,17 +18,26 @@ namespace {
 
 using namespace cli_test;
 
-// A file as another writer might leave it: other viewer code, its own
-// ident, bytes behind the data, and this block spliced in.
+void put_word(std::vector<u8>& f, std::size_t offset, std::size_t value) {
+    f[offset] = static_cast<u8>(value);
+    f[offset + 1] = static_cast<u8>(value >> 8);
+}
+
+// A file as the capture tool writes it: its own viewer below the header (no
+// code behind the data), its ident, this block spliced in, and the data to
+// the end of the file, the pages counting that length.
 std::vector<u8> foreign_file(const writer::StoredScreen& screen, const writer::FontPaletteBlock& block) {
     writer::StoredScreen plain = screen;
     plain.block.reset();
     std::vector<u8> file = writer::build_screen_file(plain);
+    const std::size_t data = writer::compress_screen_data(plain.rows_data, plain.row_bytes).bytes.size();
+    file.resize(writer::BLOCK_FILE_OFFSET + data);
     const std::vector<u8> block_bytes = writer::font_palette_block(block);
     file.insert(file.begin() + writer::BLOCK_FILE_OFFSET, block_bytes.begin(), block_bytes.end());
     std::fill(file.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, file.begin() + writer::HEADER_FILE_OFFSET, 0x90);
     std::copy_n("TAVISCO   ", 10, file.begin() + writer::HEADER_FILE_OFFSET);
-    file.insert(file.end(), {1, 2, 3});
+    put_word(file, 0x04, writer::page_count(file.size()));
+    put_word(file, writer::SEGMENT_FILE_OFFSET + 0x03, writer::page_count(file.size()));
     return file;
 }
 
@@ -50,15 +60,27 @@ TEST_F(Cli, RestubOfOurOwnFileChangesNothing) {
                          "\ncompressed size: " + std::to_string(info.compressed_size) + "\n");
 }
 
+// Files of the layout with no code behind the data, or code cut short: the
+// new file carries the screen behind this build's code.
 TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     writer::StoredScreen screen = text_screen();
     const writer::PaletteImage palette = import::palette_image(import::Palette16{{{63, 0, 0}}});
     screen.block = writer::FontPaletteBlock{palette, writer::FontSets{8, glyphs(256, 8), {}}};
-    const std::string old_file = file("OLD.EXE", foreign_file(screen, *screen.block));
-    const Result r = run("restub " + old_file + " -o " + path("NEW.EXE"));
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read("NEW.EXE"), writer::build_screen_file(screen));
+    const std::vector<u8> ours = writer::build_screen_file(screen);
+    const writer::ScreenFileInfo made = writer::read_screen_file(ours);
+    const std::vector<u8> foreign = foreign_file(screen, *screen.block);
+    ASSERT_FALSE(writer::read_screen_file(foreign).code);
+    ASSERT_EQ(foreign.size(), made.data_end());
+    ASSERT_TRUE(made.code);
+    std::vector<u8> cut_code = ours;
+    cut_code.resize(made.code->offset + 10);
+    for (const std::vector<u8>& old : {foreign, cut_code}) {
+        const std::string old_file = file("OLD.EXE", old);
+        const Result r = run("restub " + old_file + " -o " + path("NEW.EXE"));
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read("NEW.EXE"), ours);
+    }
 }
 
 TEST_F(Cli, RestubGivesFontsWithoutAPaletteTheVgaColours) {
@@ -77,7 +99,7 @@ TEST_F(Cli, RestubGivesFontsWithoutAPaletteTheVgaColours) {
 TEST_F(Cli, RestubRefusals) {
     writer::StoredScreen screen = text_screen();
     std::vector<u8> cut = writer::build_screen_file(screen);
-    cut.resize(cut.size() - 1);
+    cut.resize(writer::read_screen_file(cut).data_end() - 1);
     const writer::FontPaletteBlock tall{writer::PaletteImage{}, writer::FontSets{40, glyphs(256, 40), {}}};
     const std::string not_screen = file("art.ans", bytes_of("Hello"));
     const std::string short_file = file("CUT.EXE", cut);

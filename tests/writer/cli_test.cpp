@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_image.h"
+#include "test_screens.h"
 #include "writer/file_io.h"
 
 namespace {
@@ -58,6 +60,9 @@ protected:
     fs::path folder_;
 };
 
+// 200 bytes of data end at byte 4,536; the code follows at 4,544, paragraph 111h.
+const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
+
 TEST_F(Cli, MakeReportsWhatItMade) {
     const Result r = run("make --raw " + blank_dump() + " -o " + path("BLANK.EXE"));
     EXPECT_EQ(r.exit_code, 0);
@@ -67,20 +72,21 @@ TEST_F(Cli, MakeReportsWhatItMade) {
                          "geometry: 80 x 25 colour text\n"
                          "mode: 03h\n"
                          "block: none\n"
-                         "file size: 4536\n"
+                         "file size: " + std::to_string(BLANK_SIZE) + "\n"
                          "compressed size: 200\n");
-    EXPECT_EQ(fs::file_size(path("BLANK.EXE")), 4536u);
+    EXPECT_EQ(fs::file_size(path("BLANK.EXE")), BLANK_SIZE);
 }
 
 TEST_F(Cli, InfoPrintsTheLayout) {
     ASSERT_EQ(run("make --raw " + blank_dump() + " --mono -o " + path("MONO.EXE")).exit_code, 0);
     const Result r = run("info " + path("MONO.EXE"));
+    const std::string pages = std::to_string((BLANK_SIZE + 511) / 512);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "file size: 4536\n"
-              "mz pages: 9\n"
-              "image pages: 9\n"
+              "file size: " + std::to_string(BLANK_SIZE) + "\n"
+              "mz pages: " + pages + "\n"
+              "image pages: " + pages + "\n"
               "screen type: text (33h)\n"
               "screen mode: 07h\n"
               "colour select: 30h\n"
@@ -97,7 +103,39 @@ TEST_F(Cli, InfoPrintsTheLayout) {
               "compressed size: 200\n"
               "literals: 0\n"
               "runs: 100\n"
-              "decoded size: 4000\n");
+              "decoded size: 4000\n"
+              "viewer code: at paragraph 111h, " + std::to_string(writer::dos_viewer_code().size()) + " bytes\n");
+}
+
+// The last line of `info`: where the stub's word puts the code, and files
+// without one.
+TEST_F(Cli, InfoNamesTheViewerCode) {
+    const writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
+    const std::vector<u8> ours = writer::build_screen_file(screen);
+    auto with_word = [&](u16 paragraph) {
+        std::vector<u8> f = ours;
+        writer_test::put_word(f, 0xB0 + 0x15B, paragraph);
+        return f;
+    };
+    std::vector<u8> cut = ours;
+    cut.resize(4544 + 100);
+    const struct {
+        std::vector<u8> file;
+        std::string line;
+    } cases[] = {
+        {writer_test::capture_tool_file(screen), "viewer code: none"},
+        {cut, "viewer code: at paragraph 111h, 100 bytes"},
+        {with_word(0x110), "viewer code: at paragraph 110h, " + std::to_string(ours.size() - 4528) +
+                               " bytes, overlapping the screen data"},
+        {with_word(0x1000), "viewer code: at paragraph 1000h, past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        writer::write_screen_file(path("CODE.EXE"), c.file);
+        const Result r = run("info " + path("CODE.EXE"));
+        EXPECT_EQ(r.exit_code, 0) << c.line;
+        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n")) << r.out;
+        EXPECT_NE(r.out.find("compressed size: 200\n"), std::string::npos) << c.line;
+    }
 }
 
 TEST_F(Cli, MakeTakesGeometryAndMode) {

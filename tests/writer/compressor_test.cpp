@@ -132,7 +132,9 @@ TEST(Compressor, RoundTripsEveryRowLayoutThroughTheReader) {
         EXPECT_EQ(info.compressed_size, data.bytes.size());
         EXPECT_EQ(info.literals, data.literals);
         EXPECT_EQ(info.runs, data.runs);
-        EXPECT_EQ(info.data_offset + info.compressed_size, info.file_size);
+        ASSERT_TRUE(info.code);
+        EXPECT_EQ(info.code->offset, writer_test::code_offset(info.data_end()));
+        EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end()));
     }
 }
 

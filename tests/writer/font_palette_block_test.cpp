@@ -80,7 +80,7 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
         writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
         s.block = c.block;
         const std::vector<u8> f = writer::build_screen_file(s);
-        ASSERT_EQ(f.size(), 4336 + c.expected.size() + 200) << c.name;
+        ASSERT_EQ(f.size(), writer_test::layout_size(4336 + c.expected.size() + 200)) << c.name;
         EXPECT_EQ(std::vector<u8>(f.begin() + 4336, f.begin() + 4336 + static_cast<std::ptrdiff_t>(c.expected.size())),
                   c.expected)
             << c.name;
@@ -91,6 +91,8 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
         EXPECT_EQ(info.block->font_set_size, c.font_set_size) << c.name;
         EXPECT_EQ(info.block->font_sets, c.font_sets) << c.name;
         EXPECT_EQ(info.data_offset, 4336 + c.expected.size()) << c.name;
+        ASSERT_TRUE(info.code) << c.name;
+        EXPECT_EQ(info.code->offset, writer_test::code_offset(info.data_end())) << c.name;
         EXPECT_EQ(info.rows_data, s.rows_data) << c.name;
 
         const writer::StoredScreen again = writer::stored_screen(info);
@@ -129,7 +131,7 @@ TEST(FontPaletteBlock, RefusesABlockWithoutAPalette) {
 // whatever the set size's low byte adds.
 TEST(FontPaletteBlock, StoredScreenOfAForeignBlock) {
     writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
-    std::vector<u8> file = writer::build_screen_file(s);
+    std::vector<u8> file = writer_test::capture_tool_file(s);
     std::vector<u8> block = {0x00, 0xAA, 0x03, 0x00, 1, 2, 3, 0x10, 0x08, 0x00, 0x01};
     std::vector<u8> sets(2 * 0x0810, 0);
     for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = static_cast<u8>(i / 0x0810 + 1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_image.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
@@ -11,16 +12,12 @@
 namespace {
 
 using writer::read_screen_file;
+using writer_test::put_word;
 
-void put_word(std::vector<u8>& f, std::size_t offset, u16 value) {
-    f[offset] = static_cast<u8>(value);
-    f[offset + 1] = static_cast<u8>(value >> 8);
-}
-
-// The first 4,336 bytes of a text screen file of the given row bytes and rows,
-// then `rest`.
+// The first 4,336 bytes of a capture tool's text screen file of the given row
+// bytes and rows, then `rest`.
 std::vector<u8> file_with(u16 row_bytes, u16 rows, const std::vector<u8>& rest) {
-    std::vector<u8> f = writer::build_screen_file(writer_test::text_screen_compressing_to(200));
+    std::vector<u8> f = writer_test::capture_tool_file(writer_test::text_screen_compressing_to(200));
     f.resize(4336);
     put_word(f, 0x1070 + 0x1D, row_bytes);
     put_word(f, 0x1070 + 0x1F, rows);
@@ -46,9 +43,10 @@ TEST(Reader, ReadsTheHeaderFields) {
     s.vesa_mode = 0x010A;
     s.is_colour = false;
     const writer::ScreenFileInfo info = read_screen_file(writer::build_screen_file(s));
-    EXPECT_EQ(info.file_size, 5734u);
-    EXPECT_EQ(info.mz_pages, 12);
-    EXPECT_EQ(info.image_pages, 12);
+    const std::size_t size = writer_test::layout_size(5734);
+    EXPECT_EQ(info.file_size, size);
+    EXPECT_EQ(info.mz_pages, (size + 511) / 512);
+    EXPECT_EQ(info.image_pages, info.mz_pages);
     EXPECT_EQ(info.screen_type, 0x33);
     EXPECT_EQ(info.screen_mode, 0x54);
     EXPECT_EQ(info.colour_select, 0x21);
@@ -62,6 +60,64 @@ TEST(Reader, ReadsTheHeaderFields) {
     EXPECT_EQ(info.data_offset, 0x10F0u);
     EXPECT_EQ(info.compressed_size, 1398u);
     EXPECT_EQ(info.rows_data, s.rows_data);
+    ASSERT_TRUE(info.code);
+    EXPECT_EQ(info.code->paragraph, 0x15C);
+    EXPECT_EQ(info.code->offset, 5744u);
+    EXPECT_EQ(info.code->size, writer::dos_viewer_code().size());
+    EXPECT_TRUE(info.data_ends_before_code());
+}
+
+// Files of other writers: their code below the header, the data to the end
+// of the file (as the capture tool writes them, or this tool's files before
+// their code moved behind the data, with zeros there).
+TEST(Reader, ReadsFilesWithoutCodeBehindTheData) {
+    const writer::StoredScreen s = writer_test::text_screen_compressing_to(1398);
+    std::vector<u8> older = writer_test::capture_tool_file(s);
+    std::fill(older.begin() + 0xB0 + 0x14C, older.begin() + 0x1070, 0);
+    for (const std::vector<u8>& f : {writer_test::capture_tool_file(s), older}) {
+        const writer::ScreenFileInfo info = read_screen_file(f);
+        EXPECT_EQ(info.file_size, 5734u);
+        EXPECT_EQ(info.mz_pages, 12);
+        EXPECT_EQ(info.image_pages, 12);
+        EXPECT_EQ(info.data_end(), 5734u);
+        EXPECT_EQ(info.rows_data, s.rows_data);
+        EXPECT_FALSE(info.code);
+        EXPECT_FALSE(info.data_ends_before_code());
+    }
+}
+
+// The code is wherever the stub's word says, and runs to the end of the file.
+TEST(Reader, ReportsTheViewerCodeWhereTheStubPutsIt) {
+    const std::vector<u8> ours = writer::build_screen_file(writer_test::text_screen_compressing_to(1398));
+    auto with_word = [&](u16 paragraph, std::size_t size) {
+        std::vector<u8> f = ours;
+        put_word(f, 0xB0 + 0x15B, paragraph);
+        f.resize(size);
+        return f;
+    };
+    const struct {
+        std::vector<u8> file;
+        std::size_t offset, size;
+        bool data_before;
+    } cases[] = {
+        {with_word(0x15C, 6000), 5744, 256, true},                          // cut inside the code
+        {with_word(0x15B, ours.size()), 5728, ours.size() - 5728, false},  // over the data's last bytes
+        {with_word(0x0017, ours.size()), 0x220, ours.size() - 0x220, false},  // inside the viewer
+        {with_word(0x15C, 5744), 5744, 0, true},                            // nothing behind the data
+        {with_word(0xFFFF, ours.size()), 0xFFFF * 16 + 0xB0, 0, true},      // far past the end
+    };
+    for (const auto& c : cases) {
+        const writer::ScreenFileInfo info = read_screen_file(c.file);
+        ASSERT_TRUE(info.code) << c.offset;
+        EXPECT_EQ(info.code->paragraph, (c.offset - 0xB0) / 16) << c.offset;
+        EXPECT_EQ(info.code->offset, c.offset);
+        EXPECT_EQ(info.code->size, c.size) << c.offset;
+        EXPECT_EQ(info.data_ends_before_code(), c.data_before) << c.offset;
+        EXPECT_EQ(info.compressed_size, 1398u) << c.offset;
+    }
+    std::vector<u8> other_stub = ours;
+    other_stub[0xB0 + writer::dos_viewer_stub().size() - 1] ^= 1;
+    EXPECT_FALSE(read_screen_file(other_stub).code);
 }
 
 TEST(Reader, DecodesAsTheViewerDoes) {
@@ -87,7 +143,7 @@ TEST(Reader, RefusesWhatIsNotAScreenFile) {
     std::vector<u8> short_file = file_with(1, 1, {});
     short_file.pop_back();
     std::vector<u8> truncated = writer::build_screen_file(writer_test::text_screen_compressing_to(200));
-    truncated.pop_back();
+    truncated.resize(0x10F0 + 199);
 
     const struct {
         std::vector<u8> file;

@@ -1,6 +1,7 @@
 // The fixed layout of a screen file, checked at file offsets.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,33 @@
 namespace {
 
 using writer::build_screen_file;
+using writer_test::layout_size;
+using writer_test::word_at;
 
-u16 word_at(const std::vector<u8>& f, std::size_t offset) { return static_cast<u16>(f[offset] | f[offset + 1] << 8); }
-
-std::vector<u8> slice(const std::vector<u8>& f, std::size_t offset, std::size_t size) {
+std::vector<u8> slice(std::span<const u8> f, std::size_t offset, std::size_t size) {
     return {f.begin() + static_cast<std::ptrdiff_t>(offset), f.begin() + static_cast<std::ptrdiff_t>(offset + size)};
 }
 
 std::vector<u8> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
-// The 1,398-byte screen: a 5,734-byte file of 12 pages.
+// The 1,398-byte screen: its data ends at byte 5,734, where a file without
+// code would end (12 pages); the code follows on the next paragraph.
+constexpr std::size_t EXAMPLE_DATA_END = 5734;
+constexpr std::size_t EXAMPLE_CODE_OFFSET = 5744;
+constexpr u16 EXAMPLE_CODE_PARAGRAPH = (EXAMPLE_CODE_OFFSET - 0xB0) / 16;
+
 const std::vector<u8>& example_file() {
     static const std::vector<u8> file = build_screen_file(writer_test::text_screen_compressing_to(1398));
     return file;
+}
+
+u16 example_pages() { return static_cast<u16>((layout_size(EXAMPLE_DATA_END) + 511) / 512); }
+
+// Where DOS stops loading: (pages - 1) x 512 + the bytes in the last page,
+// a whole page when that field is 0.
+std::size_t dos_loaded_end(const std::vector<u8>& f) {
+    const std::size_t pages = word_at(f, 0x04), last = word_at(f, 0x02);
+    return last ? (pages - 1) * 512 + last : pages * 512;
 }
 
 TEST(ScreenFile, MzHeaderFields) {
@@ -32,7 +47,7 @@ TEST(ScreenFile, MzHeaderFields) {
     const struct {
         std::size_t offset;
         u16 value;
-    } fields[] = {{0x02, 0x01FF}, {0x04, 12},   {0x06, 0}, {0x08, 3},      {0x0A, 0}, {0x0C, 0xFFFF},
+    } fields[] = {{0x02, 0x01FF}, {0x04, example_pages()}, {0x06, 0}, {0x08, 3}, {0x0A, 0}, {0x0C, 0xFFFF},
                   {0x0E, 0},      {0x10, 0x80}, {0x12, 0}, {0x14, 0},      {0x16, 8}, {0x18, 0x1E},
                   {0x1A, 0},      {0x1C, 1}};
     for (const auto& field : fields) EXPECT_EQ(word_at(f, field.offset), field.value) << "offset " << field.offset;
@@ -49,6 +64,7 @@ TEST(ScreenFile, EntryJumpLeadsOverTheRecord) {
     const auto& f = example_file();
     EXPECT_EQ(slice(f, 0xB0, 3), (std::vector<u8>{0xE9, 0x49, 0x01}));
     EXPECT_EQ(3 + word_at(f, 0xB1), 0x014C);
+    EXPECT_EQ(slice(f, 0xB0, 3), slice(writer::dos_viewer_stub(), 0, 3));
 }
 
 TEST(ScreenFile, RecordInitialValuesAtTheirOffsets) {
@@ -57,7 +73,7 @@ TEST(ScreenFile, RecordInitialValuesAtTheirOffsets) {
     const struct {
         std::size_t offset, width;
         u32 value;
-    } fields[] = {{0x03, 2, 12},     {0x07, 1, 25},  {0x16, 1, 7},  {0x1F, 2, 0xB800}, {0x31, 1, 0xFF},
+    } fields[] = {{0x03, 2, example_pages()}, {0x07, 1, 25},  {0x16, 1, 7},  {0x1F, 2, 0xB800}, {0x31, 1, 0xFF},
                   {0x3A, 1, 0x08},   {0x3B, 2, 1},   {0x3F, 2, 1},  {0x41, 4, 0x4B434954 /* "TICK" */}};
     std::vector<u8> expected(0x48 - 0x03, 0);
     for (const auto& field : fields)
@@ -82,15 +98,35 @@ TEST(ScreenFile, RecordTables) {
     EXPECT_EQ(slice(f, 0xB0 + 0x73, 30), font_tables);
 }
 
-TEST(ScreenFile, MessageTextsThenZerosUpToTheHeader) {
-    const auto& f = example_file();
+TEST(ScreenFile, MessageTextsEndTheRecord) {
     const std::string messages = std::string("\rTimer value out of range (1-3600).$") + "Screen requires $" +
                                  "xxxxxx $" + "color $" + "monochrome $" + "resolution (BIOS mode $" +
                                  "00h)\r\n$" + "a Monochrome Graphics Adapter.$" + "a Color Graphics Adapter.$" +
                                  "\rNot enough memory.$";
     ASSERT_EQ(messages.size(), 0x14C - 0x91);
-    EXPECT_EQ(slice(f, 0xB0 + 0x91, messages.size()), bytes_of(messages));
-    EXPECT_EQ(slice(f, 0xB0 + 0x14C, 0x0FC0 - 0x14C), std::vector<u8>(0x0FC0 - 0x14C, 0));
+    EXPECT_EQ(slice(example_file(), 0xB0 + 0x91, messages.size()), bytes_of(messages));
+}
+
+// From 014Ch the stub as the DOS build made it, its word naming the code's
+// paragraph; behind it zeros up to the header, where the entry stack grows.
+TEST(ScreenFile, StartUpStubThenZerosUpToTheHeader) {
+    const auto& f = example_file();
+    const std::span<const u8> stub = writer::dos_viewer_stub();
+    ASSERT_LE(stub.size(), 0x170u);
+    std::vector<u8> expected = slice(stub, 0x14C, stub.size() - 0x14C);
+    writer_test::put_word(expected, writer::DOS_CODE_PARAGRAPHS_WORD - 0x14C, EXAMPLE_CODE_PARAGRAPH);
+    EXPECT_EQ(slice(f, 0xB0 + 0x14C, expected.size()), expected);
+    EXPECT_EQ(word_at(f, 0xB0 + 0x15B), 0x15C);
+    EXPECT_EQ(slice(f, 0xB0 + stub.size(), 0x0FC0 - stub.size()), std::vector<u8>(0x0FC0 - stub.size(), 0));
+}
+
+TEST(ScreenFile, CodeFollowsTheDataOnItsParagraph) {
+    const auto& f = example_file();
+    const std::span<const u8> code = writer::dos_viewer_code();
+    ASSERT_EQ(f.size(), EXAMPLE_CODE_OFFSET + code.size());
+    EXPECT_EQ(slice(f, EXAMPLE_DATA_END, EXAMPLE_CODE_OFFSET - EXAMPLE_DATA_END),
+              std::vector<u8>(EXAMPLE_CODE_OFFSET - EXAMPLE_DATA_END, 0));
+    EXPECT_EQ(slice(f, EXAMPLE_CODE_OFFSET, code.size()), slice(code, 0, code.size()));
 }
 
 TEST(ScreenFile, ScreenHeaderFields) {
@@ -117,18 +153,48 @@ TEST(ScreenFile, MonochromeScreenClearsTheColourByte) {
     EXPECT_EQ(build_screen_file(s)[0x1070 + 0x2B], 0);
 }
 
+// Data ends on and just past a paragraph and a page boundary; the pages
+// count the whole file with the code, the last page whole, in both fields.
 TEST(ScreenFile, PagesCountTheLastPageWhole) {
     const struct {
-        std::size_t compressed, file_size;
-        u16 pages;
-    } cases[] = {{1398, 5734, 12}, {1808, 6144, 12}, {1809, 6145, 13}};
+        std::size_t compressed, code_offset;
+    } cases[] = {{1398, 5744}, {1408, 5744}, {1409, 5760}, {1808, 6144}, {1809, 6160}};
     for (const auto& c : cases) {
         const std::vector<u8> f = build_screen_file(writer_test::text_screen_compressing_to(c.compressed));
-        EXPECT_EQ(f.size(), c.file_size);
-        EXPECT_EQ(word_at(f, 0x04), c.pages) << c.file_size;
-        EXPECT_EQ(word_at(f, 0xB3), c.pages) << c.file_size;
+        const std::size_t size = c.code_offset + writer::dos_viewer_code().size();
+        EXPECT_EQ(f.size(), size) << c.compressed;
+        const std::size_t pages = word_at(f, 0x04);
+        EXPECT_LT((pages - 1) * 512, size) << c.compressed;
+        EXPECT_GE(pages * 512, size) << c.compressed;
+        EXPECT_EQ(word_at(f, 0xB3), pages) << c.compressed;
         EXPECT_EQ(word_at(f, 0x02), 0x01FF);
+        EXPECT_EQ(word_at(f, 0xB0 + 0x15B), (c.code_offset - 0xB0) / 16) << c.compressed;
     }
+}
+
+// The 511 bytes in the last page leave a file's last byte unloaded when its
+// length is a multiple of 512: that byte must not matter. The code ends in a
+// padding byte; its other bytes and all the data are loaded, whatever the
+// data's end in its page.
+TEST(ScreenFile, DosLoadsEveryByteThatMatters) {
+    const std::span<const u8> code = writer::dos_viewer_code();
+    ASSERT_EQ(code.back(), 0);
+    for (std::size_t compressed = 1398; compressed < 1398 + 512; ++compressed) {
+        const std::vector<u8> f = build_screen_file(writer_test::text_screen_compressing_to(compressed));
+        ASSERT_EQ(f.size(), layout_size(writer::BLOCK_FILE_OFFSET + compressed));
+        const std::size_t last_that_matters = f.size() - 2;
+        EXPECT_LT(last_that_matters, dos_loaded_end(f)) << compressed;
+    }
+}
+
+// Without code, a file of whole pages loses its last data byte.
+TEST(ScreenFile, CaptureToolFileOfWholePagesLosesItsLastDataByte) {
+    const writer::StoredScreen s = writer_test::text_screen_compressing_to(6144 - writer::BLOCK_FILE_OFFSET);
+    const std::vector<u8> theirs = writer_test::capture_tool_file(s);
+    ASSERT_EQ(theirs.size(), 6144u);
+    EXPECT_EQ(dos_loaded_end(theirs), 6143u);
+    const std::vector<u8> ours = build_screen_file(s);
+    EXPECT_GE(dos_loaded_end(ours), ours.size() - 1);
 }
 
 TEST(ScreenFile, CompressedDataFollowsTheHeaderWithoutABlock) {
@@ -137,7 +203,9 @@ TEST(ScreenFile, CompressedDataFollowsTheHeaderWithoutABlock) {
     // 50 parts of 80 blanks: a run of 63 and a run of 17 each.
     std::vector<u8> expected;
     for (int part = 0; part < 50; ++part) expected.insert(expected.end(), {0xFF, ' ', 0xD1, ' '});
-    EXPECT_EQ(slice(f, 0x10F0, f.size() - 0x10F0), expected);
+    EXPECT_EQ(slice(f, 0x10F0, 200), expected);
+    EXPECT_EQ(slice(f, 0x10F0 + 200, 8), std::vector<u8>(8, 0));
+    EXPECT_EQ(f.size(), 0x10F0 + 200 + 8 + writer::dos_viewer_code().size());
 }
 
 TEST(ScreenFile, TextScreenStoresCharactersThenAttributes) {
@@ -176,7 +244,32 @@ TEST(ScreenFile, RefusesScreensTheViewerCannotHold) {
     writer::StoredScreen noisy;  // alternating bytes of C0h and up: 2 bytes of code each
     noisy.rows = 200;
     for (int i = 0; i < 200 * 160; ++i) noisy.rows_data.push_back(static_cast<u8>(0xC0 + i % 2));
-    EXPECT_EQ(refusal(noisy), "screen file would be 68336 bytes; the viewer reads at most 65712");
+    EXPECT_EQ(refusal(noisy), "screen data would end at byte 68336; the viewer reads at most 65712");
+}
+
+// 113 rows of 137 cells, the first `literals` bytes single letters (one byte
+// of code each), the rest alternating bytes of C0h and up (two each).
+writer::StoredScreen screen_of_literals(std::size_t literals) {
+    writer::StoredScreen s;
+    s.columns = s.row_bytes = 137;
+    s.rows = 113;
+    for (std::size_t i = 0; i < 113u * 274; ++i)
+        s.rows_data.push_back(static_cast<u8>(i < literals ? 'a' + i % 2 : 0xC0 + i % 2));
+    return s;
+}
+
+// The data may end with the viewer's 64 KB; the code, in a segment of its
+// own, lies beyond.
+TEST(ScreenFile, DataEndsAtTheSegmentEnd) {
+    const std::vector<u8> f = build_screen_file(screen_of_literals(548));
+    EXPECT_EQ(f.size(), 65712 + writer::dos_viewer_code().size());
+    EXPECT_EQ(word_at(f, 0xB0 + 0x15B), 0x1000);
+    try {
+        build_screen_file(screen_of_literals(547));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "screen data would end at byte 65713; the viewer reads at most 65712");
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
-// Screens for the writer tests: random ones with long runs, and text screens
-// whose compressed data has a chosen size.
+// Screens for the writer tests: random ones with long runs, text screens
+// whose compressed data has a chosen size, and the layout around the data.
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "platform/dos/dos_image.h"
+#include "writer/compressor.h"
 #include "writer/layout.h"
+#include "writer/screen_file.h"
 #include "writer/stored_screen.h"
 
 namespace writer_test {
@@ -58,6 +61,38 @@ inline writer::StoredScreen text_screen_compressing_to(std::size_t size) {
         left -= cost;
     }
     return s;
+}
+
+// The viewer's code begins on the first paragraph at or after the end of the
+// data (file offsets: the viewer's segment begins on a paragraph), and ends
+// the file.
+inline std::size_t code_offset(std::size_t data_end) { return (data_end + 15) / 16 * 16; }
+inline std::size_t layout_size(std::size_t data_end) {
+    return code_offset(data_end) + writer::dos_viewer_code().size();
+}
+
+inline u16 word_at(const std::vector<u8>& f, std::size_t offset) {
+    return static_cast<u16>(f[offset] | f[offset + 1] << 8);
+}
+
+inline void put_word(std::vector<u8>& f, std::size_t offset, u16 value) {
+    f[offset] = static_cast<u8>(value);
+    f[offset + 1] = static_cast<u8>(value >> 8);
+}
+
+// A file as the capture tool writes it: its own viewer below the header (no
+// code paragraph word), then header, block and data to the end of the file,
+// the pages counting that length.
+inline std::vector<u8> capture_tool_file(const writer::StoredScreen& screen) {
+    std::vector<u8> f = writer::build_screen_file(screen);
+    const std::size_t block = screen.block ? writer::font_palette_block(*screen.block).size() : 0;
+    const std::size_t data = writer::compress_screen_data(screen.rows_data, screen.row_bytes).bytes.size();
+    f.resize(writer::BLOCK_FILE_OFFSET + block + data);
+    std::fill(f.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, f.begin() + writer::HEADER_FILE_OFFSET, 0x90);
+    const u16 pages = static_cast<u16>(writer::page_count(f.size()));
+    put_word(f, 0x04, pages);
+    put_word(f, writer::SEGMENT_FILE_OFFSET + 0x03, pages);
+    return f;
 }
 
 }  // namespace writer_test
