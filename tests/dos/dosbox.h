@@ -1,0 +1,40 @@
+#pragma once
+// One screen file run in Debian's DOSBox, headless, through HARNESS.COM.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness_dump.h"
+#include "platform/types.h"
+
+namespace dos_tests {
+
+// The name the screen file has on drive C, and so in its messages.
+constexpr const char* SCREEN_FILE_NAME = "VIEW.EXE";
+
+struct ScheduledKey {
+    u16 tick;  // ticks after the EXEC began
+    u16 key;   // as the BIOS buffers it: scan code, character
+};
+
+struct DosboxJob {
+    std::string machine;  // DOSBox machine type: hercules, cga, ega, vgaonly, svga_s3
+    std::vector<u8> screen_file;
+    std::string tail;  // as DOS passes it, blank first: " /KYN"
+    std::vector<ScheduledKey> keys;
+};
+
+struct DosboxRun {
+    HarnessDump dump;
+    std::string output;  // what the screen file wrote to standard output
+};
+
+// A fresh folder for one run, to be drive C.
+std::filesystem::path make_run_folder();
+
+// Throws std::runtime_error when dosbox is missing, does not finish in time,
+// or the harness leaves no whole dump; the message carries DOSBox's log.
+DosboxRun run_in_dosbox(const DosboxJob& job, const std::filesystem::path& folder);
+
+}  // namespace dos_tests
