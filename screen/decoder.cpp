@@ -1,5 +1,6 @@
 #include "screen/decoder.h"
 
+#include "adapter/bios_data.h"
 #include "adapter/primitives.h"
 #include "run/viewer_state.h"
 #include "screen/screen_header.h"
@@ -13,6 +14,8 @@ constexpr u8 FIRST_RUN_CODE = 0xC1;
 constexpr u32 DATA_ENDED = 0xFFFFFFFF;
 constexpr u16 BANK_SIZE = 0x2000;
 constexpr u16 VIDEO_TRANSFER_WORDS = 16384;
+constexpr u16 CGA_MEMORY_WORDS = 8192;
+constexpr u16 MDA_MEMORY_WORDS = 2048;
 
 bool is_text() { return header().screen_type == SCREEN_TEXT; }
 
@@ -76,6 +79,15 @@ bool row_fits(u16 start) {
     return u32(start) + 4u * header().row_bytes <= WORK_AREA_SIZE;
 }
 
+// The CGA's 16 KB and the MDA's 4 KB repeat through the window, so a longer
+// move would write the zeros behind the screen over the screen.
+u16 transfer_words() {
+    ViewerState& s = state();
+    if (s.ega_rows != 0) return VIDEO_TRANSFER_WORDS;
+    if (s.crtc_port != MONO_CRTC) return CGA_MEMORY_WORDS;
+    return s.retrace_mask == HERCULES_RETRACE ? VIDEO_TRANSFER_WORDS : MDA_MEMORY_WORDS;
+}
+
 }  // namespace
 
 // Decoding stops at the end of the loaded image (at most 64 KB) and at the
@@ -96,9 +108,9 @@ void decode_screen() {
 
 void copy_to_video() {
     ViewerState& s = state();
-    if (s.ega_rows == 0 && s.crtc_port != 0x3B4) video_off();
+    if (s.ega_rows == 0 && s.crtc_port != MONO_CRTC) video_off();
     wait_retrace();
-    platform::move_words(s.video_seg, 0, s.work_seg, 0, VIDEO_TRANSFER_WORDS);
+    platform::move_words(s.video_seg, 0, s.work_seg, 0, transfer_words());
 }
 
 }  // namespace viewer

@@ -129,12 +129,14 @@ void VideoBios::power_on() {
     set_entry_display();
 }
 
-// The entry display as DOS and a MODE command would have left it.
+// The entry display as DOS and a MODE command would have left it. A MODE
+// command sets wide text by the BIOS's own mode number, so a VBE that
+// refuses the mode later still finds it at entry.
 void VideoBios::set_entry_display() {
     const EntryDisplay& e = config_.entry;
     platform::Regs r;
     if (e.columns == 132) {
-        r = call(0x4F02, wide_text_vbe_mode(e.rows));
+        r = call(vbe_bios_mode(wide_text_vbe_mode(e.rows)));
         int10(r);
     } else if (e.rows == 28 || e.rows == 43 || e.rows == 50) {
         r = call(e.rows == 43 ? 0x1201 : 0x1202, 0x0030);

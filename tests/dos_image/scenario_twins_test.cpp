@@ -1,0 +1,34 @@
+// Every scenario of the whole-run table, run by the host build and by the
+// DOS image under emulation: the two must meet the same expectations and
+// agree call for call.
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/emulated_run.h"
+#include "support/scenarios.h"
+
+using namespace testing_support;
+
+namespace {
+
+class BothBuilds : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(BothBuilds, AgreeOnTheWholeRun) {
+    const Scenario& s = GetParam();
+    ScenarioRun host = run_scenario(s);
+    ScenarioRun dos = run_scenario(s, sim::run_emulated);
+    check_scenario(s, dos);
+    EXPECT_EQ(dos.exit_code, host.exit_code);
+    EXPECT_EQ(dos.console, host.console);
+    ASSERT_EQ(dos.waiting.has_value(), host.waiting.has_value());
+    if (dos.waiting) EXPECT_TRUE(dos.waiting->screen == host.waiting->screen);
+    EXPECT_TRUE(dos.after.screen == host.after.screen);
+    EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
+    EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
+    EXPECT_EQ(dos.trace.to_string(), host.trace.to_string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace

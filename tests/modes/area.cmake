@@ -1,0 +1,1 @@
+vitrine_test_area(modes vitrine_test_support)

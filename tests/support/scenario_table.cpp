@@ -1,0 +1,220 @@
+// The rows: each path of mode selection and restore once or twice, on the
+// adapters where it differs, with the options that change the ending.
+
+#include "support/scenarios.h"
+#include "support/stored_screens.h"
+#include "support/viewer_runs.h"
+
+namespace testing_support {
+
+namespace {
+
+using sim::ScreenKind;
+
+constexpr const char* PREFIX = "\rSCREEN.EXE: Screen requires ";
+constexpr const char* MONO_ADAPTER = "a Monochrome Graphics Adapter.";
+constexpr const char* COLOUR_ADAPTER = "a Color Graphics Adapter.";
+
+// Only the geometry message ends its line.
+std::string needs_geometry(const std::string& size_and_mode) { return PREFIX + size_and_mode + "\r\n"; }
+
+// Ctrl-Break checking is on at entry, so that the run must turn it off and back on.
+sim::MachineConfig pc(const char* preset) {
+    sim::MachineConfig config;
+    config.video = sim::video_preset(preset);
+    config.dos.break_checking = true;
+    return config;
+}
+
+sim::MachineConfig pc_at(const char* preset, u8 entry_columns, u8 entry_rows) {
+    sim::MachineConfig config = pc(preset);
+    config.video.entry.columns = entry_columns;
+    config.video.entry.rows = entry_rows;
+    return config;
+}
+
+// A resident capture tool that reports this mode, and the call that sets it.
+sim::MachineConfig with_tool(sim::MachineConfig config, u8 mode, u16 mode_call = 0) {
+    config.resident_tool.present = true;
+    config.resident_tool.dl = mode;
+    config.resident_tool.bx = mode_call ? 0x0630 : 0;
+    config.resident_tool.cx = mode_call;
+    return config;
+}
+
+// The video BIOS's own extended mode set, AX = mode_call with the mode in BL.
+sim::MachineConfig with_mode_call(sim::MachineConfig config, u16 mode_call) {
+    config.video.extended_mode_call = mode_call;
+    return config;
+}
+
+sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode) {
+    config.video.vbe.mode(vbe_mode).settable = false;
+    return config;
+}
+
+writer::StoredScreen text(u16 columns, u16 rows, u8 mode = 3) { return patterned_text_screen(columns, rows, mode); }
+
+writer::StoredScreen coloured(writer::StoredScreen screen, u8 colour_select) {
+    screen.colour_select = colour_select;
+    return screen;
+}
+
+writer::StoredScreen vesa(writer::StoredScreen screen, u16 vesa_mode) {
+    screen.vesa_mode = vesa_mode;
+    return screen;
+}
+
+Shown shown_as(ScreenKind kind, u16 columns, u16 rows) {
+    Shown shown;
+    shown.geometry = {kind, columns, rows};
+    return shown;
+}
+
+Shown text_shown(u16 columns, u16 rows) { return shown_as(ScreenKind::text, columns, rows); }
+
+Shown with_colour_select(Shown shown, u8 colour_select) {
+    shown.colour_select = colour_select;
+    return shown;
+}
+
+Shown with_stored_block(Shown shown) {
+    shown.stored_palette = shown.stored_fonts = true;
+    return shown;
+}
+
+Expectations waits(Shown shown, u8 exit_code = 0) {
+    Expectations e;
+    e.exit_code = exit_code;
+    e.waiting = shown;
+    return e;
+}
+
+Expectations stays(Shown shown) {
+    Expectations e = waits(shown);
+    e.ending = Ending::left_showing;
+    return e;
+}
+
+Expectations restored_to(Shown shown, u8 mode, Geometry end) {
+    Expectations e = waits(shown);
+    e.restored_to = EndMode{mode, end};
+    return e;
+}
+
+Expectations refused(const std::string& message) {
+    Expectations e;
+    e.exit_code = 255;
+    e.console = message;
+    return e;
+}
+
+Expectations refused_adapter(const char* adapter) {
+    Expectations e = refused(std::string(PREFIX) + adapter);
+    e.ending = Ending::untouched;
+    return e;
+}
+
+Expectations refused_geometry(const std::string& size_and_mode) {
+    Expectations e = refused(needs_geometry(size_and_mode));
+    e.cursor_row = 1;
+    return e;
+}
+
+Scenario row(const char* name, const sim::MachineConfig& config, const writer::StoredScreen& screen, const char* tail,
+             const char* keys, const Expectations& expect) {
+    Scenario s;
+    s.name = name;
+    s.config = config;
+    s.screen = screen;
+    s.tail = tail;
+    s.keys = keys;
+    s.expect = expect;
+    return s;
+}
+
+std::vector<Scenario> build_table() {
+    const Geometry text_80x25{ScreenKind::text, 80, 25};
+    const Geometry text_80x43{ScreenKind::text, 80, 43};
+    return {
+        // VGA: every text geometry and fallback.
+        row("vga_80x25_in_place", pc("vga"), coloured(text(80, 25), 0x25), "", "x",
+            waits(with_colour_select(text_shown(80, 25), 0x25))),
+        row("vga_80x25_two_fonts_in_place", pc("vga"), with_fonts(text(80, 25), 16, true), "", "x",
+            waits(with_stored_block(text_shown(80, 25)))),
+        row("vga_80x43_typical", pc("vga"), with_fonts(text(80, 43), 8), "", "x",
+            waits(with_stored_block(text_shown(80, 43)))),
+        row("vga_80x44_timer", pc("vga"), text(80, 44), "/T1", "", waits(text_shown(80, 43))),
+        row("vga_80x50_key_list", pc("vga"), text(80, 50), "/KYN", "an", waits(text_shown(80, 50), 2)),
+        row("vga_80x28_no_wait", pc("vga"), text(80, 28), "/N", "", stays(text_shown(80, 28))),
+        row("vga_80x60_refused", pc("vga"), text(80, 60), "", "",
+            refused_geometry("80x60 color resolution (BIOS mode 03h)")),
+        // The geometry refusal restores the display whatever /F says.
+        row("vga_80x60_refused_fixed", pc("vga"), text(80, 60), "/F", "",
+            refused_geometry("80x60 color resolution (BIOS mode 03h)")),
+        row("vga_132x25_rows_match", pc("vga"), vesa(text(132, 25, 0x55), 0x109), "", "x", waits(text_shown(80, 25))),
+        row("vga_132x43_refused", pc("vga"), vesa(text(132, 43, 0x54), 0x10A), "", "",
+            refused_geometry("132x43 color resolution (BIOS mode 54h)")),
+        row("vga_mode7_as_mode2_fixed", pc("vga"), with_fonts(text(80, 25, 7), 16), "/F", "x",
+            stays(with_stored_block(text_shown(80, 25)))),
+        row("vga_40x25_timer", pc("vga"), text(40, 25, 1), "/T1", "", waits(text_shown(40, 25))),
+        row("vga_unknown_type", pc("vga"), unknown_type_screen(), "", "x", waits(text_shown(80, 25))),
+        row("vga_cga_mode4_no_wait", pc("vga"), cga_screen(4, 0x11), "/N", "",
+            stays(with_colour_select(shown_as(ScreenKind::cga, 320, 200), 0x11))),
+        row("vga_mono_mode3_as_mode7", pc("vga-mono"), text(80, 25), "", "x", waits(text_shown(80, 25))),
+        row("vga_mono_hercules_refused", pc("vga-mono"), hercules_screen(), "", "", refused_adapter(MONO_ADAPTER)),
+        // VBE text.
+        row("svga_132x25_vbe_fixed", pc("svga"), vesa(text(132, 25, 0x55), 0x109), "/F", "x",
+            stays(text_shown(132, 25))),
+        row("svga_132x43_wide_text", pc("svga"), text(132, 43), "", "{f1}", waits(text_shown(132, 43))),
+        // EGA.
+        row("ega_80x43_font_key_list", pc("ega"), with_fonts(text(80, 43), 8), "/K\\U\\D", "u{down}",
+            waits(with_stored_block(text_shown(80, 43)), 2)),
+        row("ega_cga_mode6", pc("ega"), cga_screen(6), "", "x", waits(shown_as(ScreenKind::cga, 640, 200))),
+        row("ega_mono_80x43_timer", pc("ega-mono"), text(80, 43, 7), "/T1", "", waits(text_shown(80, 43))),
+        // Monochrome adapter and Hercules card.
+        row("mda_mode7_ctrl_c", pc("mda"), text(80, 25, 7), "", "{ctrl-c}", waits(text_shown(80, 25), 255)),
+        row("mda_mode3_as_mode7_no_wait", pc("mda"), text(80, 25), "/N", "", stays(text_shown(80, 25))),
+        row("mda_40x25_refused", pc("mda"), text(40, 25, 1), "", "", refused_adapter(COLOUR_ADAPTER)),
+        row("mda_cga_refused", pc("mda"), cga_screen(4), "", "", refused_adapter(COLOUR_ADAPTER)),
+        row("mda_hercules_refused", pc("mda"), hercules_screen(), "", "", refused_adapter(MONO_ADAPTER)),
+        row("hercules_graphics", pc("hercules"), hercules_screen(), "", "x",
+            waits(shown_as(ScreenKind::hercules, 720, 348))),
+        // CGA.
+        row("cga_mode4", pc("cga"), cga_screen(4, 0x11), "", "x",
+            waits(with_colour_select(shown_as(ScreenKind::cga, 320, 200), 0x11))),
+        // Mode 6 keeps the colour select that its mode set gives.
+        row("cga_mode6_timer", pc("cga"), cga_screen(6, 0x11), "/T1", "",
+            waits(with_colour_select(shown_as(ScreenKind::cga, 640, 200), 0x3F))),
+        row("cga_80x25_in_place_any_key", pc("cga"), coloured(text(80, 25), 0x25), "/K", "{f1}",
+            waits(with_colour_select(text_shown(80, 25), 0x25))),
+        row("cga_40x25", pc("cga"), text(40, 25, 1), "", "x", waits(text_shown(40, 25))),
+        row("mda_80x43_refused", pc("mda"), text(80, 43, 7), "", "",
+            refused_geometry("80x43 monochrome resolution (BIOS mode 07h)")),
+        row("cga_80x43_refused", pc("cga"), text(80, 43), "", "",
+            refused_geometry("80x43 color resolution (BIOS mode 03h)")),
+        row("cga_hercules_refused", pc("cga"), hercules_screen(), "", "", refused_adapter(MONO_ADAPTER)),
+        // Restores to an entry display other than the power-on one.
+        row("vga_entry_80x50", pc_at("vga", 0, 50), text(80, 25), "", "x", waits(text_shown(80, 25))),
+        row("vga_entry_80x43", pc_at("vga", 0, 43), text(80, 25), "", "x", waits(text_shown(80, 25))),
+        row("svga_entry_132x25_tool_mode3", with_tool(pc_at("svga", 132, 25), 3), text(80, 25), "", "x",
+            waits(text_shown(80, 25))),
+        row("svga_entry_132x25_vbe_refused", vbe_refusing(with_tool(pc_at("svga", 132, 25), 3), 0x109), text(80, 25),
+            "", "x", restored_to(text_shown(80, 25), 3, text_80x25)),
+        row("svga_entry_132x43_vbe_refused", vbe_refusing(with_tool(pc_at("svga", 132, 43), 3), 0x10A), text(80, 25),
+            "", "x", restored_to(text_shown(80, 25), 3, text_80x43)),
+        row("svga_tool_mode_54h", with_tool(pc("svga"), 0x54), text(80, 43), "", "x",
+            restored_to(text_shown(80, 43), 0x54, {ScreenKind::text, 132, 43})),
+        row("vga_entry_mode_call", with_tool(with_mode_call(pc("vga"), 0x6F05), 3, 0x6F05), text(80, 43), "", "x",
+            waits(text_shown(80, 43))),
+    };
+}
+
+}  // namespace
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> table = build_table();
+    return table;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,102 @@
+#pragma once
+// Whole runs of the viewer as a table: a simulated PC, a stored screen, a
+// command tail and keys, with what the user must see. The runner takes the
+// build of the viewer to run, so every build meets the same expectations.
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/machine.h"
+#include "writer/stored_screen.h"
+
+namespace testing_support {
+
+// A mode kind and its geometry: cells of text, pixels of graphics.
+struct Geometry {
+    sim::ScreenKind kind = sim::ScreenKind::text;
+    u16 columns = 80, rows = 25;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+// What the monitor shows while the viewer waits. Its video memory always
+// holds the stored screen as decoded from the StoredScreen.
+struct Shown {
+    Geometry geometry;
+    bool stored_palette = false;      // the stored palette is in force
+    bool stored_fonts = false;        // the stored font sets are in force
+    std::optional<u8> colour_select;  // the colour select as shown
+};
+
+enum class Ending {
+    restored,      // the entry display is back
+    left_showing,  // /F or /N: the stored screen stays
+    untouched,     // an adapter refusal: the display never changed
+};
+
+// The mode that a restore ends in when it is not the entry one.
+struct EndMode {
+    u8 mode = 3;
+    Geometry geometry;
+};
+
+struct Expectations {
+    u8 exit_code = 0;
+    std::string console;
+    std::optional<Shown> waiting;  // none: the run ends without waiting
+    Ending ending = Ending::restored;
+    std::optional<EndMode> restored_to;  // fonts are then the end mode's own
+    std::optional<u16> cursor_row;       // otherwise the second-to-last row
+};
+
+struct Scenario {
+    std::string name;
+    sim::MachineConfig config;
+    writer::StoredScreen screen;
+    std::string tail;
+    std::string keys;  // a key script (platform/sim/key_script.h)
+    Expectations expect;
+    // Changes to the entry display, made before the run.
+    std::function<void(sim::Machine&)> prepare;
+};
+
+// The display as the user and the BIOS see it.
+struct DisplayState {
+    sim::Snapshot screen;
+    u16 cursor_position = 0;  // page 0, 0040:0050h: row in the high byte
+    u16 cursor_shape = 0;     // 0040:0060h
+    bool break_checking = false;
+};
+
+struct ScenarioRun {
+    u8 exit_code = 0;
+    std::string console;
+    DisplayState entry;
+    std::optional<DisplayState> waiting;  // when the viewer began to wait
+    DisplayState after;
+    sim::Trace trace;
+};
+
+// gtest prints a scenario by its name.
+void PrintTo(const Scenario& scenario, std::ostream* out);
+
+sim::RunResult native(sim::Machine& machine);
+
+ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run = native);
+// gtest expectations of the scenario on the run.
+void check_scenario(const Scenario& scenario, const ScenarioRun& run);
+
+// The table: each behaviour of a whole run on a few strong rows.
+const std::vector<Scenario>& scenarios();
+const Scenario& scenario_named(const std::string& name);
+
+// Video memory as the stored screen fills it, 32,768 bytes.
+std::vector<u8> decoded_video(const writer::StoredScreen& screen);
+// The bytes of the adapter's video window that are not a repeat of others.
+std::size_t distinct_video_bytes(const sim::VideoConfig& video);
+// Character patterns of a font block in the snapshot, height bytes each.
+std::vector<u8> font_patterns(const std::vector<u8>& block, u8 height);
+
+}  // namespace testing_support
