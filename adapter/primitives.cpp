@@ -1,6 +1,7 @@
 #include "adapter/primitives.h"
 
 #include "adapter/bios_data.h"
+#include "adapter/video_bios.h"
 #include "run/viewer_state.h"
 #include "screen/screen_header.h"
 
@@ -15,15 +16,6 @@ constexpr u8 CURSOR_LOW = 0x0F;
 constexpr u16 PALETTE_TABLE_WORDS = 384;
 constexpr u8 BLANK_ATTRIBUTE = 0x07;
 constexpr u8 CGA_GRAPHICS_640 = 6;
-
-void video_bios(u16 ax, u16 bx, u16 cx, u16 dx) {
-    platform::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    platform::int10(r);
-}
 
 // The EGA/VGA blank the picture through the attribute controller's palette
 // address source; the other adapters through the mode-control register.

@@ -2,6 +2,7 @@
 
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
+#include "adapter/video_bios.h"
 #include "modes/mode_set.h"
 #include "modes/text_geometry.h"
 #include "run/messages.h"
@@ -30,9 +31,7 @@ void set_hercules_mode_control(u8 value) {
 
 void show_hercules_screen() {
     ViewerState& s = state();
-    platform::Regs r;
-    r.ax = 0x0007;
-    platform::int10(r);
+    video_bios(0x0007);
     platform::disable_interrupts();
     platform::out8(HERCULES_CONFIG_PORT, 0x03);
     set_hercules_mode_control(HERCULES_GRAPHICS_DARK);

@@ -2,6 +2,7 @@
 
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
+#include "adapter/video_bios.h"
 #include "modes/text_geometry.h"
 #include "run/viewer_state.h"
 #include "screen/fonts.h"
@@ -16,17 +17,10 @@ constexpr u8 NO_TOOL_MODE = 0xFF;
 constexpr u8 SYNC_350_LINES = 0x80;
 constexpr u8 SYNC_400_LINES = 0x40;
 
-void set_mode(u16 ax, u16 bx) {
-    platform::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    platform::int10(r);
-}
-
 // A mode set through an extended call carries the mode number in BL.
 void set_mode_by_call(u16 mode_call, u8 mode) {
-    if (mode_call != 0) set_mode(mode_call, mode);
-    else set_mode(mode, 0);
+    if (mode_call != 0) video_bios(mode_call, mode);
+    else video_bios(mode, 0);
 }
 
 void prepare_mode_set(bool palette_follows) {
@@ -47,8 +41,8 @@ void settle_after_mode_set() {
 
 void select_entry_scan_lines() {
     u8 sync = state().entry_misc_output & 0xC0;
-    if (sync == SYNC_350_LINES) set_mode(0x1201, 0x0030);
-    else if (sync == SYNC_400_LINES) set_mode(0x1202, 0x0030);
+    if (sync == SYNC_350_LINES) video_bios(0x1201, 0x0030);
+    else if (sync == SYNC_400_LINES) video_bios(0x1202, 0x0030);
 }
 
 void restore_entry_geometry() {
@@ -65,7 +59,7 @@ void restore_entry_geometry() {
 void set_screen_mode() {
     ScreenHeader& h = header();
     prepare_mode_set(state().screen_palette_len != 0);
-    if (h.vesa_mode != 0) set_mode(0x4F02, h.vesa_mode);
+    if (h.vesa_mode != 0) video_bios(0x4F02, h.vesa_mode);
     else set_mode_by_call(h.mode_call, h.screen_mode);
     settle_after_mode_set();
 }

@@ -2,6 +2,7 @@
 
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
+#include "adapter/video_bios.h"
 #include "run/viewer_state.h"
 
 namespace viewer {
@@ -16,13 +17,6 @@ constexpr u16 BIOS_DATA = 0x0040;
 constexpr u16 BIOS_CRTC_PORT = 0x0063;
 constexpr u8 SYNC_BITS = 0xC0;
 
-void video_bios(u16 ax, u16 bx) {
-    platform::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    platform::int10(r);
-}
-
 // The scan-line code is the high byte of lines_and_font, the ROM font the low.
 void build_text_geometry(u16 lines_and_font, u16 cursor_shape) {
     video_bios(make_word(0x12, high_byte(lines_and_font)), 0x0030);
@@ -35,10 +29,7 @@ void build_text_geometry(u16 lines_and_font, u16 cursor_shape) {
     video_bios(make_word(0x11, low_byte(lines_and_font)), 0x0000);
     video_off();
     refresh_current_mode();
-    platform::Regs r;
-    r.ax = 0x0100;
-    r.cx = cursor_shape;
-    platform::int10(r);
+    video_bios(0x0100, 0, cursor_shape);
     video_off();
     hide_cursor();
     video_bios(0x1200, 0x0020);

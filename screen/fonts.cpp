@@ -1,5 +1,6 @@
 #include "screen/fonts.h"
 
+#include "adapter/video_bios.h"
 #include "run/viewer_state.h"
 
 namespace viewer {
@@ -47,19 +48,8 @@ void load_font(u16 seg, u16 offset, u8 block, u8 height) {
     platform::int10(r);
 }
 
-void set_attribute_register(u8 index, u8 value) {
-    platform::Regs r;
-    r.ax = 0x1000;
-    r.bx = make_word(value, index);
-    platform::int10(r);
-}
-
-void select_char_map(u8 value) {
-    platform::Regs r;
-    r.ax = 0x1103;
-    r.bx = value;
-    platform::int10(r);
-}
+void set_attribute_register(u8 index, u8 value) { video_bios(0x1000, make_word(value, index)); }
+void select_char_map(u8 value) { video_bios(0x1103, value); }
 
 }  // namespace
 
