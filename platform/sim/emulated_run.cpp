@@ -30,12 +30,15 @@ bool served(uint8_t number) { return number == 0x10 || number == 0x16 || number 
 
 // One run: the machine, and the first failure seen inside a callback. The
 // callbacks are called from C and must not throw through it.
+constexpr u16 WORK_STACK_TOP = 0x0400;
+
 struct Emulation {
     explicit Emulation(Machine& m) : machine(m) {}
 
     Machine& machine;
     std::exception_ptr failure;
     bool interrupts_enabled = true;
+    u16 lowest_work_stack = WORK_STACK_TOP;
 
     template <class F> void guarded(x86emu_t* emu, F&& work) {
         if (failure) return;
@@ -166,11 +169,20 @@ void default_to_ss_for_ebp_disp8(x86emu_t* emu, Machine& machine) {
     if ((modrm & 0xC7) == 0x45) emu->x86.default_seg = emu->x86.seg + R_SS_INDEX;
 }
 
+// The stack lives at the start of the first block DOS gives the viewer.
+void note_stack_use(x86emu_t* emu, Emulation& run) {
+    const auto& blocks = run.machine.dos().allocated_blocks();
+    if (blocks.empty() || emu->x86.R_SS != blocks.front().segment) return;
+    u16 sp = emu->x86.R_SP;
+    if (sp < run.lowest_work_stack) run.lowest_work_stack = sp;
+}
+
 // Called before each instruction: cli and sti (and whatever else changes IF)
 // reach the machine as they take effect.
 int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
     default_to_ss_for_ebp_disp8(emu, run.machine);
+    note_stack_use(emu, run);
     const bool enabled = (emu->x86.R_FLG & F_IF) != 0;
     if (enabled != run.interrupts_enabled) {
         run.interrupts_enabled = enabled;
@@ -211,7 +223,8 @@ RunResult run_emulated(Machine& machine) {
     if (run.failure) std::rethrow_exception(run.failure);
     if (!machine.terminated())
         throw RunError(fmt::format("the viewer's code stopped at {} without terminating", where(emu.get())));
-    return RunResult{machine.dos().exit_code(), machine.dos().console()};
+    return RunResult{machine.dos().exit_code(), machine.dos().console(),
+                     static_cast<u16>(WORK_STACK_TOP - run.lowest_work_stack)};
 }
 
 }  // namespace sim

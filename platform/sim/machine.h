@@ -37,6 +37,8 @@ struct MachineConfig {
 struct RunResult {
     u8 exit_code = 0;
     std::string console;
+    // Bytes of the work block's stack the DOS image used (emulated runs).
+    u16 deepest_stack = 0;
 };
 
 class Machine {

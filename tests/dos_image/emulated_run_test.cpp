@@ -92,6 +92,9 @@ TEST_P(SameRun, AsTheHostBuild) {
     EXPECT_TRUE(emulated->video().snapshot() == native->video().snapshot());
     EXPECT_EQ(emulated->dos().break_checking(), native->dos().break_checking());
     EXPECT_EQ(record_bytes(*emulated), record_bytes(*native));
+    // Well under the 1,024 bytes the work block gives the stack.
+    EXPECT_LE(result.deepest_stack, 512) << "stack bytes used";
+    RecordProperty("deepest_stack", result.deepest_stack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SameRun, ::testing::Values(
