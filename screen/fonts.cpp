@@ -25,8 +25,11 @@ u8 entry_height() {
     return h < MAX_HEIGHT ? h : MAX_HEIGHT;
 }
 
-void write_register_table(const u16* table) {
-    for (u8 i = 0; i < 5; ++i) platform::out16(i < 2 ? SEQUENCER_PORT : GRAPHICS_PORT, table[i]);
+// A table of the record, at its segment offset: index low, value high.
+void write_register_table(u16 table) {
+    u16 seg = platform::viewer_segment();
+    for (u8 i = 0; i < 5; ++i)
+        platform::out16(i < 2 ? SEQUENCER_PORT : GRAPHICS_PORT, platform::peek16(seg, static_cast<u16>(table + 2 * i)));
 }
 
 void copy_entry_set(u16 plane_offset, u16 saved_offset) {
@@ -53,11 +56,11 @@ void select_char_map(u8 value) { video_bios(0x1103, value); }
 
 }  // namespace
 
-void open_font_plane() { write_register_table(state().font_plane_open); }
+void open_font_plane() { write_register_table(STATE_FIELD(font_plane_open)); }
 
 void close_font_plane() {
     ViewerState& s = state();
-    write_register_table(s.crtc_port == 0x3B4 ? s.font_plane_close_mono : s.font_plane_close_colour);
+    write_register_table(s.crtc_port == 0x3B4 ? STATE_FIELD(font_plane_close_mono) : STATE_FIELD(font_plane_close_colour));
 }
 
 u16 copy_font_set(u16 plane_offset, u16 saved_offset) {

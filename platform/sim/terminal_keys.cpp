@@ -61,7 +61,7 @@ std::vector<Key> TerminalKeys::feed(const std::string& bytes) {
             pending_.clear();
             continue;
         }
-        if (c == 0x1B) pending_ = "\x1b";
+        if (c == 0x1B) pending_.assign(1, char(0x1B));
         else keys.push_back(plain_key(c));
     }
     return keys;

@@ -21,7 +21,9 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     EXPECT_EQ(dos.exit_code, host.exit_code);
     EXPECT_EQ(dos.console, host.console);
     ASSERT_EQ(dos.waiting.has_value(), host.waiting.has_value());
-    if (dos.waiting) EXPECT_TRUE(dos.waiting->screen == host.waiting->screen);
+    if (dos.waiting) {
+        EXPECT_TRUE(dos.waiting->screen == host.waiting->screen);
+    }
     EXPECT_TRUE(dos.after.screen == host.after.screen);
     EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
     EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
