@@ -14,6 +14,7 @@ void add_probe_command(CLI::App& app);
 void add_extract_command(CLI::App& app);
 void add_restub_command(CLI::App& app);
 void add_show_command(CLI::App& app);
+void add_render_command(CLI::App& app);
 
 // Thrown by a command whose exit status is its own, such as the viewer's.
 struct ExitWith {

@@ -17,6 +17,8 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine info WELCOME.EXE
   vitrine extract WELCOME.EXE -o welcome.xb
   vitrine restub OLD.EXE -o NEW.EXE
+  vitrine show WELCOME.EXE /KYN
+  vitrine render examples/*.ans -o pictures/
 
 Run 'vitrine COMMAND --help' for the options of one command. Messages go to
 standard error; "-o -" writes the file to standard output.)";
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     cli::add_extract_command(app);
     cli::add_restub_command(app);
     cli::add_show_command(app);
+    cli::add_render_command(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

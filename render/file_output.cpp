@@ -18,7 +18,8 @@ namespace {
     throw std::runtime_error(fmt::format("{}: {}: {}", path.string(), what, std::strerror(error)));
 }
 
-// O_EXCL keeps two writers of the same target apart.
+// O_EXCL keeps two writers of the same target apart. There is no fsync: a
+// picture can be made again, and syncing each one costs more than drawing it.
 int create_temp(const std::filesystem::path& path, std::string& temp) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path folder = path.parent_path();
@@ -39,7 +40,7 @@ int write_all(int fd, std::span<const u8> bytes) {
         if (n == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
-    return ::fsync(fd) == 0 ? 0 : errno;
+    return 0;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "render/graphics.h"
 
+#include <utility>
+#include <vector>
+
 #include "render/colours.h"
 
 namespace render {
@@ -18,18 +21,19 @@ unsigned line_offset(const sim::Snapshot& s, unsigned y, unsigned banks, unsigne
     return (y % banks) * BANK_BYTES + (s.display_start + (y / banks) * line_bytes) % BANK_BYTES;
 }
 
-// Pixel values of bits_per_pixel bits, leftmost in the high bits.
-template <typename ColourOf>
-Image unpack(const sim::Snapshot& s, unsigned banks, unsigned line_bytes, unsigned bits_per_pixel,
-             ColourOf colour_of_value) {
-    Image image(s.columns, s.rows);
+// Pixel values of bits_per_pixel bits, leftmost in the high bits; each value
+// is its palette entry.
+IndexedImage unpack(const sim::Snapshot& s, unsigned banks, unsigned line_bytes, unsigned bits_per_pixel,
+                    std::vector<Rgb> colours) {
+    IndexedImage image(s.columns, s.rows, std::move(colours));
     const unsigned per_byte = 8 / bits_per_pixel, mask = (1u << bits_per_pixel) - 1;
+    u8* to = image.pixels.data();
     for (unsigned y = 0; y < s.rows; ++y) {
         const unsigned line = line_offset(s, y, banks, line_bytes);
         for (unsigned x = 0; x < s.columns; ++x) {
             const u8 byte = s.video[(line + x / per_byte) % sim::Snapshot::VIDEO_BYTES];
             const unsigned shift = (per_byte - 1 - x % per_byte) * bits_per_pixel;
-            image.set(x, y, colour_of_value((byte >> shift) & mask));
+            *to++ = static_cast<u8>((byte >> shift) & mask);
         }
     }
     return image;
@@ -53,14 +57,16 @@ std::array<Rgb, 4> cga_pixel_colours(const sim::Snapshot& s) {
             colour_of(s, numbers[2] | intensity)};
 }
 
-Image render_cga(const sim::Snapshot& s) {
+IndexedImage render_cga(const sim::Snapshot& s) {
     const std::array<Rgb, 4> colours = cga_pixel_colours(s);
-    return unpack(s, 2, CGA_LINE_BYTES, s.columns == 640 ? 1 : 2, [&](unsigned value) { return colours[value]; });
+    const bool two_colours = s.columns == 640;
+    return unpack(s, 2, CGA_LINE_BYTES, two_colours ? 1 : 2,
+                  std::vector<Rgb>(colours.begin(), colours.begin() + (two_colours ? 2 : 4)));
 }
 
 // A graphics pixel drives the video signal without the intensity signal.
-Image render_hercules(const sim::Snapshot& s) {
-    return unpack(s, 4, s.columns / 8u, 1, [](unsigned value) { return value ? MONO_NORMAL : MONO_BLACK; });
+IndexedImage render_hercules(const sim::Snapshot& s) {
+    return unpack(s, 4, s.columns / 8u, 1, {MONO_BLACK, MONO_NORMAL});
 }
 
 }  // namespace render

@@ -12,7 +12,7 @@ namespace render {
 std::array<Rgb, 4> cga_pixel_colours(const sim::Snapshot& s);
 
 // The renderings of checked, visible snapshots.
-Image render_cga(const sim::Snapshot& s);
-Image render_hercules(const sim::Snapshot& s);
+IndexedImage render_cga(const sim::Snapshot& s);
+IndexedImage render_hercules(const sim::Snapshot& s);
 
 }  // namespace render

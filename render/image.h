@@ -1,7 +1,10 @@
 #pragma once
-// An RGB picture, 8 bits a component, row by row from the top left.
+// Pictures row by row from the top left: RGB, 8 bits a component, and
+// indexed, a palette entry a pixel, which is how a screen's few colours are
+// painted and stored most cheaply.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -29,6 +32,28 @@ struct Image {
         p[0] = c.r;
         p[1] = c.g;
         p[2] = c.b;
+    }
+};
+
+struct IndexedImage {
+    unsigned width = 0, height = 0;
+    std::vector<Rgb> palette;  // at most 256 entries
+    std::vector<u8> pixels;    // 1 byte a pixel: its palette entry
+
+    IndexedImage() = default;
+    IndexedImage(unsigned w, unsigned h, std::vector<Rgb> colours)
+        : width(w), height(h), palette(std::move(colours)), pixels(std::size_t{w} * h) {}
+
+    Image rgb() const {
+        Image image(width, height);
+        u8* to = image.rgb.data();
+        for (u8 index : pixels) {
+            const Rgb& c = palette[index];
+            *to++ = c.r;
+            *to++ = c.g;
+            *to++ = c.b;
+        }
+        return image;
     }
 };
 

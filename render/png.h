@@ -19,8 +19,12 @@ struct PngOptions {
 
 // The picture at the size the options give.
 Image resized(const Image& image, const PngOptions& options);
+IndexedImage resized(const IndexedImage& image, const PngOptions& options);
 
+// Indexed colour for pictures of at most 256 colours, packed to the fewest
+// bits a pixel that hold them.
 std::vector<u8> encode_png(const Image& image);
+std::vector<u8> encode_png(const IndexedImage& image);
 
 void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
                 std::ostream& out);

@@ -56,9 +56,11 @@ unsigned picture_height(const sim::Snapshot& s) {
     return s.kind == sim::ScreenKind::text ? unsigned{s.rows} * s.char_height : s.rows;
 }
 
-Image render_image(const sim::Snapshot& s, const RenderOptions& options) {
+Image render_image(const sim::Snapshot& s, const RenderOptions& options) { return render_indexed(s, options).rgb(); }
+
+IndexedImage render_indexed(const sim::Snapshot& s, const RenderOptions& options) {
     check_snapshot(s);
-    if (!s.visible) return Image(picture_width(s), picture_height(s));
+    if (!s.visible) return IndexedImage(picture_width(s), picture_height(s), {Rgb{}});
     switch (s.kind) {
     case sim::ScreenKind::text: return render_text(s, options);
     case sim::ScreenKind::cga: return render_cga(s);

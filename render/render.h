@@ -19,6 +19,8 @@ struct RenderOptions {
 };
 
 Image render_image(const sim::Snapshot& s, const RenderOptions& options = {});
+// The same picture, indexed.
+IndexedImage render_indexed(const sim::Snapshot& s, const RenderOptions& options = {});
 
 // Throws what render_image would refuse the snapshot for.
 void check_snapshot(const sim::Snapshot& s);

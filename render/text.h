@@ -12,6 +12,6 @@ namespace render {
 u8 font_block_of(u8 char_map_select, u8 attribute);
 
 // The rendering of a checked, visible text snapshot.
-Image render_text(const sim::Snapshot& s, const RenderOptions& options);
+IndexedImage render_text(const sim::Snapshot& s, const RenderOptions& options);
 
 }  // namespace render

@@ -9,7 +9,7 @@ namespace {
 
 using namespace cli_test;
 
-const char* const COMMANDS[] = {"make", "info", "extract", "restub"};
+const char* const COMMANDS[] = {"make", "info", "extract", "restub", "render", "probe"};
 
 TEST_F(Cli, EveryCommandHelpHasExamplesAndExitStatus) {
     const char* exit_status = "Exit status:\n  0  done\n  1  failed: one line on standard error says why\n";

@@ -1,0 +1,265 @@
+// vitrine render: screen files and art as PNG pictures of what the monitor
+// shows while the viewer waits, many files at a time.
+#include <unistd.h>
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/terminal_session.h"
+#include "import/import_art.h"
+#include "platform/sim/key_feeder.h"
+#include "platform/sim/machine.h"
+#include "platform/sim/video/rom_fonts.h"
+#include "render/file_output.h"
+#include "render/png.h"
+#include "writer/file_io.h"
+#include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* EXAMPLES = R"(Examples:
+  vitrine render examples/colours.ans -o colours.png
+  vitrine render CARD.EXE -o card.png --scale 2 --aspect
+  vitrine render examples/wide132.bin -o wide.png --adapter svga
+  vitrine render examples/hercules.png -o hercules.png --adapter hercules
+  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4
+
+Each FILE is a screen file or art that make reads (ANSI, BIN, XBin, ADF,
+PNG), which is made into a screen file first. The screen file runs on a
+simulated PC with no options, and the picture is what its monitor shows
+when the viewer waits for a key: a text screen in the adapter's font and
+colours (attribute bit 7 as blinking text, shown in its on phase), CGA or
+Hercules graphics. Art taller than the screen shows its first screen, as
+the viewer does (25 rows, or the 28, 43 or 50 that hold it). A screen the
+adapter cannot show is refused with the viewer's message, as on a real PC:
+Hercules graphics need --adapter hercules; 132 columns need svga, and get
+the plain 80-column mode on a vga.
+
+With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
+is a folder, made if missing, and FILE gives NAME.png there. A file that
+fails is reported on standard error, one line each, and the others are
+still rendered; the exit status is then 1.)";
+
+constexpr u8 REFUSED = 255;
+constexpr std::uintmax_t LARGEST_INPUT = 16u << 20;  // as make reads art
+
+struct RenderCommandOptions {
+    std::vector<std::string> inputs;
+    std::string output;
+    std::string adapter = "vga";
+    unsigned scale = 1;
+    bool aspect = false;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+};
+
+bool is_png_name(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+// How DOS would name the screen file: C:\ and its name in upper case, 8.3;
+// art is named as the screen file that make would write.
+std::string dos_program_path(const std::string& input, bool is_art) {
+    const fs::path path(input);
+    std::string name = path.stem().string().substr(0, 8) + (is_art ? ".EXE" : path.extension().string().substr(0, 4));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "C:\\" + name;
+}
+
+struct ScreenFile {
+    std::vector<u8> bytes;
+    std::string program_path;
+};
+
+// A screen file as it is, art made into one.
+ScreenFile screen_file_of(const std::string& path) {
+    std::error_code error;
+    if (fs::file_size(path, error) > LARGEST_INPUT && !error) throw std::runtime_error("it is larger than 16 MiB");
+    std::vector<u8> bytes = writer::read_file_bytes(path);
+    try {
+        writer::read_screen_file(bytes);
+        return {std::move(bytes), dos_program_path(path, false)};
+    } catch (const writer::ScreenFileError& e) {
+        if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z')
+            throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
+    }
+    const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
+    return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
+}
+
+// The viewer's message without the line ends it prints around it.
+std::string one_line(const std::string& console) {
+    std::string line;
+    for (char c : console) {
+        if (c != '\r' && c != '\n') line += c;
+        else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// The monitor when the viewer first waits; a key then ends the run.
+sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& adapter) {
+    sim::MachineConfig config;
+    config.video = sim::video_preset(adapter);
+    sim::Machine machine(config);
+    machine.load(file.bytes, "", file.program_path);
+    std::optional<sim::Snapshot> waiting;
+    sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { waiting = machine.video().snapshot(); });
+    const sim::RunResult result = machine.run();
+    if (result.exit_code == REFUSED && !waiting)
+        throw std::runtime_error(
+            fmt::format("the viewer refuses it on a simulated {}: {}", adapter, one_line(result.console)));
+    if (!waiting) throw std::runtime_error("the viewer ended without waiting for a key");
+    return std::move(*waiting);
+}
+
+std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o) {
+    const sim::Snapshot shown = shown_while_waiting(screen_file_of(input), o.adapter);
+    render::RenderOptions look;
+    look.rom_font = sim::rom_font(shown.char_height);
+    const render::IndexedImage picture = render::render_indexed(shown, look);
+    if (o.scale == 1 && !o.aspect) return render::encode_png(picture);
+    return render::encode_png(render::resized(picture, render::PngOptions{o.scale, o.aspect}));
+}
+
+// One output per input; two inputs of the same name would overwrite each
+// other's picture, so the later one fails instead.
+struct Job {
+    std::string input, output, problem;
+};
+
+std::vector<Job> jobs_for(const RenderCommandOptions& o) {
+    if (o.inputs.size() == 1 && is_png_name(o.output)) return {Job{o.inputs[0], o.output, {}}};
+    std::vector<Job> jobs;
+    std::map<std::string, std::string> taken;
+    for (const std::string& input : o.inputs) {
+        const std::string output = (fs::path(o.output) / fs::path(input).stem()).string() + ".png";
+        auto [place, fresh] = taken.emplace(output, input);
+        jobs.push_back(Job{input, output, {}});
+        if (!fresh) jobs.back().problem = fmt::format("its picture {} is already that of {}", output, place->second);
+    }
+    return jobs;
+}
+
+// "[#####.....] 12/40" on the terminal's last line, redrawn as files end.
+class Progress {
+public:
+    Progress(std::size_t total, bool shown) : total_(total), shown_(shown) { draw(); }
+    ~Progress() {
+        if (shown_) fmt::print(stderr, "\r\x1b[K");
+    }
+
+    void finished(const std::string& problem) {
+        std::lock_guard lock(mutex_);
+        ++done_;
+        if (!problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", problem);
+        draw();
+    }
+
+private:
+    static constexpr std::size_t BAR = 30;
+
+    void draw() const {
+        if (!shown_) return;
+        const std::size_t filled = total_ ? done_ * BAR / total_ : BAR;
+        fmt::print(stderr, "\rrendering [{}{}] {}/{}", std::string(filled, '#'), std::string(BAR - filled, '.'),
+                   done_, total_);
+        std::fflush(stderr);
+    }
+
+    std::mutex mutex_;
+    std::size_t total_, done_ = 0;
+    bool shown_;
+};
+
+std::string rendered(const Job& job, const RenderCommandOptions& o) {
+    if (!job.problem.empty()) return fmt::format("{}: {}", job.input, job.problem);
+    try {
+        render::write_file_replacing(job.output, png_of(job.input, o));
+        return {};
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        // File errors name the file already.
+        return what.starts_with(job.input) ? what : fmt::format("{}: {}", job.input, what);
+    }
+}
+
+void make_folder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) throw std::runtime_error(fmt::format("{}: cannot make the folder: {}", path, error.message()));
+}
+
+void run_render(const RenderCommandOptions& o) {
+    if (o.inputs.size() > 1 && is_png_name(o.output))
+        throw CLI::ValidationError(
+            fmt::format("{} files cannot all go to {}: give a folder for -o", o.inputs.size(), o.output));
+    const std::vector<Job> jobs = jobs_for(o);
+    if (!is_png_name(o.output)) make_folder(o.output);
+    Progress progress(jobs.size(), is_terminal(STDERR_FILENO));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            const std::string problem = rendered(jobs[i], o);
+            if (!problem.empty()) failed = true;
+            progress.finished(problem);
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned n = 1; n < std::min<std::size_t>(o.jobs, jobs.size()); ++n) workers.emplace_back(work);
+    work();
+    workers.clear();
+    if (failed) throw ExitWith{1};
+}
+
+}  // namespace
+
+void add_render_command(CLI::App& app) {
+    auto options = std::make_shared<RenderCommandOptions>();
+    CLI::App* render = app.add_subcommand(
+        "render", "Render screen files and art as PNG pictures of what the monitor shows while the viewer waits.");
+    render->add_option("FILE", options->inputs, "Screen files, or art: ANSI, BIN, XBin, ADF, PNG")
+        ->type_name("")
+        ->required();
+    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
+        ->type_name("DIR|OUT.png")
+        ->required();
+    render->add_option("--adapter", options->adapter, "Simulated display adapter")
+        ->type_name("PRESET")
+        ->check(CLI::IsMember(sim::video_preset_names()))
+        ->capture_default_str();
+    render->add_option("--scale", options->scale, "Enlarge each pixel N times, 1-8")
+        ->type_name("N")
+        ->check(CLI::Range(1, 8))
+        ->capture_default_str();
+    render->add_flag("--aspect", options->aspect, "Stretch rows to the 4:3 shape of the monitor");
+    render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256));
+    render->footer(help_footer(EXAMPLES));
+    render->callback([options] { run_render(*options); });
+}
+
+}  // namespace cli

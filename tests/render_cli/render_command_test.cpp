@@ -1,0 +1,171 @@
+// vitrine render: what goes where, what one bad file does to a batch, and
+// that the picture is the one the viewer shows.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/art_files.h"
+#include "cli/cli_run.h"
+#include "pictures.h"
+
+namespace {
+
+using namespace cli_test;
+using namespace render_cli_test;
+
+std::vector<u8> ansi_rows(unsigned rows) {
+    Numbers numbers;
+    return coloured_rows(rows, numbers);
+}
+
+// A Hercules picture: 720 x 348, black and white.
+std::vector<u8> hercules_png() { return png(720, 348, 0x000000, 0xFFFFFF); }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class Render : public Cli {};
+
+TEST_F(Render, ArtIsShownAsTheScreenFileThatMakeWrites) {
+    const std::string art = file("art.ans", ansi_rows(25));
+    ASSERT_EQ(run("make " + art + " -o " + path("ART.EXE")).exit_code, 0);
+    ASSERT_EQ(run("extract " + path("ART.EXE") + " -o " + path("extracted.png")).exit_code, 0);
+    const Result from_art = run("render " + art + " -o " + path("art.png"));
+    EXPECT_EQ(from_art.exit_code, 0);
+    EXPECT_EQ(from_art.out + from_art.err, "");
+    const Result from_screen_file = run("render " + path("ART.EXE") + " -o " + path("screen.png"));
+    EXPECT_EQ(from_screen_file.exit_code, 0);
+    const Pixels picture = read_pixels(path("art.png"));
+    EXPECT_EQ(picture.width, 720u);
+    EXPECT_EQ(picture.height, 400u);
+    EXPECT_EQ(picture.rgb, read_pixels(path("extracted.png")).rgb);
+    EXPECT_EQ(picture.rgb, read_pixels(path("screen.png")).rgb);
+}
+
+TEST_F(Render, ArtTallerThanTheScreenShowsItsFirstScreen) {
+    const std::vector<u8> tall = ansi_rows(200);
+    file("tall.ans", tall);
+    file("first.ans", ansi_rows(25));
+    ASSERT_EQ(run("render " + path("tall.ans") + " " + path("first.ans") + " -o " + path("out")).exit_code, 0);
+    const Pixels picture = read_pixels(path("out/tall.png"));
+    EXPECT_EQ(picture.height, 400u);
+    EXPECT_EQ(picture.rgb, read_pixels(path("out/first.png")).rgb);
+}
+
+TEST_F(Render, ScaleAndAspect) {
+    const std::string art = file("art.ans", ansi_rows(25));
+    ASSERT_EQ(run("render " + art + " -o " + path("big.png") + " --scale 2 --aspect").exit_code, 0);
+    const Pixels big = read_pixels(path("big.png"));
+    EXPECT_EQ(big.width, 1440u);
+    EXPECT_EQ(big.height, 1080u);
+}
+
+TEST_F(Render, TheAdapterIsAnyPreset) {
+    const std::string picture = file("herc.png", hercules_png());
+    const Result refused = run("render " + picture + " -o " + path("on_vga.png"));
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "vitrine: " + picture +
+                               ": the viewer refuses it on a simulated vga: HERC.EXE: Screen requires a Monochrome "
+                               "Graphics Adapter.\n");
+    EXPECT_FALSE(fs::exists(path("on_vga.png")));
+    ASSERT_EQ(run("render " + picture + " --adapter hercules -o " + path("shown.png")).exit_code, 0);
+    const Pixels shown = read_pixels(path("shown.png"));
+    EXPECT_EQ(shown.width, 720u);
+    EXPECT_EQ(shown.height, 348u);
+    EXPECT_EQ(shown.at(1, 0), 0xAAAAAAu);  // a graphics pixel lacks the intensity signal
+    EXPECT_EQ(shown.at(0, 0), 0x000000u);
+}
+
+TEST_F(Render, EachFileGivesItsNameInTheFolderAndBadOnesAreSkipped) {
+    fs::create_directories(path("a"));
+    fs::create_directories(path("b"));
+    file("a/art.ans", ansi_rows(25));
+    file("b/art.bin", patterned_cells(80 * 25));
+    file("form.bin", patterned_cells(80 * 25));
+    file("empty.ans", {});
+    file("note.xyz", bytes_of("hello"));
+    file("fake.exe", bytes_of("MZhello"));
+    file("huge.bin", {});
+    fs::resize_file(path("huge.bin"), (16u << 20) + 1);
+    const std::string inputs = path("a/art.ans") + " " + path("empty.ans") + " " + path("form.bin") + " " +
+                               path("note.xyz") + " " + path("missing.ans") + " " + path("fake.exe") + " " +
+                               path("huge.bin") + " " + path("b/art.bin");
+    const Result r = run("render " + inputs + " -o " + path("out/pictures"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    // Files are rendered at once, so their lines come in any order.
+    const std::string expected =
+        "vitrine: " + path("empty.ans") + ": the file is empty\n" + "vitrine: " + path("note.xyz") +
+        ": the kind of art is not known: name it as ansi, bin, xbin, adf, raw or png\n" + "vitrine: " +
+        path("missing.ans") + ": cannot open: No such file or directory\n" + "vitrine: " + path("fake.exe") +
+        ": not a screen file: shorter than a screen file header (7 of 4336 bytes)\n" + "vitrine: " +
+        path("huge.bin") + ": it is larger than 16 MiB\n" + "vitrine: " + path("b/art.bin") + ": its picture " +
+        path("out/pictures/art.png") + " is already that of " + path("a/art.ans") + "\n";
+    EXPECT_EQ(lines_of(r.err), lines_of(expected));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(path("out/pictures"))) written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"art.png", "form.png"}));
+}
+
+TEST_F(Render, OnePngFileTakesOneInput) {
+    const std::string art = file("art.ans", ansi_rows(25));
+    const Result r = run("render " + art + " " + art + " -o " + path("x.png"));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "vitrine: 2 files cannot all go to " + path("x.png") +
+                         ": give a folder for -o (see 'vitrine --help')\n");
+    const Result single = run("render " + art + " -o " + path("folder"));
+    EXPECT_EQ(single.exit_code, 0);
+    EXPECT_TRUE(fs::exists(path("folder/art.png")));
+}
+
+TEST_F(Render, AFolderThatCannotBeMadeIsReported) {
+    const std::string art = file("art.ans", ansi_rows(25));
+    file("in_the_way", bytes_of("x"));
+    const Result r = run("render " + art + " -o " + path("in_the_way/out"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vitrine: " + path("in_the_way/out") + ": cannot make the folder: Not a directory\n");
+}
+
+// Standard error as a terminal shows it, standard output thrown away.
+std::string terminal_errors(const std::string& arguments) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        const std::string command = std::string(VITRINE_EXE) + " " + arguments;
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, std::size_t(n));
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return seen;
+}
+
+TEST_F(Render, ShowsProgressOnlyOnATerminal) {
+    const std::string one = file("one.ans", ansi_rows(25)), two = file("two.ans", ansi_rows(25));
+    const std::string arguments = "render " + one + " " + two + " -o " + path("out") + " --jobs 1";
+    EXPECT_EQ(terminal_errors(arguments), "\rrendering [..............................] 0/2"
+                                          "\rrendering [###############...............] 1/2"
+                                          "\rrendering [##############################] 2/2"
+                                          "\r\x1b[K");
+    EXPECT_EQ(run(arguments).err, "");
+}
+
+}  // namespace
