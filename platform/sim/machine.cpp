@@ -12,6 +12,8 @@ constexpr u32 MODE_CONTROL_COPY = 0x465;
 constexpr u32 VIDEO_START = 0xA0000;
 constexpr u32 VIDEO_END = 0xC0000;
 
+bool in_video_window(u32 address) { return address >= VIDEO_START && address < VIDEO_END; }
+
 bool inside(u32 address, u16 segment, u16 paragraphs) {
     u32 start = u32(segment) * 16;
     return address >= start && address < start + u32(paragraphs) * 16;
@@ -94,16 +96,15 @@ void Machine::port_out(u16 port, u8 value) {
 
 u8 Machine::read8(u32 address) {
     if (address == TICK_WORD) clock_.observe();
-    if (video_.owns_memory(address)) return video_.read_memory(address);
+    if (in_video_window(address) && video_.owns_memory(address)) return video_.read_memory(address);
     return memory_.get(address);
 }
 
 void Machine::write8(u32 address, u8 value) {
-    if (video_.owns_memory(address)) {
-        video_.write_memory(address, value);
-        return;
+    if (in_video_window(address)) {
+        if (video_.owns_memory(address)) video_.write_memory(address, value);
+        return;  // else no card answers there
     }
-    if (address >= VIDEO_START && address < VIDEO_END) return;  // no card answers there
     if (!owned_by_program(address))
         throw RunError(fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
     memory_.set(address, value);

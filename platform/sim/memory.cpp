@@ -1,13 +1,29 @@
 #include "platform/sim/memory.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace sim {
 
+namespace {
+
+// The part of [address, address + count) before the wrap at 1 MiB.
+std::size_t before_wrap(u32 address, std::size_t count) {
+    return std::min<std::size_t>(count, MEMORY_SIZE - (address & (MEMORY_SIZE - 1)));
+}
+
+}  // namespace
+
 void Memory::copy_in(u32 address, std::span<const u8> src) {
-    for (std::size_t i = 0; i < src.size(); ++i) set(address + static_cast<u32>(i), src[i]);
+    std::size_t first = before_wrap(address, src.size());
+    std::memcpy(data(address), src.data(), first);
+    if (first < src.size()) copy_in(0, src.subspan(first));
 }
 
 void Memory::fill(u32 address, std::size_t count, u8 value) {
-    for (std::size_t i = 0; i < count; ++i) set(address + static_cast<u32>(i), value);
+    std::size_t first = before_wrap(address, count);
+    std::memset(data(address), value, first);
+    if (first < count) fill(0, count - first, value);
 }
 
 }  // namespace sim

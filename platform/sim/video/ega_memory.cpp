@@ -99,8 +99,11 @@ void EgaCard::write_memory(u32 address, u8 value) {
     window_offset(address, offset);
     u32 at = plane_offset(offset);
     u8 planes = planes_for_write(offset);
+    // Write mode 0 without rotation, logic, set/reset or bit mask stores the
+    // byte as it is: the text modes' case, and most of the traffic.
+    bool plain = (gc_[5] & 3) == 0 && gc_[3] == 0 && (gc_[1] & planes) == 0 && gc_[8] == 0xFF;
     for (u8 p = 0; p < 4; ++p)
-        if (bit_of(planes, p)) planes_[p][at] = combine(p, value);
+        if (bit_of(planes, p)) planes_[p][at] = plain ? value : combine(p, value);
 }
 
 }  // namespace sim
