@@ -116,7 +116,7 @@ int run_show(const ShowOptions& options) {
     }
     session.reset();
     if (!interactive && !drawing.empty()) fmt::print("{}", drawing);
-    if (!drawing.empty()) fmt::print("\x1b[0m\r\n");
+    if (!drawing.empty()) fmt::print("\r\n");
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
     std::fflush(stdout);
 
