@@ -107,8 +107,8 @@ Rows packed_rows(const IndexedImage& image) {
     rows.row_bytes = (std::size_t{image.width} * unsigned(rows.depth) + 7) / 8;
     rows.bytes.resize(rows.row_bytes * image.height);
     for (unsigned y = 0; y < image.height; ++y)
-        pack_row(&image.pixels[std::size_t{y} * image.width], image.width, rows.depth,
-                 &rows.bytes[y * rows.row_bytes]);
+        pack_row(image.pixels.data() + std::size_t{y} * image.width, image.width, rows.depth,
+                 rows.bytes.data() + y * rows.row_bytes);
     return rows;
 }
 
@@ -179,8 +179,8 @@ std::vector<u8> resized_pixels(const std::vector<u8>& pixels, unsigned width, un
     const std::size_t out_row = std::size_t{new_width} * size;
     for (unsigned y = 0; y < new_height; ++y) {
         const unsigned source_y = static_cast<unsigned>(std::size_t{y} * height / new_height);
-        const u8* from = &pixels[std::size_t{source_y} * width * size];
-        u8* to = &out[y * out_row];
+        const u8* from = pixels.data() + std::size_t{source_y} * width * size;
+        u8* to = out.data() + y * out_row;
         for (unsigned x = 0; x < new_width; ++x) std::memcpy(to + x * size, from + (x / scale) * size, size);
     }
     return out;

@@ -43,7 +43,9 @@ u32 decode_row(u32 at, u16 start) {
     u32 end = u32(start) + decoded_row_length();
     u32 limit = image_end();
     u16 seg = platform::viewer_segment();
-    for (u32 out = start; out < end;) {
+    // The end test follows each code, so a row takes at least one.
+    u32 out = start;
+    do {
         if (at >= limit) return DATA_ENDED;
         u8 code = platform::peek8(seg, static_cast<u16>(at++));
         if (code < FIRST_RUN_CODE) {
@@ -53,7 +55,7 @@ u32 decode_row(u32 at, u16 start) {
         if (at >= limit) return DATA_ENDED;
         u8 value = platform::peek8(seg, static_cast<u16>(at++));
         for (u8 count = code & 0x3F; count > 0; --count) put(out++, value);
-    }
+    } while (out < end);
     return at;
 }
 

@@ -11,6 +11,8 @@
 namespace writer {
 namespace {
 
+constexpr u8 RUN_OF_ONE = 0xC1;
+
 [[noreturn]] void refuse(const std::string& message) { throw std::invalid_argument(message); }
 
 // Where the viewer's decoder puts the last row, plus the text scratch area.
@@ -54,6 +56,18 @@ void check_block(const FontPaletteBlock& block) {
     if (fonts.set1) check_font_set(*fonts.set1, 1, fonts.height);
 }
 
+// Without a block the data starts where the block would; data beginning with
+// the marker's bytes 00h AAh would be taken for one. A run of one 00h
+// decodes the same.
+void keep_clear_of_block_marker(CompressedData& data) {
+    if (data.bytes.size() < 2 || data.bytes[0] != low_byte(viewer::BLOCK_MARKER) ||
+        data.bytes[1] != high_byte(viewer::BLOCK_MARKER))
+        return;
+    data.bytes.insert(data.bytes.begin(), RUN_OF_ONE);
+    --data.literals;
+    ++data.runs;
+}
+
 }  // namespace
 
 std::vector<u8> build_screen_file(const StoredScreen& screen) {
@@ -63,7 +77,8 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         check_block(*screen.block);
         block = font_palette_block(*screen.block);
     }
-    const CompressedData data = compress_screen_data(screen.rows_data, screen.row_bytes);
+    CompressedData data = compress_screen_data(screen.rows_data, screen.row_bytes);
+    if (!screen.block) keep_clear_of_block_marker(data);
     const std::size_t data_end = BLOCK_FILE_OFFSET + block.size() + data.bytes.size();
     if (data_end > SEGMENT_END_FILE_OFFSET)
         refuse(fmt::format("screen data would end at byte {}; the viewer reads at most {}", data_end,

@@ -7,6 +7,8 @@
 
 #include "test_screens.h"
 #include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
+#include "writer/layout.h"
 
 namespace {
 
@@ -270,6 +272,18 @@ TEST(ScreenFile, DataEndsAtTheSegmentEnd) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "screen data would end at byte 65713; the viewer reads at most 65712");
     }
+}
+
+TEST(ScreenFile, DataNeverStartsWithTheBlockMarker) {
+    std::vector<u8> cells(80 * 25 * 2, 0x07);
+    cells[0] = 0x00;
+    cells[2] = 0xAA;
+    const std::vector<u8> file = writer::build_screen_file(writer::text_screen(80, 25, cells));
+    const std::size_t data = writer::BLOCK_FILE_OFFSET;
+    EXPECT_EQ(file[data], 0xC1);
+    EXPECT_EQ(file[data + 1], 0x00);
+    EXPECT_EQ(file[data + 2], 0xAA);
+    EXPECT_FALSE(writer::read_screen_file(file).block.has_value());
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// Each target's seeds in the layout of its input (see targets/*.cpp).
+
+#include "seeds/seeds.h"
+
+#include <array>
+
+#include "writer/layout.h"
+
+namespace fuzz {
+
+namespace {
+
+std::vector<Seed> prefixed(std::vector<Seed> files, const Bytes& prefix, const std::string& tag = {}) {
+    std::vector<Seed> seeds;
+    for (const Seed& file : files) {
+        Bytes bytes = prefix;
+        bytes.insert(bytes.end(), file.bytes.begin(), file.bytes.end());
+        seeds.push_back({file.name + tag, bytes, file.taken});
+    }
+    return seeds;
+}
+
+void add(std::vector<Seed>& to, const std::vector<Seed>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// From the ScreenHeader on, behind a flag byte and a page count that is not used.
+std::vector<Seed> decoder_seeds() {
+    std::vector<Seed> seeds;
+    for (const Seed& file : screen_files()) {
+        Bytes bytes = {0, 0, 0};
+        bytes.insert(bytes.end(), file.bytes.begin() + writer::HEADER_FILE_OFFSET, file.bytes.end());
+        seeds.push_back({file.name, bytes, file.taken});
+    }
+    return seeds;
+}
+
+std::vector<Seed> option_seeds() {
+    struct Tail {
+        std::string_view text;
+        bool valid;
+    };
+    constexpr std::array<Tail, 12> TAILS = {{{" /KYN /F\r", true}, {" /T5\r", true}, {" /t1,800 /n\r", true},
+                                             {"/T1000,5\r", true}, {" /K\r", true}, {"/F/KYN\r", true},
+                                             {" /T0012 /KAB /KCD\r", true}, {" /T5,5/k\\1\\U\\N\r", true},
+                                             {"\r", true}, {" /T\r", false}, {" /T3601\r", false},
+                                             {" /N/T12345\r", false}}};
+    std::vector<Seed> seeds;
+    for (std::size_t i = 0; i < TAILS.size(); ++i)
+        seeds.push_back({"tail" + std::to_string(i), Bytes(TAILS[i].text.begin(), TAILS[i].text.end()), TAILS[i].valid});
+    Bytes full;
+    while (full.size() < 127) full.insert(full.end(), {'/', 'K', '/', 'T', '9'});
+    full.resize(127);
+    seeds.push_back({"no-cr", full});
+    return seeds;
+}
+
+// Each screen file on a preset of its own, with one of a few tails.
+std::vector<Seed> whole_run_seeds() {
+    constexpr std::array<std::string_view, 4> TAILS = {" /N", "", " /KYN", " /T1"};
+    std::vector<Seed> seeds;
+    u8 preset = 0;
+    for (const Seed& file : screen_files()) {
+        const std::string_view tail = TAILS[preset % TAILS.size()];
+        Bytes bytes = {preset, static_cast<u8>(tail.size())};
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        bytes.insert(bytes.end(), file.bytes.begin(), file.bytes.end());
+        seeds.push_back({file.name, bytes});
+        ++preset;
+    }
+    return seeds;
+}
+
+// The name byte of import_detected that fits each kind: "art.ans", "ART.BIN",
+// "art.xb", "art.adf", "art.png"; raw dumps, named "ART", are never detected.
+std::vector<Seed> detected_seeds() {
+    std::vector<Seed> seeds;
+    add(seeds, prefixed(ansi_art(), {1}, "-ansi"));
+    add(seeds, prefixed(bin_art(), {2}, "-bin"));
+    add(seeds, prefixed(xbin_art(), {3}, "-xbin"));
+    add(seeds, prefixed(adf_art(), {4}, "-adf"));
+    add(seeds, prefixed(png_images(), {5}, "-png"));
+    for (Seed& seed : prefixed(raw_dumps(), {0}, "-raw")) {
+        seed.taken = false;
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+}  // namespace
+
+std::vector<Seed> seeds_for(std::string_view target) {
+    if (target == "screen_file_reader") return screen_files();
+    if (target == "screen_decoder") return decoder_seeds();
+    if (target == "options") return option_seeds();
+    if (target == "whole_run") return whole_run_seeds();
+    if (target == "import_detected") return detected_seeds();
+    if (target == "import_png") return png_images();
+    if (target == "import_psf") return psf_fonts();
+    std::vector<Seed> seeds;
+    if (target == "import_ansi") {
+        add(seeds, prefixed(ansi_art(), {0, 0}));
+        add(seeds, prefixed(ansi_art(), {40, 0}, "-40"));
+    }
+    if (target == "import_bin") {
+        add(seeds, prefixed(bin_art(), {0, 0}));
+        add(seeds, prefixed(bin_art(), {132, 50}, "-132x50"));
+    }
+    if (target == "import_raw") {
+        add(seeds, prefixed(raw_dumps(), {0, 0}));
+        add(seeds, prefixed(raw_dumps(), {80, 43}, "-80x43"));
+    }
+    if (target == "import_xbin") {
+        add(seeds, prefixed(xbin_art(), {0}, "-xbin"));
+        add(seeds, prefixed(xbin_art(), {28}, "-28"));
+    }
+    if (target == "import_adf") add(seeds, prefixed(adf_art(), {0}, "-adf"));
+    return seeds;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,35 @@
+#include "targets/imported.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
+
+namespace fuzz {
+
+bool check_import(std::string_view name, Input art, const import::ImportOptions& options) {
+    import::ImportedScreen imported;
+    try {
+        imported = import::import_bytes(name, art, options);
+    } catch (const std::runtime_error& error) {
+        require_one_line(error);
+        return false;
+    }
+    std::vector<u8> file;
+    try {
+        file = writer::build_screen_file(imported.screen);
+    } catch (const std::invalid_argument& error) {
+        fail("the writer refuses an imported screen: " + std::string(error.what()));
+    }
+    writer::ScreenFileInfo info;
+    try {
+        info = writer::read_screen_file(file);
+    } catch (const writer::ScreenFileError& error) {
+        fail("the reader refuses a written screen file: " + std::string(error.what()));
+    }
+    require(info.rows_data == imported.screen.rows_data, "the written rows read back differently");
+    return true;
+}
+
+}  // namespace fuzz
