@@ -29,7 +29,7 @@
 #include "platform/sim/key_feeder.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/video/rom_fonts.h"
-#include "render/file_output.h"
+#include "writer/file_io.h"
 #include "render/png.h"
 #include "writer/file_io.h"
 #include "writer/screen_file.h"
@@ -155,7 +155,7 @@ void render_timed(const std::string& input, const fs::path& output, Steps& steps
     lap(steps.drawn);
     const std::vector<u8> png = render::encode_png(picture);
     lap(steps.encoded);
-    render::write_file_replacing(output, png);
+    writer::write_file_whole(output, png, writer::Sync::no);
     lap(steps.written);
 }
 

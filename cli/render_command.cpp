@@ -24,7 +24,7 @@
 #include "platform/sim/key_feeder.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/video/rom_fonts.h"
-#include "render/file_output.h"
+#include "writer/file_io.h"
 #include "render/png.h"
 #include "writer/file_io.h"
 #include "writer/screen_file.h"
@@ -196,7 +196,7 @@ private:
 std::string rendered(const Job& job, const RenderCommandOptions& o) {
     if (!job.problem.empty()) return fmt::format("{}: {}", job.input, job.problem);
     try {
-        render::write_file_replacing(job.output, png_of(job.input, o));
+        writer::write_file_whole(job.output, png_of(job.input, o), writer::Sync::no);
         return {};
     } catch (const std::exception& e) {
         const std::string what = e.what();

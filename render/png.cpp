@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "render/file_output.h"
+#include "writer/file_io.h"
 
 namespace render {
 namespace {
@@ -235,7 +235,7 @@ void render_png(const sim::Snapshot& s, const RenderOptions& render_options, con
 void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
                 const std::filesystem::path& path) {
     if (path == "-") return render_png(s, render_options, png_options, std::cout);
-    write_file_replacing(path, rendered_png(s, render_options, png_options));
+    writer::write_file_whole(path, rendered_png(s, render_options, png_options), writer::Sync::no);
 }
 
 }  // namespace render

@@ -33,7 +33,7 @@ int create_temp(const std::filesystem::path& path, std::string& temp) {
     return -1;
 }
 
-int write_all(int fd, std::span<const u8> bytes) {
+int write_all(int fd, std::span<const u8> bytes, Sync sync) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -41,17 +41,22 @@ int write_all(int fd, std::span<const u8> bytes) {
         if (n == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
+    if (sync == Sync::no) return 0;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 void write_screen_file(const std::filesystem::path& path, std::span<const u8> bytes) {
+    write_file_whole(path, bytes, Sync::yes);
+}
+
+void write_file_whole(const std::filesystem::path& path, std::span<const u8> bytes, Sync sync) {
     std::string temp;
     const int fd = create_temp(path, temp);
     if (fd < 0) fail(path, "cannot create", errno);
 
-    int error = write_all(fd, bytes);
+    int error = write_all(fd, bytes, sync);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
