@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/made_report.h"
 #include "cli/make_source.h"
+#include "cli/numbers.h"
 #include "cli/output.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
@@ -49,25 +50,9 @@ them. --ice and --blink say what bit 7 means where the art does not say.)";
 CLI::Validator mode_number() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            std::string digits = text;
-            int base = 10;
-            if (digits.size() > 2 && (digits.starts_with("0x") || digits.starts_with("0X"))) {
-                digits.erase(0, 2);
-                base = 16;
-            } else if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H')) {
-                digits.pop_back();
-                base = 16;
-            }
-            std::size_t used = 0;
-            unsigned long value = 0;
-            try {
-                value = std::stoul(digits, &used, base);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (digits.empty() || used != digits.size() || value > 0xFF)
-                return fmt::format("'{}' is not a BIOS mode (0-255, 0x13 or 13h)", text);
-            text = std::to_string(value);
+            std::optional<unsigned long> value = pc_number(text, 0xFF);
+            if (!value) return fmt::format("'{}' is not a BIOS mode (0-255, 0x13 or 13h)", text);
+            text = std::to_string(*value);
             return {};
         },
         "");

@@ -8,6 +8,7 @@
 
 #include "adapter/entry_state.h"
 #include "cli/commands.h"
+#include "cli/numbers.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/native_run.h"
 #include "run/viewer_state.h"
@@ -36,25 +37,9 @@ struct ProbeOptions {
 
 // A number as the user writes one: 132, 0x10A or 10Ah.
 u32 parse_number(const std::string& text, std::string_view what) {
-    std::string digits = text;
-    int base = 10;
-    if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H')) {
-        digits.pop_back();
-        base = 16;
-    } else if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) {
-        digits = digits.substr(2);
-        base = 16;
-    }
-    std::size_t used = 0;
-    unsigned long value = 0;
-    try {
-        value = std::stoul(digits, &used, base);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (digits.empty() || used != digits.size() || value > 0xFFFF)
-        throw std::invalid_argument(fmt::format("{} '{}' is not a number from 0 to FFFFh", what, text));
-    return static_cast<u32>(value);
+    std::optional<unsigned long> value = pc_number(text, 0xFFFF);
+    if (!value) throw std::invalid_argument(fmt::format("{} '{}' is not a number from 0 to FFFFh", what, text));
+    return static_cast<u32>(*value);
 }
 
 sim::VideoConfig video_config(const ProbeOptions& o) {
