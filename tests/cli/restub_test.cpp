@@ -35,7 +35,7 @@ std::vector<u8> foreign_file(const writer::StoredScreen& screen, const writer::F
     const std::vector<u8> block_bytes = writer::font_palette_block(block);
     file.insert(file.begin() + writer::BLOCK_FILE_OFFSET, block_bytes.begin(), block_bytes.end());
     std::fill(file.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, file.begin() + writer::HEADER_FILE_OFFSET, 0x90);
-    std::copy_n("TAVISCO   ", 10, file.begin() + writer::HEADER_FILE_OFFSET);
+    std::copy_n("CAPTURE   ", 10, file.begin() + writer::HEADER_FILE_OFFSET);
     put_word(file, 0x04, writer::page_count(file.size()));
     put_word(file, writer::SEGMENT_FILE_OFFSET + 0x03, writer::page_count(file.size()));
     return file;
