@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "import/cp437.h"
+#include "render/cp437.h"
 #include "import/error.h"
 #include "import/gunzip.h"
 
@@ -116,9 +116,11 @@ ArtFont text_font(const PsfFont& font) {
     }
     ArtFont art{font.height, std::vector<u8>(256 * h)};
     for (std::size_t code = 0; code < 256; ++code) {
+        // 00h is no character: only a glyph the font gives U+0000 goes there.
+        const char32_t unicode = code == 0 ? U'\0' : render::cp437_unicode(static_cast<u8>(code));
         for (std::size_t glyph = 0; glyph < font.unicode.size(); ++glyph) {
             const auto& chars = font.unicode[glyph];
-            if (std::find(chars.begin(), chars.end(), char32_t{CP437_UNICODE[code]}) == chars.end()) continue;
+            if (std::find(chars.begin(), chars.end(), unicode) == chars.end()) continue;
             std::copy_n(font.glyphs.begin() + glyph * h, h, art.glyphs.begin() + code * h);
             break;
         }
