@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "support/png_bytes.h"
 
 namespace cli_test {
 
@@ -79,22 +80,9 @@ inline std::vector<u8> psf1(u8 height, std::size_t characters) {
 
 // A PNG of one colour, 0xRRGGBB, with pixel (1, 0) in another.
 inline std::vector<u8> png(unsigned width, unsigned height, u32 fill, u32 dot) {
-    std::vector<u8> rgb;
-    for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
-        const u32 colour = i == 1 ? dot : fill;
-        rgb.insert(rgb.end(), {u8(colour >> 16), u8(colour >> 8), u8(colour)});
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr));
-    std::vector<u8> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+    std::vector<u32> colours(std::size_t{width} * height, fill);
+    colours[1] = dot;
+    return testing_support::png_bytes(width, height, colours);
 }
 
 struct Picture {

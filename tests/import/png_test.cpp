@@ -1,10 +1,10 @@
 #include "import/png_image.h"
 
 #include <gmock/gmock.h>
-#include <png.h>
 
 #include "import/to_screen.h"
 #include "fixtures.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -18,22 +18,7 @@ struct Picture {
     Picture(unsigned w, unsigned h, u32 fill = 0) : width(w), height(h), rgb(std::size_t{w} * h, fill) {}
     Picture& set(unsigned x, unsigned y, u32 colour) { rgb[std::size_t{y} * width + x] = colour; return *this; }
 
-    std::vector<u8> png() const {
-        std::vector<u8> rgba;
-        for (std::size_t i = 0; i < rgb.size(); ++i)
-            rgba.insert(rgba.end(), {u8(rgb[i] >> 16), u8(rgb[i] >> 8), u8(rgb[i]), u8(i == transparent ? 0 : 255)});
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = width;
-        image.height = height;
-        image.format = PNG_FORMAT_RGBA;
-        png_alloc_size_t size = 0;
-        EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr));
-        std::vector<u8> out(size);
-        EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-        out.resize(size);
-        return out;
-    }
+    std::vector<u8> png() const { return testing_support::png_bytes(width, height, rgb, transparent); }
 };
 
 struct CgaCase {

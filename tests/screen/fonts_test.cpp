@@ -21,15 +21,6 @@ constexpr u16 COLOUR_PLANE_ENABLE = 0x12;
 
 using Events = std::vector<sim::TraceEvent>;
 
-Scenario font_run(const char* preset, const writer::StoredScreen& screen) {
-    Scenario s;
-    s.name = preset;
-    s.config.video = sim::video_preset(preset);
-    s.screen = screen;
-    s.keys = "x";
-    return s;
-}
-
 std::size_t key_wait(const Events& events) { return find_next(events, call(0x21, KEY_WAIT)); }
 
 // The font calls (load, character map, attribute register) from..to, in order.
@@ -65,7 +56,7 @@ class EgaAt25Rows : public ::testing::TestWithParam<EgaHeight> {};
 TEST_P(EgaAt25Rows, LoadsAStoredFontOnlyWithinThe350ScanLines) {
     const u8 h = GetParam().height;
     writer::StoredScreen screen = with_fonts(patterned_text_screen(80, 25), h);
-    ScenarioRun run = run_scenario(font_run("ega", screen));
+    ScenarioRun run = run_scenario(key_run("ega", screen));
     const Events& events = run.trace.events();
     EXPECT_NE(block_segment(events, 0x0202), 0) << "the entry font is saved first";
     Events shown = font_calls(events, 0, key_wait(events));
@@ -108,7 +99,7 @@ class StoredSets : public ::testing::TestWithParam<Sets> {};
 TEST_P(StoredSets, AreLoadedWithTheirCharacterMapAndTheEntrySetsComeBack) {
     const bool two = GetParam().two;
     writer::StoredScreen screen = with_fonts(patterned_text_screen(80, 50), 8, two);
-    ScenarioRun run = run_scenario(font_run("vga", screen));
+    ScenarioRun run = run_scenario(key_run("vga", screen));
     const Events& events = run.trace.events();
     u16 saved = block_segment(events, two ? 0x0402 : 0x0202);
     ASSERT_NE(saved, 0) << (two ? "402h" : "202h") << " paragraphs for the entry sets";
@@ -154,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(OneOrTwo, StoredSets, ::testing::Values(Sets{"one_set",
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredFonts, NoneStoredMeansNoSavedBlockAndNoFontCall) {
-    ScenarioRun run = run_scenario(font_run("vga", with_palette(patterned_text_screen(80, 25))));
+    ScenarioRun run = run_scenario(key_run("vga", with_palette(patterned_text_screen(80, 25))));
     const Events& events = run.trace.events();
     std::size_t allocations = 0;
     for (const auto& e : events) allocations += call(0x21, ALLOCATE).matches(e);
@@ -166,7 +157,7 @@ TEST(StoredFonts, NoneStoredMeansNoSavedBlockAndNoFontCall) {
 // come back at the restore.
 TEST(StoredFonts, OfACgaScreenOnAVgaAreNotLoadedButTheEntryFontsAreRestored) {
     writer::StoredScreen screen = with_fonts(cga_screen(4), 16);
-    ScenarioRun run = run_scenario(font_run("vga", screen));
+    ScenarioRun run = run_scenario(key_run("vga", screen));
     const Events& events = run.trace.events();
     u16 saved = block_segment(events, 0x0202);
     ASSERT_NE(saved, 0);
@@ -207,7 +198,7 @@ struct RoundTrip {
 class FontsAndPalette : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(FontsAndPalette, ComeBackByteForByteOnAVga) {
-    Scenario s = font_run("vga", with_fonts(patterned_text_screen(80, GetParam().rows), GetParam().height, true));
+    Scenario s = key_run("vga", with_fonts(patterned_text_screen(80, GetParam().rows), GetParam().height, true));
     s.prepare = prepare_entry;
     ScenarioRun run = run_scenario(s);
     const sim::Snapshot& entry = run.entry.screen;

@@ -20,15 +20,6 @@ constexpr u16 PALETTE_PARAGRAPHS = 0x0033;
 constexpr u16 KEY_WAIT = 0x0C07;
 constexpr std::size_t ATTRIBUTE_WRITES = 2 * 17 + 1;  // index and value for 16 registers and the overscan, then 20h
 
-Scenario palette_run(const char* preset, const writer::StoredScreen& screen) {
-    Scenario s;
-    s.name = preset;
-    s.config.video = sim::video_preset(preset);
-    s.screen = screen;
-    s.keys = "x";
-    return s;
-}
-
 bool is_port_write(const sim::TraceEvent& e, u16 port) {
     return e.kind == sim::TraceEvent::Kind::port_write && e.port == port;
 }
@@ -65,7 +56,7 @@ void expect_attribute_writes(const std::vector<sim::TraceEvent>& writes, const w
 
 TEST(StoredPalette, OnAnEgaIsWrittenWithoutItsDacAndNoEntryPaletteIsSaved) {
     writer::StoredScreen screen = with_palette(patterned_text_screen(80, 43));
-    ScenarioRun run = run_scenario(palette_run("ega", screen));
+    ScenarioRun run = run_scenario(key_run("ega", screen));
     const auto& events = run.trace.events();
     EXPECT_EQ(find_next(events, call(0x21, ALLOCATE, PALETTE_PARAGRAPHS)), events.size()) << "a palette block";
     EXPECT_EQ(count_port_writes(events, 0x3C8) + count_port_writes(events, 0x3C9), 0u) << "DAC writes";
@@ -85,7 +76,7 @@ TEST(StoredPalette, OnAnEgaIsWrittenWithoutItsDacAndNoEntryPaletteIsSaved) {
 
 TEST(StoredPalette, OnAnEgaStaysAfterARestoreThatSetsNoMode) {
     writer::StoredScreen screen = with_palette(patterned_text_screen(80, 25));
-    ScenarioRun run = run_scenario(palette_run("ega", screen));
+    ScenarioRun run = run_scenario(key_run("ega", screen));
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_EQ(run.after.screen.attribute_palette[i], screen.block->palette->attribute[i] & 0x3F) << i;
 }
@@ -95,7 +86,7 @@ TEST(StoredPalette, OnAVgaIsWrittenWholeWithValuesMaskedAndOverscanAsStored) {
     const writer::PaletteImage& palette = *screen.block->palette;
     ASSERT_EQ(palette.attribute[7], 0xC7);
     ASSERT_EQ(palette.overscan, 0xC7);
-    ScenarioRun run = run_scenario(palette_run("vga", screen));
+    ScenarioRun run = run_scenario(key_run("vga", screen));
     std::vector<sim::TraceEvent> writes = stored_palette_writes(run.trace.events(), 768);
     ASSERT_EQ(writes.size(), ATTRIBUTE_WRITES + 1 + 768);
     expect_attribute_writes(writes, palette);
@@ -153,7 +144,7 @@ TEST_P(RefusedAllocation, SkipsTheSavesAfterItSilently) {
     writer::StoredScreen screen = with_fonts(patterned_text_screen(80, 43), 8);
     std::vector<u8> file = screen_file(screen);
     u16 program = static_cast<u16>((file[4] | file[5] << 8) * 32 + 64);
-    Scenario s = palette_run("vga", screen);
+    Scenario s = key_run("vga", screen);
     s.config.dos.free_paragraphs = static_cast<u16>(program + 0x940 + GetParam().free_beyond_work_block);
     ScenarioRun run = run_scenario(s);
     const auto& events = run.trace.events();

@@ -237,4 +237,13 @@ std::vector<u8> font_patterns(const std::vector<u8>& block, u8 height) {
     return patterns;
 }
 
+Scenario key_run(const char* preset, const writer::StoredScreen& screen) {
+    Scenario s;
+    s.name = preset;
+    s.config.video = sim::video_preset(preset);
+    s.screen = screen;
+    s.keys = "x";
+    return s;
+}
+
 }  // namespace testing_support

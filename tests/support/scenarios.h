@@ -88,6 +88,9 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
 // gtest expectations of the scenario on the run.
 void check_scenario(const Scenario& scenario, const ScenarioRun& run);
 
+// A run of the screen on a preset, ended by a key; expectations left as they come.
+Scenario key_run(const char* preset, const writer::StoredScreen& screen);
+
 // The table: each behaviour of a whole run on a few strong rows.
 const std::vector<Scenario>& scenarios();
 const Scenario& scenario_named(const std::string& name);

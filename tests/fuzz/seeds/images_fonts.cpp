@@ -1,37 +1,22 @@
 // PNG images of the three graphics screens, and PSF fonts of both versions,
 // plain and gzip-compressed.
 
-#include <png.h>
 #include <zlib.h>
 
 #include <stdexcept>
 
 #include "seeds/seeds.h"
+#include "support/png_bytes.h"
 
 namespace fuzz {
 
 namespace {
 
 Bytes png(u32 width, u32 height, const std::vector<u32>& colours) {
-    std::vector<u8> rgb;
+    std::vector<u32> pixels;
     for (u32 y = 0; y < height; ++y)
-        for (u32 x = 0; x < width; ++x) {
-            const u32 colour = colours[(x / 8 + y / 4) % colours.size()];
-            rgb.insert(rgb.end(), {static_cast<u8>(colour >> 16), static_cast<u8>(colour >> 8), static_cast<u8>(colour)});
-        }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr))
-        throw std::runtime_error("cannot size a seed PNG");
-    Bytes bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-        throw std::runtime_error("cannot write a seed PNG");
-    bytes.resize(size);
-    return bytes;
+        for (u32 x = 0; x < width; ++x) pixels.push_back(colours[(x / 8 + y / 4) % colours.size()]);
+    return testing_support::png_bytes(width, height, pixels);
 }
 
 Bytes gzip(const Bytes& plain) {
