@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "import/import_art.h"
 #include "platform/sim/key_feeder.h"
@@ -77,15 +78,6 @@ bool is_png_name(const std::string& path) {
     return extension == ".png";
 }
 
-// How DOS would name the screen file: C:\ and its name in upper case, 8.3;
-// art is named as the screen file that make would write.
-std::string dos_program_path(const std::string& input, bool is_art) {
-    const fs::path path(input);
-    std::string name = path.stem().string().substr(0, 8) + (is_art ? ".EXE" : path.extension().string().substr(0, 4));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "C:\\" + name;
-}
-
 struct ScreenFile {
     std::vector<u8> bytes;
     std::string program_path;
@@ -107,17 +99,6 @@ ScreenFile screen_file_of(const std::string& path) {
     return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
 }
 
-// The viewer's message without the line ends it prints around it.
-std::string one_line(const std::string& console) {
-    std::string line;
-    for (char c : console) {
-        if (c != '\r' && c != '\n') line += c;
-        else if (!line.empty() && line.back() != ' ') line += ' ';
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
-
 // The monitor when the viewer first waits; a key then ends the run.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& adapter) {
     sim::MachineConfig config;
@@ -128,8 +109,7 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& ada
     sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { waiting = machine.video().snapshot(); });
     const sim::RunResult result = machine.run();
     if (result.exit_code == REFUSED && !waiting)
-        throw std::runtime_error(
-            fmt::format("the viewer refuses it on a simulated {}: {}", adapter, one_line(result.console)));
+        throw viewer_refusal(adapter, result.console);
     if (!waiting) throw std::runtime_error("the viewer ended without waiting for a key");
     return std::move(*waiting);
 }

@@ -3,14 +3,13 @@
 
 #include <unistd.h>
 
-#include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include <fmt/core.h>
 
 #include "cli/commands.h"
+#include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "platform/sim/key_feeder.h"
 #include "platform/sim/machine.h"
@@ -51,16 +50,6 @@ Exit status:
   the viewer's exit code (its ERRORLEVEL: 0, the position of the chosen /K key, 255)
   1  vitrine failed: one line on standard error says why (also a viewer still waiting when --keys runs out)
   2  wrong usage)";
-
-// "C:\" and the file's name as DOS would list it: upper case, 8.3.
-std::string dos_program_path(const std::string& file) {
-    std::filesystem::path path(file);
-    std::string stem = path.stem().string().substr(0, 8);
-    std::string extension = path.extension().string();
-    std::string name = stem + extension.substr(0, 4);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "C:\\" + name;
-}
 
 std::string command_tail(const std::vector<std::string>& options) {
     std::string tail;

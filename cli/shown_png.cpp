@@ -1,10 +1,8 @@
 #include "cli/shown_png.h"
 
-#include <fmt/core.h>
-
-#include <stdexcept>
 #include <string>
 
+#include "cli/simulated_run.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/video/rom_fonts.h"
 #include "render/png.h"
@@ -24,16 +22,6 @@ const char* preset_for(const writer::ScreenFileInfo& info) {
     return info.vesa_mode ? "svga" : "vga";
 }
 
-// The viewer's message without the line ends it prints around it.
-std::string one_line(const std::string& console) {
-    const std::size_t first = console.find_first_not_of("\r\n");
-    if (first == std::string::npos) return {};
-    std::string line = console.substr(first, console.find_last_not_of("\r\n") + 1 - first);
-    for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
-    return line;
-}
-
 }  // namespace
 
 std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
@@ -43,8 +31,7 @@ std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo
     machine.load(file, " /N");
     const sim::RunResult result = machine.run();
     if (result.exit_code == REFUSED)
-        throw std::runtime_error(fmt::format("the viewer refuses it on a simulated {}: {}", preset_for(info),
-                                             one_line(result.console)));
+        throw viewer_refusal(preset_for(info), result.console);
     const sim::Snapshot snapshot = machine.video().snapshot();
     render::RenderOptions options;
     options.rom_font = sim::rom_font(snapshot.char_height);

@@ -1,0 +1,36 @@
+#include "cli/simulated_run.h"
+
+#include <fmt/core.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace cli {
+
+namespace {
+
+// The viewer's text without the line ends it prints around and inside it.
+std::string one_line(const std::string& console) {
+    std::string line;
+    for (char c : console) {
+        if (c != '\r' && c != '\n') line += c;
+        else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::string dos_program_path(const std::string& file, bool as_screen_file) {
+    const std::filesystem::path path(file);
+    std::string name = path.stem().string().substr(0, 8) + (as_screen_file ? ".EXE" : path.extension().string().substr(0, 4));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "C:\\" + name;
+}
+
+std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console) {
+    return std::runtime_error(fmt::format("the viewer refuses it on a simulated {}: {}", adapter, one_line(console)));
+}
+
+}  // namespace cli
