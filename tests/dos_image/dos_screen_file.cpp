@@ -6,13 +6,8 @@
 #include "run/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
-#include "writer/screen_file.h"
 
 namespace testing_support {
-
-std::vector<u8> with_dos_viewer(std::vector<u8> file) {
-    return with_dos_viewer(std::move(file), writer::dos_viewer_stub(), writer::dos_viewer_code());
-}
 
 std::vector<u8> with_dos_viewer(std::vector<u8> file, std::span<const u8> stub, std::span<const u8> code) {
     constexpr std::size_t segment = writer::SEGMENT_FILE_OFFSET;
@@ -30,7 +25,5 @@ std::vector<u8> with_dos_viewer(std::vector<u8> file, std::span<const u8> stub, 
     writer::put16(file, segment + viewer::STATE_OFFSET, pages);
     return file;
 }
-
-std::vector<u8> dos_screen_file(const writer::StoredScreen& screen) { return writer::build_screen_file(screen); }
 
 }  // namespace testing_support

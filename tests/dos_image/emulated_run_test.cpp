@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "dos_screen_file.h"
 #include "platform/dos/dos_image.h"
 #include "platform/sim/emulated_run.h"
 #include "platform/sim/run_error.h"
 #include "writer/layout.h"
+#include "writer/screen_file.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;
@@ -79,7 +79,7 @@ class SameRun : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(SameRun, AsTheHostBuild) {
     const Scenario& s = GetParam();
-    std::vector<u8> file = dos_screen_file(stored(s.screen));
+    std::vector<u8> file = writer::build_screen_file(stored(s.screen));
     auto native = scenario_machine(file, s);
     auto emulated = scenario_machine(file, s);
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SameRun, ::testing::Values(
 TEST(EmulatedRun, UnservedInterruptEndsTheRun) {
     // A file whose code is "int 3": the viewer never calls anything but
     // 10h, 16h, 1Ah and 21h.
-    std::vector<u8> file = dos_screen_file(stored(Screen::text));
+    std::vector<u8> file = writer::build_screen_file(stored(Screen::text));
     constexpr std::size_t word = writer::SEGMENT_FILE_OFFSET + writer::DOS_CODE_PARAGRAPHS_WORD;
     u16 paragraphs = static_cast<u16>(file[word] | file[word + 1] << 8);
     file[writer::SEGMENT_FILE_OFFSET + paragraphs * 16u] = 0xCC;
