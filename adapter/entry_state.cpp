@@ -1,10 +1,10 @@
 #include "adapter/entry_state.h"
 
-#include "adapter/bios_data.h"
+#include "record/bios_data.h"
 #include "adapter/vesa_check.h"
-#include "run/viewer_state.h"
-#include "screen/screen_header.h"
-#include "screen/screen_layout.h"
+#include "record/viewer_state.h"
+#include "record/screen_header.h"
+#include "record/screen_layout.h"
 
 namespace viewer {
 

@@ -1,9 +1,9 @@
 #include "adapter/primitives.h"
 
-#include "adapter/bios_data.h"
+#include "record/bios_data.h"
 #include "adapter/video_bios.h"
-#include "run/viewer_state.h"
-#include "screen/screen_header.h"
+#include "record/viewer_state.h"
+#include "record/screen_header.h"
 
 namespace viewer {
 

@@ -1,7 +1,7 @@
 #include "adapter/vesa_check.h"
 
-#include "run/viewer_state.h"
-#include "screen/screen_header.h"
+#include "record/viewer_state.h"
+#include "record/screen_header.h"
 
 namespace viewer {
 

@@ -26,9 +26,9 @@
 
 #include "bench_art.h"
 #include "import/import_art.h"
-#include "platform/sim/key_feeder.h"
-#include "platform/sim/machine.h"
-#include "platform/sim/video/rom_fonts.h"
+#include "sim/key_feeder.h"
+#include "sim/machine.h"
+#include "sim/video/rom_fonts.h"
 #include "writer/file_io.h"
 #include "render/png.h"
 #include "writer/file_io.h"

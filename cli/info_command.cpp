@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/report.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 #include "writer/file_io.h"
 #include "writer/screen_file_reader.h"
 

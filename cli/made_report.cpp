@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "cli/report.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace cli {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "cli/simulated_run.h"
-#include "platform/sim/machine.h"
-#include "platform/sim/video/rom_fonts.h"
+#include "sim/machine.h"
+#include "sim/video/rom_fonts.h"
 #include "render/png.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace cli {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/sim/machine.h"
-#include "platform/sim/terminal_keys.h"
+#include "sim/machine.h"
+#include "sim/terminal_keys.h"
 
 namespace cli {
 

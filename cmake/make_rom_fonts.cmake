@@ -69,6 +69,6 @@ as_array(ROM_FONT_8X14 14 "${font14}" array14)
 as_array(ROM_FONT_8X16 16 "${font16}" array16)
 
 file(WRITE ${OUTPUT}.new "// Generated from Debian's console fonts by cmake/make_rom_fonts.cmake.\n"
-    "#include \"platform/sim/video/rom_fonts.h\"\n\nnamespace sim {\n\n"
+    "#include \"sim/video/rom_fonts.h\"\n\nnamespace sim {\n\n"
     "${array8}${array14}${array16}\n}  // namespace sim\n")
 file(RENAME ${OUTPUT}.new ${OUTPUT})

@@ -5,12 +5,12 @@
 #include "adapter/video_bios.h"
 #include "modes/mode_set.h"
 #include "modes/text_geometry.h"
-#include "run/messages.h"
-#include "run/viewer_state.h"
+#include "exit/messages.h"
+#include "record/viewer_state.h"
 #include "screen/decoder.h"
 #include "screen/fonts.h"
 #include "screen/palette.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace viewer {
 

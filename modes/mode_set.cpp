@@ -4,10 +4,10 @@
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
 #include "modes/text_geometry.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 #include "screen/fonts.h"
 #include "screen/palette.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace viewer {
 

@@ -3,7 +3,7 @@
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

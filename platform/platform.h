@@ -44,5 +44,5 @@ template <class T> T& at_viewer_offset(u16 offset);
 #if defined(VITRINE_DOS)
 #include "platform/dos/platform_dos.h"
 #else
-#include "platform/sim/platform_host.h"
+#include "platform/host/platform_host.h"
 #endif

@@ -2,7 +2,7 @@
 // The colours a monitor shows for the values in a snapshot: the 16 text
 // colours and the graphics colours, and the look of one attribute byte.
 
-#include "platform/sim/video/snapshot.h"
+#include "sim/video/snapshot.h"
 #include "render/image.h"
 
 namespace render {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sim/video/snapshot.h"
+#include "sim/video/snapshot.h"
 
 namespace render {
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/sim/video/snapshot.h"
+#include "sim/video/snapshot.h"
 #include "render/image.h"
 
 namespace render {

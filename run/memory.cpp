@@ -1,8 +1,8 @@
 #include "run/memory.h"
 
-#include "run/exit.h"
-#include "run/messages.h"
-#include "run/viewer_state.h"
+#include "exit/exit.h"
+#include "exit/messages.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

@@ -1,7 +1,7 @@
 #include "run/options.h"
 
-#include "run/exit.h"
-#include "run/messages.h"
+#include "exit/exit.h"
+#include "exit/messages.h"
 
 namespace viewer {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: /K key list, /N, /F and /T seconds, read from the PSP.
 
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

@@ -1,7 +1,7 @@
 #include "run/waiting.h"
 
 #include "run/options.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

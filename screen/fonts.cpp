@@ -1,7 +1,7 @@
 #include "screen/fonts.h"
 
 #include "adapter/video_bios.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

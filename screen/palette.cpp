@@ -1,6 +1,6 @@
 #include "screen/palette.h"
 
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 

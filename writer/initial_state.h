@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/types.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace writer {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/types.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace writer {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos/dos_image.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "screen/screen_header.h"
+#include "record/screen_header.h"
 
 namespace writer {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/sim/machine.h"
-#include "run/viewer_state.h"
-#include "screen/screen_header.h"
+#include "sim/machine.h"
+#include "record/viewer_state.h"
+#include "record/screen_header.h"
 
 namespace adapter_tests {
 

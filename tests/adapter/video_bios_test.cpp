@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "adapter_machines.h"
-#include "platform/sim/video/rom_fonts.h"
+#include "sim/video/rom_fonts.h"
 
 namespace {
 

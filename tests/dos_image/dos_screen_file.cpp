@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos_image.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
 

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "platform/dos/dos_image.h"
-#include "platform/sim/emulated_run.h"
-#include "platform/sim/run_error.h"
+#include "sim/emulated_run.h"
+#include "sim/run_error.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
 #include "support/viewer_runs.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_image.h"
-#include "run/viewer_state.h"
+#include "record/viewer_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "dos_screen_file.h"
-#include "platform/sim/emulated_run.h"
+#include "sim/emulated_run.h"
 #include "support/viewer_runs.h"
 #include "tests/dos_image/probe/probe_layout.h"
 #include "writer/screen_file.h"

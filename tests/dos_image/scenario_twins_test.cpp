@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/emulated_run.h"
+#include "sim/emulated_run.h"
 #include "support/scenarios.h"
 
 using namespace testing_support;

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/sim/video/snapshot.h"
+#include "sim/video/snapshot.h"
 #include "render/image.h"
 
 namespace snapshots {

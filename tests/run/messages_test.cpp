@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/messages.h"
+#include "exit/messages.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/run_error.h"
+#include "sim/run_error.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/sim/key_feeder.h"
-#include "platform/sim/run_error.h"
+#include "sim/key_feeder.h"
+#include "sim/run_error.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;

@@ -5,7 +5,7 @@
 
 #include "run/memory.h"
 #include "screen/decoder.h"
-#include "screen/screen_layout.h"
+#include "record/screen_layout.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/decoder.h"
-#include "screen/screen_layout.h"
+#include "record/screen_layout.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/key_feeder.h"
+#include "sim/key_feeder.h"
 #include "support/scenarios.h"
 #include "support/stored_screens.h"
 #include "support/trace_steps.h"

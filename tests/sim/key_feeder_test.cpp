@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/key_feeder.h"
-#include "platform/sim/run_error.h"
+#include "sim/key_feeder.h"
+#include "sim/run_error.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/sim/key_script.h"
+#include "sim/key_script.h"
 
 using sim::Key;
 using sim::ScriptedKey;

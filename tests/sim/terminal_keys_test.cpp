@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/terminal_keys.h"
+#include "sim/terminal_keys.h"
 
 using sim::Key;
 

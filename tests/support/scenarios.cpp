@@ -6,8 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/sim/key_feeder.h"
-#include "platform/sim/key_script.h"
+#include "sim/key_feeder.h"
+#include "sim/key_script.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {

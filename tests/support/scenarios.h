@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/machine.h"
+#include "sim/machine.h"
 #include "writer/stored_screen.h"
 
 namespace testing_support {
@@ -56,7 +56,7 @@ struct Scenario {
     sim::MachineConfig config;
     writer::StoredScreen screen;
     std::string tail;
-    std::string keys;  // a key script (platform/sim/key_script.h)
+    std::string keys;  // a key script (sim/key_script.h)
     Expectations expect;
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/trace.h"
+#include "sim/trace.h"
 
 namespace trace_steps {
 

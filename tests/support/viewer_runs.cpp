@@ -1,6 +1,6 @@
 #include "support/viewer_runs.h"
 
-#include "platform/sim/native_run.h"
+#include "sim/native_run.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/machine.h"
-#include "run/viewer_state.h"
+#include "sim/machine.h"
+#include "record/viewer_state.h"
 #include "writer/stored_screen.h"
 
 namespace testing_support {

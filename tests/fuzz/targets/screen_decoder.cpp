@@ -9,7 +9,7 @@
 
 #include "run/memory.h"
 #include "screen/decoder.h"
-#include "screen/screen_layout.h"
+#include "record/screen_layout.h"
 #include "support/viewer_runs.h"
 #include "targets.h"
 #include "targets/unchanged.h"

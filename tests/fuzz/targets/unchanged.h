@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/machine.h"
+#include "sim/machine.h"
 #include "targets.h"
 
 namespace fuzz {

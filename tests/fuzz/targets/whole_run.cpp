@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sim/machine.h"
-#include "platform/sim/run_error.h"
+#include "sim/machine.h"
+#include "sim/run_error.h"
 #include "targets.h"
 
 namespace fuzz {

@@ -1,0 +1,231 @@
+#include "sim/dos.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "sim/clock.h"
+#include "sim/keyboard.h"
+#include "sim/memory.h"
+#include "sim/run_error.h"
+
+namespace sim {
+
+namespace {
+
+// Memory that DOS hands out is not cleared; a pattern shows who relies on zeros.
+constexpr u8 FRESH_MEMORY = 0xF6;
+constexpr u16 ERROR_NO_MEMORY = 8;
+constexpr u16 ERROR_BAD_BLOCK = 9;
+constexpr u16 ERROR_FILE_NOT_FOUND = 2;
+
+u16 word_at(std::span<const u8> file, std::size_t offset) { return make_word(file[offset + 1], file[offset]); }
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::toupper(c); });
+    return result;
+}
+
+std::string file_name_of(std::string_view path) {
+    auto slash = path.find_last_of("\\/:");
+    return upper(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+Dos::Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& config)
+    : memory_(memory), clock_(clock), keyboard_(keyboard), config_(config), break_checking_(config.break_checking) {}
+
+ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, std::string_view program_path) {
+    if (file.size() < 0x1C || file[0] != 'M' || file[1] != 'Z') throw RunError("DOS cannot run the file: it is not an MZ executable");
+    u32 header_bytes = u32(word_at(file, 0x08)) * 16;
+    if (header_bytes > file.size()) throw RunError("DOS cannot run the file: its header is longer than the file");
+    std::span<const u8> image = file.subspan(header_bytes);
+    u32 needed = 0x10 + (u32(image.size()) + 15) / 16 + word_at(file, 0x0A);
+    if (needed > config_.free_paragraphs)
+        throw RunError(fmt::format("DOS cannot load the program: it needs {} paragraphs and {} are free", needed,
+                                   config_.free_paragraphs));
+
+    program_path_ = std::string(program_path);
+    program_paragraphs_ = config_.free_paragraphs;
+    memory_.fill(linear_address(PSP_SEGMENT, 0), u32(config_.free_paragraphs) * 16, FRESH_MEMORY);
+    build_environment(program_path);
+    build_psp(command_tail, ENVIRONMENT_SEGMENT);
+    u16 image_segment = PSP_SEGMENT + 0x10;
+    memory_.copy_in(linear_address(image_segment, 0), image);
+    dta_seg_ = PSP_SEGMENT;
+    dta_off_ = 0x80;
+
+    ProgramStart start;
+    start.environment = ENVIRONMENT_SEGMENT;
+    start.psp = PSP_SEGMENT;
+    start.cs = static_cast<u16>(image_segment + word_at(file, 0x16));
+    start.ip = word_at(file, 0x14);
+    start.ss = static_cast<u16>(image_segment + word_at(file, 0x0E));
+    start.sp = word_at(file, 0x10);
+    return start;
+}
+
+void Dos::build_environment(std::string_view program_path) {
+    std::string block = "COMSPEC=C:\\COMMAND.COM";
+    block += '\0';
+    block += "PATH=C:\\";
+    block += '\0';
+    block += '\0';
+    if (config_.major >= 3) {
+        block += '\1';
+        block += '\0';
+        block += program_path;
+        block += '\0';
+    }
+    memory_.copy_in(linear_address(ENVIRONMENT_SEGMENT, 0),
+                    std::span(reinterpret_cast<const u8*>(block.data()), block.size()));
+}
+
+void Dos::build_psp(std::string_view command_tail, u16 environment) {
+    if (command_tail.size() > 126) throw RunError("DOS cannot pass a command tail longer than 126 characters");
+    u32 psp = linear_address(PSP_SEGMENT, 0);
+    memory_.fill(psp, 0x100, 0);
+    memory_.set(psp, 0xCD);
+    memory_.set(psp + 1, 0x20);
+    memory_.set16(psp + 2, static_cast<u16>(PSP_SEGMENT + config_.free_paragraphs));
+    memory_.set16(psp + 0x2C, environment);
+    memory_.set(psp + 0x80, static_cast<u8>(command_tail.size()));
+    for (std::size_t i = 0; i < command_tail.size(); ++i) memory_.set(psp + 0x81 + u32(i), u8(command_tail[i]));
+    memory_.set(psp + 0x81 + u32(command_tail.size()), 0x0D);
+}
+
+bool Dos::int21(platform::Regs& r) {
+    u8 function = high_byte(r.ax);
+    switch (function) {
+    case 0x06:
+        if (low_byte(r.dx) == 0xFF) read_key(r, false);
+        else console_ += char(low_byte(r.dx));
+        break;
+    case 0x07: read_key(r, true); break;
+    case 0x0C:
+        keyboard_.flush();
+        scan_pending_ = false;
+        if (low_byte(r.ax) == 0x07) read_key(r, true);
+        break;
+    case 0x09: print_string(r); break;
+    case 0x1A:
+        dta_seg_ = r.ds;
+        dta_off_ = r.dx;
+        break;
+    case 0x30:
+        r.ax = make_word(config_.minor, config_.major);
+        r.bx = 0;
+        r.cx = 0;
+        break;
+    case 0x33:
+        if (low_byte(r.ax) == 0x00) r.dx = make_word(high_byte(r.dx), break_checking_ ? 1 : 0);
+        else if (low_byte(r.ax) == 0x01) break_checking_ = (low_byte(r.dx) & 1) != 0;
+        break;
+    case 0x48: allocate(r); break;
+    case 0x4A: resize(r); break;
+    case 0x4C:
+        exit_code_ = low_byte(r.ax);
+        return false;
+    case 0x4E: find_first(r); break;
+    default: break;
+    }
+    return true;
+}
+
+void Dos::read_key(platform::Regs& r, bool wait) {
+    auto set_al = [&r](u8 value) { r.ax = make_word(high_byte(r.ax), value); };
+    if (scan_pending_) {
+        scan_pending_ = false;
+        set_al(pending_scan_);
+        return;
+    }
+    while (wait && keyboard_.empty()) {
+        if (keyboard_.has_scheduled()) clock_.advance_tick();
+        else if (!keyboard_.ask_for_key()) throw RunError("the viewer waits for a key and no key is left to type");
+    }
+    if (keyboard_.empty()) {
+        set_al(0);
+        return;
+    }
+    Key key = keyboard_.pop();
+    if (key.ascii == 0) {
+        scan_pending_ = true;
+        pending_scan_ = key.scan;
+    }
+    set_al(key.ascii);
+}
+
+void Dos::print_string(const platform::Regs& r) {
+    for (u32 i = 0; i < 0x10000; ++i) {
+        u8 c = memory_.get(linear_address(r.ds, static_cast<u16>(r.dx + i)));
+        if (c == '$') return;
+        console_ += char(c);
+    }
+}
+
+u16 Dos::arena_end() const { return static_cast<u16>(PSP_SEGMENT + config_.free_paragraphs); }
+
+u16 Dos::free_start() const {
+    if (blocks_.empty()) return static_cast<u16>(PSP_SEGMENT + program_paragraphs_);
+    return static_cast<u16>(blocks_.back().segment + blocks_.back().paragraphs);
+}
+
+void Dos::resize(platform::Regs& r) {
+    if (r.es != PSP_SEGMENT) {
+        r.carry = true;
+        r.ax = ERROR_BAD_BLOCK;
+        return;
+    }
+    u16 limit = blocks_.empty() ? arena_end() : blocks_.front().segment;
+    u16 largest = static_cast<u16>(limit - PSP_SEGMENT);
+    if (r.bx > largest) {
+        r.carry = true;
+        r.ax = ERROR_NO_MEMORY;
+        r.bx = largest;
+        return;
+    }
+    r.carry = false;
+    program_paragraphs_ = r.bx;
+}
+
+void Dos::allocate(platform::Regs& r) {
+    u16 start = free_start();
+    u16 largest = start < arena_end() ? static_cast<u16>(arena_end() - start) : 0;
+    if (r.bx > largest) {
+        r.carry = true;
+        r.ax = ERROR_NO_MEMORY;
+        r.bx = largest;
+        return;
+    }
+    memory_.fill(linear_address(start, 0), u32(r.bx) * 16, FRESH_MEMORY);
+    blocks_.push_back({start, r.bx});
+    r.carry = false;
+    r.ax = start;
+}
+
+void Dos::find_first(platform::Regs& r) {
+    std::string path;
+    for (u16 i = 0; i < 128; ++i) {
+        u8 c = memory_.get(linear_address(r.ds, static_cast<u16>(r.dx + i)));
+        if (c == 0) break;
+        path += char(c);
+    }
+    if (!config_.program_file_found || upper(path) != upper(program_path_)) {
+        r.carry = true;
+        r.ax = ERROR_FILE_NOT_FOUND;
+        return;
+    }
+    u32 dta = linear_address(dta_seg_, dta_off_);
+    memory_.fill(dta, 0x1E, 0);
+    memory_.set(dta + 0x15, 0x20);  // archive attribute
+    std::string name = file_name_of(path);
+    memory_.fill(dta + 0x1E, 13, 0);
+    for (std::size_t i = 0; i < name.size() && i < 12; ++i) memory_.set(dta + 0x1E + u32(i), u8(name[i]));
+    r.carry = false;
+    r.ax = 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,17 @@
+#pragma once
+// Running the DOS build of the viewer: the real-mode code of the screen file
+// loaded in a Machine, executed by libx86emu. Its interrupts, ports and memory
+// go to the same Machine services as the host build's platform calls, so the
+// two runs can be compared call by call.
+
+#include "sim/machine.h"
+
+namespace sim {
+
+// Runs the loaded program from its entry until it terminates with INT 21h
+// function 4Ch. Throws RunError when the program does what a screen file
+// never does (an interrupt other than 10h, 16h, 1Ah and 21h, a processor
+// fault, a halt) or runs past its instruction budget.
+RunResult run_emulated(Machine& machine);
+
+}  // namespace sim

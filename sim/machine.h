@@ -1,0 +1,109 @@
+#pragma once
+// One simulated PC: memory, DOS, keyboard, clock and display, loaded with one
+// screen file and run once. Both builds of the viewer reach it through the
+// same services, so their runs can be compared call by call.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/clock.h"
+#include "sim/dos.h"
+#include "sim/keyboard.h"
+#include "sim/memory.h"
+#include "sim/trace.h"
+#include "sim/video.h"
+
+namespace sim {
+
+// What a resident capture tool answers to INT 16h AX = 5441h.
+struct ResidentTool {
+    bool present = false;
+    u8 dl = 0xFF;
+    u16 bx = 0, cx = 0;
+};
+
+struct MachineConfig {
+    DosConfig dos;
+    VideoConfig video;
+    ResidentTool resident_tool;
+    // A run that looks at the clock past this many ticks is stuck.
+    u32 tick_budget = 100000;
+};
+
+struct RunResult {
+    u8 exit_code = 0;
+    std::string console;
+    // Bytes of the work block's stack the DOS image used (emulated runs).
+    u16 deepest_stack = 0;
+};
+
+class Machine {
+public:
+    explicit Machine(const MachineConfig& config = {});
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    void load(std::span<const u8> file, std::string_view command_tail,
+              std::string_view program_path = "C:\\SCREEN.EXE");
+    // Runs the host build of the viewer; throws RunError when the run is stuck.
+    RunResult run();
+
+    // Services that either build of the viewer reaches.
+    void interrupt(u8 number, platform::Regs& r);
+    u8 port_in(u16 port);
+    void port_out(u16 port, u8 value);
+    u8 read8(u32 address);
+    void write8(u32 address, u8 value);
+    void set_interrupts(bool enabled) { interrupts_enabled_ = enabled; }
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+    void switch_stack(u16 seg, u16 sp);
+
+    // Called before each interrupt the program makes, and after each tick.
+    void set_interrupt_observer(std::function<void(u8, const platform::Regs&)> observer) {
+        interrupt_observer_ = std::move(observer);
+    }
+    void set_tick_observer(std::function<void(u32)> observer) { tick_observer_ = std::move(observer); }
+
+    const ProgramStart& start() const { return start_; }
+    u16 viewer_segment() const { return start_.cs; }
+    bool terminated() const { return terminated_; }
+    u16 stack_segment() const { return stack_seg_; }
+    u16 stack_pointer() const { return stack_ptr_; }
+
+    Memory& memory() { return memory_; }
+    Clock& clock() { return clock_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Dos& dos() { return dos_; }
+    Video& video() { return video_; }
+    Trace& trace() { return trace_; }
+    const Trace& trace() const { return trace_; }
+    const MachineConfig& config() const { return config_; }
+
+private:
+    bool owned_by_program(u32 address) const;
+    void int16(platform::Regs& r);
+    void int1a(platform::Regs& r);
+
+    MachineConfig config_;
+    Memory memory_;
+    Clock clock_;
+    Keyboard keyboard_;
+    Dos dos_;
+    Video video_;
+    Trace trace_;
+    ProgramStart start_;
+    std::function<void(u8, const platform::Regs&)> interrupt_observer_;
+    std::function<void(u32)> tick_observer_;
+    bool interrupts_enabled_ = true;
+    bool terminated_ = false;
+    u16 stack_seg_ = 0, stack_ptr_ = 0;
+};
+
+// The machine running on this thread, for the host build of the core.
+Machine& current_machine();
+
+}  // namespace sim

@@ -1,0 +1,75 @@
+// Runs the host build of the viewer core on a Machine: the platform calls of
+// the core land here, on the machine that runs on this thread.
+
+#include "sim/native_run.h"
+
+#include "platform/host/bus.h"
+#include "sim/machine.h"
+#include "sim/run_error.h"
+#include "run/viewer_main.h"
+
+namespace sim {
+
+namespace {
+
+thread_local Machine* running = nullptr;
+
+// Thrown at termination and caught by the run; the core never sees it.
+struct Terminated {};
+
+class Running {
+public:
+    explicit Running(Machine& machine) : previous_(running) { running = &machine; }
+    ~Running() { running = previous_; }
+
+private:
+    Machine* previous_;
+};
+
+}  // namespace
+
+Machine& current_machine() {
+    if (!running) throw RunError("no simulated PC is running on this thread");
+    return *running;
+}
+
+bool run_as_viewer(Machine& machine, const std::function<void()>& routine) {
+    Running guard(machine);
+    try {
+        routine();
+    } catch (const Terminated&) {
+        return true;
+    }
+    return false;
+}
+
+RunResult Machine::run() {
+    run_as_viewer(*this, [this] { viewer::viewer_main(start_.psp); });
+    if (!terminated_) throw RunError("the viewer returned without terminating");
+    return RunResult{dos_.exit_code(), dos_.console()};
+}
+
+void interrupt(u8 number, platform::Regs& r) {
+    Machine& machine = current_machine();
+    machine.interrupt(number, r);
+    if (machine.terminated()) throw Terminated{};
+}
+
+u8 port_in(u16 port) { return current_machine().port_in(port); }
+void port_out(u16 port, u8 value) { current_machine().port_out(port, value); }
+void io_delay() {}
+void set_interrupts(bool enabled) { current_machine().set_interrupts(enabled); }
+u8 read8(u16 seg, u16 off) { return current_machine().read8(linear_address(seg, off)); }
+void write8(u16 seg, u16 off, u8 value) { current_machine().write8(linear_address(seg, off), value); }
+u16 code_segment() { return current_machine().viewer_segment(); }
+u8* linear(u16 seg, u16 off) { return current_machine().memory().data(linear_address(seg, off)); }
+void switch_stack(u16 seg, u16 sp) { current_machine().switch_stack(seg, sp); }
+
+void terminate(u8 code) {
+    platform::Regs r;
+    r.ax = make_word(0x4C, code);
+    interrupt(0x21, r);
+    throw RunError("DOS did not terminate the program");
+}
+
+}  // namespace sim

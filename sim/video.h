@@ -1,0 +1,64 @@
+#pragma once
+// The display side of the simulated PC: the adapters' registers and memory,
+// and the video BIOS, built from a preset and knobs.
+
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "sim/video/bios.h"
+#include "sim/video/bus.h"
+#include "sim/video/cga_card.h"
+#include "sim/video/config.h"
+#include "sim/video/ega_card.h"
+#include "sim/video/mono_card.h"
+#include "sim/video/retrace.h"
+#include "sim/video/snapshot.h"
+
+namespace sim {
+
+class Memory;
+class Clock;
+
+class Video : private VideoBus {
+public:
+    // Throws std::invalid_argument for a configuration no hardware has.
+    Video(Memory& memory, Clock& clock, const VideoConfig& config);
+
+    // The power-on state of the cards, then the entry display that the BIOS
+    // sets up in the BIOS data area.
+    void reset();
+    void int10(platform::Regs& r);
+    // Program accesses; false: no card answers.
+    bool read_port(u16 port, u8& value);
+    bool write_port(u16 port, u8 value);
+    bool owns_memory(u32 address) const;
+    u8 read_memory(u32 address);
+    void write_memory(u32 address, u8 value);
+    // Whether the active display shows a picture (not blanked).
+    bool picture_visible() const;
+
+    Snapshot snapshot() const;
+    const VideoConfig& config() const { return config_; }
+    // The cards, for tests that look at their registers; null when absent.
+    const MonoCard* mono() const { return mono_.get(); }
+    const CgaCard* cga() const { return cga_.get(); }
+
+private:
+    u8 in(u16 port) override;
+    void out(u16 port, u8 value) override;
+    u8 read(u32 address) override;
+    void write(u32 address, u8 value) override;
+    Card* card_for(u32 address) const;
+
+    Memory& memory_;
+    VideoConfig config_;
+    Beam beam_;
+    std::unique_ptr<EgaCard> ega_;
+    std::unique_ptr<MonoCard> mono_;
+    std::unique_ptr<CgaCard> cga_;
+    std::vector<Card*> cards_;  // the active display first
+    VideoBios bios_;
+};
+
+}  // namespace sim

@@ -1,0 +1,23 @@
+#pragma once
+// One display adapter on the bus of the simulated PC.
+
+#include "sim/video/snapshot.h"
+
+namespace sim {
+
+class Card {
+public:
+    virtual ~Card() = default;
+    // false: no register of this card answers at that port.
+    virtual bool read_port(u16 port, u8& value) = 0;
+    virtual bool write_port(u16 port, u8 value) = 0;
+    virtual bool owns_memory(u32 address) const = 0;
+    virtual u8 read_memory(u32 address) = 0;
+    virtual void write_memory(u32 address, u8 value) = 0;
+    virtual bool picture_visible() const = 0;
+    // Fills what the card's registers and memory say; the BIOS mode byte and
+    // colour select of non-CGA cards come from the caller.
+    virtual void fill_snapshot(Snapshot& s) const = 0;
+};
+
+}  // namespace sim

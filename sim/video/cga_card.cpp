@@ -1,0 +1,78 @@
+#include "sim/video/cga_card.h"
+
+#include "sim/video/retrace.h"
+
+namespace sim {
+
+namespace {
+
+constexpr u32 MEMORY_START = 0xB8000;
+constexpr u32 WINDOW_BYTES = 0x8000;
+constexpr u32 MEMORY_BYTES = 0x4000;
+
+constexpr u8 GRAPHICS = 0x02;
+constexpr u8 VIDEO_ENABLE = 0x08;
+constexpr u8 HIGH_RESOLUTION_GRAPHICS = 0x10;
+constexpr u8 BLINK = 0x20;
+
+}  // namespace
+
+CgaCard::CgaCard(Beam& beam) : beam_(beam), memory_(MEMORY_BYTES, 0) {}
+
+// The 6845 answers at every even/odd port pair of 03D0h-03D7h.
+bool CgaCard::read_port(u16 port, u8& value) {
+    if ((port & 0xFFF8) == 0x3D0) {
+        if ((port & 1) == 0) return false;
+        return crtc_.read_data(value);
+    }
+    if (port != 0x3DA) return false;
+    // Bit 0: display enable off (either retrace); bit 3: vertical retrace.
+    value = beam_.status_read_in_retrace() ? 0x09 : 0x00;
+    return true;
+}
+
+bool CgaCard::write_port(u16 port, u8 value) {
+    if ((port & 0xFFF8) == 0x3D0) {
+        if ((port & 1) == 0) crtc_.write_index(value);
+        else crtc_.write_data(value);
+        return true;
+    }
+    if (port == 0x3D8) mode_control_ = value;
+    else if (port == 0x3D9) colour_select_ = value;
+    else return false;
+    return true;
+}
+
+// The 16 KB repeat through B800h-BFFFh.
+bool CgaCard::owns_memory(u32 address) const { return address >= MEMORY_START && address < MEMORY_START + WINDOW_BYTES; }
+
+u8 CgaCard::read_memory(u32 address) { return memory_[(address - MEMORY_START) % MEMORY_BYTES]; }
+
+void CgaCard::write_memory(u32 address, u8 value) { memory_[(address - MEMORY_START) % MEMORY_BYTES] = value; }
+
+bool CgaCard::picture_visible() const { return (mode_control_ & VIDEO_ENABLE) != 0; }
+
+void CgaCard::fill_snapshot(Snapshot& s) const {
+    s.visible = picture_visible();
+    s.blink = (mode_control_ & BLINK) != 0;
+    s.colour_select = colour_select_;
+    s.video_segment = 0xB800;
+    s.video.resize(Snapshot::VIDEO_BYTES);
+    for (u32 i = 0; i < Snapshot::VIDEO_BYTES; ++i) s.video[i] = memory_[i % MEMORY_BYTES];
+    s.display_start = static_cast<u16>(crtc_.start_address() * 2);
+    if (mode_control_ & GRAPHICS) {
+        s.kind = ScreenKind::cga;
+        s.columns = (mode_control_ & HIGH_RESOLUTION_GRAPHICS) ? 640 : 320;
+        s.rows = static_cast<u16>(crtc_.reg(6) * ((crtc_.reg(9) & 0x1F) + 1));
+        s.cursor.shape = crtc_.cursor_shape();
+        return;
+    }
+    s.kind = ScreenKind::text;
+    s.columns = crtc_.reg(1);
+    s.rows = crtc_.reg(6);
+    s.char_height = static_cast<u8>((crtc_.reg(9) & 0x1F) + 1);
+    s.char_width = 8;
+    s.cursor = text_cursor(crtc_, s.columns, s.rows, (crtc_.reg(0x0A) & 0x60) == 0x20);
+}
+
+}  // namespace sim

@@ -1,0 +1,42 @@
+#pragma once
+// The IBM Monochrome Display Adapter and the Hercules Graphics Card, which
+// is an MDA with 64 KB of memory, a 720 x 348 graphics mode and a status
+// bit 7 that follows the vertical retrace.
+
+#include <vector>
+
+#include "sim/video/card.h"
+#include "sim/video/crtc.h"
+
+namespace sim {
+
+class Beam;
+
+class MonoCard : public Card {
+public:
+    MonoCard(Beam& beam, bool hercules);
+
+    bool read_port(u16 port, u8& value) override;
+    bool write_port(u16 port, u8 value) override;
+    bool owns_memory(u32 address) const override;
+    u8 read_memory(u32 address) override;
+    void write_memory(u32 address, u8 value) override;
+    bool picture_visible() const override;
+    void fill_snapshot(Snapshot& s) const override;
+
+    u8 mode_control() const { return mode_control_; }
+
+private:
+    bool graphics() const;
+    // Offset in the card's memory of a processor address it owns.
+    u32 memory_offset(u32 address) const;
+
+    Beam& beam_;
+    bool hercules_;
+    Crtc crtc_{18, 0x0E, 0x11};
+    u8 mode_control_ = 0;
+    u8 configuration_ = 0;
+    std::vector<u8> memory_;
+};
+
+}  // namespace sim
