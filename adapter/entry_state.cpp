@@ -1,8 +1,7 @@
 #include "adapter/entry_state.h"
 
-#include "record/bios_data.h"
 #include "adapter/vesa_check.h"
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
 #include "record/screen_header.h"
 #include "record/screen_layout.h"
 
@@ -17,6 +16,8 @@ constexpr u8 VGA_ANSWER = 0x1A;
 constexpr u8 CHAR_MAP_SELECT = 0x03;
 constexpr u8 GRAPHICS_MISC = 0x06;
 constexpr u16 HERCULES_READS = 0xFFFF;
+// Text on an MDA, Hercules or CGA has 25 rows; their BIOS keeps no row count.
+constexpr u8 CGA_MDA_ROWS = 25;
 
 void select_page_zero() {
     platform::Regs r;
@@ -32,7 +33,7 @@ void copy_bios_data() {
     s.cur_columns = bios_byte(BIOS_COLUMNS);
     s.entry_columns = s.cur_columns;
     s.crtc_port = platform::peek16(BIOS_DATA, BIOS_CRTC_PORT);
-    s.status_port = static_cast<u16>((s.crtc_port & 0xFFF0) | 0x000A);
+    s.status_port = status_port_of(s.crtc_port);
     s.mode_control = bios_byte(BIOS_MODE_CONTROL);
     s.entry_colour_select = bios_byte(BIOS_COLOUR_SELECT);
     s.char_height = bios_byte(BIOS_CHAR_HEIGHT);
@@ -98,10 +99,9 @@ void detect_ega_vga() {
     if (low_byte(r.ax) == VGA_ANSWER) record_vga_state();
 }
 
-// Only a Hercules card moves bit 7 of its status port (vertical retrace).
 void detect_hercules() {
     ViewerState& s = state();
-    if (s.crtc_port != MONO_CRTC || s.ega_rows != 0) return;
+    if (!is_mono_port() || is_ega_active()) return;
     u8 reference = platform::in8(MONO_STATUS) & HERCULES_RETRACE;
     for (u16 i = 0; i < HERCULES_READS; ++i) {
         u8 bit = platform::in8(MONO_STATUS) & HERCULES_RETRACE;
@@ -122,7 +122,7 @@ void capture_entry_state() {
     copy_bios_data();
     read_cursor_shape();
     query_resident_tool();
-    if (state().crtc_port == MONO_CRTC) state().video_seg = MONO_SEGMENT;
+    if (is_mono_port()) state().video_seg = MONO_SEGMENT;
     locate_screen_data();
     detect_ega_vga();
     detect_hercules();
@@ -141,8 +141,8 @@ void refresh_current_mode() {
     s.mode_control = mode_control;
     s.cur_columns = columns;
     s.char_height = height;
-    s.cur_rows = s.ega_rows != 0 ? static_cast<u8>(rows_less_one + 1) : 25;
-    if (s.vga_present != 0) check_text_mode();
+    s.cur_rows = is_ega_active() ? static_cast<u8>(rows_less_one + 1) : CGA_MDA_ROWS;
+    if (is_vga()) check_text_mode();
 }
 
 void check_text_mode() {

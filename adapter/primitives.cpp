@@ -1,9 +1,9 @@
 #include "adapter/primitives.h"
 
-#include "record/bios_data.h"
 #include "adapter/video_bios.h"
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
 #include "record/screen_header.h"
+#include "record/sizes.h"
 
 namespace viewer {
 
@@ -13,7 +13,7 @@ constexpr u8 VIDEO_ENABLE = 0x08;
 constexpr u8 PALETTE_ADDRESS_SOURCE = 0x20;
 constexpr u8 CURSOR_HIGH = 0x0E;
 constexpr u8 CURSOR_LOW = 0x0F;
-constexpr u16 PALETTE_TABLE_WORDS = 384;
+constexpr u16 PALETTE_TABLE_WORDS = PALETTE_DAC_BYTES / 2;  // zeros for every DAC entry
 constexpr u8 BLANK_ATTRIBUTE = 0x07;
 constexpr u8 CGA_GRAPHICS_640 = 6;
 
@@ -22,14 +22,14 @@ constexpr u8 CGA_GRAPHICS_640 = 6;
 void switch_picture(bool on) {
     wait_retrace();
     ViewerState& s = state();
-    if (s.ega_rows != 0) {
+    if (is_ega_active()) {
         platform::in8(s.status_port);
         platform::out8(ATTRIBUTE_PORT, on ? PALETTE_ADDRESS_SOURCE : 0x00);
         return;
     }
     s.mode_control = on ? static_cast<u8>(s.mode_control | VIDEO_ENABLE) : static_cast<u8>(s.mode_control & ~VIDEO_ENABLE);
     store_mode_control(s.mode_control);
-    platform::out8(static_cast<u16>(s.status_port - 2), s.mode_control);
+    platform::out8(mode_control_port_of(s.status_port), s.mode_control);
 }
 
 void set_cursor_row(u8 row) { video_bios(0x0200, 0, 0, make_word(row, 0)); }
@@ -68,7 +68,7 @@ void blacken_palette() {
     platform::int10(r);
     r = {};
     r.ax = 0x1012;
-    r.cx = 256;
+    r.cx = DAC_ENTRIES;
     r.es = work;
     platform::int10(r);
 }
@@ -91,7 +91,7 @@ void cursor_to_row1() { set_cursor_row(1); }
 void restore_cursor_shape() { video_bios(0x0100, 0, state().entry_cursor_shape, 0); }
 
 void set_colour_select(u8 value) {
-    if (state().crtc_port == MONO_CRTC || header().screen_mode == CGA_GRAPHICS_640) return;
+    if (is_mono_port() || header().screen_mode == CGA_GRAPHICS_640) return;
     video_bios(0x0B00, value & 0x1F, 0, 0);
     video_bios(0x0B00, static_cast<u16>(0x0100 | ((value & 0x20) >> 5)), 0, 0);
 }

@@ -12,6 +12,7 @@
 #include "import/import_art.h"
 #include "import/psf.h"
 #include "import/to_screen.h"
+#include "record/text_modes.h"
 #include "writer/file_io.h"
 
 namespace cli {
@@ -85,7 +86,7 @@ writer::StoredScreen raw_screen(std::span<const u8> bytes, const MakeOptions& o)
                          rows, expected));
     writer::StoredScreen screen =
         writer::text_screen(columns, rows, std::vector<u8>(bytes.begin(), bytes.end()), COLOUR_TEXT_MODE);
-    screen.vesa_mode = import::vesa_text_mode(columns, rows);
+    screen.vesa_mode = viewer::vbe_text_mode(columns, rows);
     return screen;
 }
 

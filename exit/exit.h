@@ -1,7 +1,12 @@
 #pragma once
 // Ctrl-Break checking and the end of every run.
 
+#include "platform/types.h"
+
 namespace viewer {
+
+// The exit code of an error, and of Ctrl-C.
+constexpr u8 EXIT_ERROR = 255;
 
 void disable_ctrl_break();
 // The end of a run from the options on: Ctrl-Break checking goes back to

@@ -1,8 +1,8 @@
 #include "exit/messages.h"
 
 #include "exit/exit.h"
-#include "record/viewer_state.h"
 #include "record/screen_header.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 
@@ -12,15 +12,20 @@ constexpr u16 TRANSFER_AREA = 0x80;
 constexpr u16 NAME_CR = 0x9D;  // the byte before the found name at 9Eh
 constexpr u16 NAME_SEARCH = 20;
 constexpr u16 ENVIRONMENT_WORD = 0x2C;
+// DOS 3.0 put the program's path behind the environment strings.
+constexpr u8 FIRST_DOS_WITH_PATH = 3;
+// The strings end with two zeros; a word of count follows, then the path.
+constexpr u16 PATH_AFTER_END = 4;
+constexpr u16 LAST_SEARCHED = 0xFFFC;
 
 void print_record_text(u16 offset) { print_message(platform::viewer_segment(), offset); }
 
 // Offset of the program's full path in the environment, or 0 when the end of
 // the strings is not found within the segment.
 u16 program_path_offset(u16 environment) {
-    for (u16 off = 0; off < 0xFFFC; ++off) {
+    for (u16 off = 0; off < LAST_SEARCHED; ++off) {
         if (platform::peek8(environment, off) == 0 && platform::peek8(environment, static_cast<u16>(off + 1)) == 0)
-            return static_cast<u16>(off + 4);
+            return static_cast<u16>(off + PATH_AFTER_END);
     }
     return 0;
 }
@@ -41,7 +46,7 @@ void print_program_name() {
     platform::Regs r;
     r.ax = 0x3000;
     platform::int21(r);
-    if (low_byte(r.ax) < 3) return;
+    if (low_byte(r.ax) < FIRST_DOS_WITH_PATH) return;
 
     u16 psp = state().psp_seg;
     r = {};
@@ -84,7 +89,7 @@ u16 put_decimal(u16 value, u16 position) {
 }
 
 void refuse_adapter(u16 adapter_text) {
-    state().exit_code = 255;
+    state().exit_code = EXIT_ERROR;
     print_program_name();
     print_record_text(STATE_FIELD(msg_requires));
     print_record_text(adapter_text);
@@ -110,7 +115,7 @@ void refuse_geometry() {
     state().mode_digits[0] = hex_digit(static_cast<u8>(mode >> 4));
     state().mode_digits[1] = hex_digit(static_cast<u8>(mode & 0x0F));
     print_record_text(STATE_FIELD(mode_digits));
-    state().exit_code = 255;
+    state().exit_code = EXIT_ERROR;
     exit_program();
 }
 

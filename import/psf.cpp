@@ -8,6 +8,7 @@
 #include "render/cp437.h"
 #include "import/error.h"
 #include "import/gunzip.h"
+#include "record/sizes.h"
 
 namespace import {
 
@@ -22,8 +23,8 @@ u32 dword_at(std::span<const u8> bytes, std::size_t at) {
 }
 
 void check_height(unsigned height) {
-    if (height == 0 || height > 32)
-        fail(fmt::format("the PSF font is {} lines high; text mode takes 1 to 32", height));
+    if (height == 0 || height > viewer::MAX_FONT_HEIGHT)
+        fail(fmt::format("the PSF font is {} lines high; text mode takes 1 to {}", height, viewer::MAX_FONT_HEIGHT));
 }
 
 std::vector<u8> take_glyphs(std::span<const u8> bytes, std::size_t at, std::size_t count, unsigned height) {

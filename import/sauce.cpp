@@ -8,6 +8,17 @@ namespace import {
 namespace {
 
 constexpr std::size_t COMMENT_LINE = 64;
+constexpr std::size_t COMMENT_MARK = 5;  // "COMNT" before the comment lines
+
+// Fields of the record, from its "SAUCE00" on.
+constexpr std::size_t DATA_TYPE_AT = 94;
+constexpr std::size_t FILE_TYPE_AT = 95;
+constexpr std::size_t TINFO1_AT = 96;
+constexpr std::size_t TINFO2_AT = 98;
+constexpr std::size_t COMMENTS_AT = 104;
+constexpr std::size_t FLAGS_AT = 105;
+constexpr std::size_t FONT_NAME_AT = 106;
+constexpr std::size_t FONT_NAME_SIZE = 22;
 
 u16 word_at(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
@@ -40,17 +51,18 @@ SauceSplit split_sauce(std::span<const u8> bytes) {
     if (std::memcmp(record, "SAUCE00", 7) != 0) return {std::nullopt, bytes.size()};
 
     Sauce sauce;
-    sauce.data_type = record[94];
-    sauce.file_type = record[95];
-    sauce.tinfo1 = word_at(record + 96);
-    sauce.tinfo2 = word_at(record + 98);
-    sauce.flags = record[105];
-    sauce.font_name = zero_padded_text(record + 106, 22);
+    sauce.data_type = record[DATA_TYPE_AT];
+    sauce.file_type = record[FILE_TYPE_AT];
+    sauce.tinfo1 = word_at(record + TINFO1_AT);
+    sauce.tinfo2 = word_at(record + TINFO2_AT);
+    sauce.flags = record[FLAGS_AT];
+    sauce.font_name = zero_padded_text(record + FONT_NAME_AT, FONT_NAME_SIZE);
 
     // A comment count that does not lead to the "COMNT" mark is ignored.
     std::size_t end = start;
-    const std::size_t comments = 5 + COMMENT_LINE * record[104];
-    if (record[104] != 0 && comments <= start && std::memcmp(bytes.data() + start - comments, "COMNT", 5) == 0)
+    const std::size_t comments = COMMENT_MARK + COMMENT_LINE * record[COMMENTS_AT];
+    if (record[COMMENTS_AT] != 0 && comments <= start &&
+        std::memcmp(bytes.data() + start - comments, "COMNT", COMMENT_MARK) == 0)
         end = start - comments;
     return {sauce, end};
 }

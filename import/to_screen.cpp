@@ -7,6 +7,8 @@
 
 #include "import/error.h"
 #include "import/palettes.h"
+#include "record/row_layout.h"
+#include "record/text_modes.h"
 
 namespace import {
 
@@ -29,22 +31,8 @@ u16 rows_of_font_name(const std::string& name) {
     return 0;
 }
 
-}  // namespace
-
-u16 vesa_text_mode(u16 columns, u16 rows) {
-    if (columns != 132) return 0;
-    switch (rows) {
-    case 25: return 0x109;
-    case 43: return 0x10A;
-    case 50: return 0x10B;
-    default: return 0;
-    }
-}
-
-namespace {
-
 void check_fits_viewer(u16 columns, unsigned rows) {
-    const std::size_t most = VIEWER_WORK_AREA / (4u * columns);
+    const std::size_t most = viewer::most_text_rows(columns);
     if (rows == 0 || rows > most)
         fail(fmt::format("{} rows of {} columns do not fit the viewer: 1 to {} rows", rows, columns, most));
 }
@@ -115,7 +103,7 @@ ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
     ImportedScreen result;
     result.screen = writer::text_screen(columns, screen_height, screen_cells(art, columns, screen_height),
                                         columns == 40 ? 1 : 3);
-    result.screen.vesa_mode = vesa_text_mode(columns, screen_height);
+    result.screen.vesa_mode = viewer::vbe_text_mode(columns, screen_height);
     const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
     if (own_palette || art.font) {
         // A block always carries a palette: the viewer loads one whenever the

@@ -29,17 +29,11 @@ struct ImportedScreen {
     bool needs_blink_off = false;
 };
 
-// The largest text screen the viewer decodes: rows x columns cells twice over
-// (the row and its scratch copy) within its 36,864-byte work area.
-constexpr std::size_t VIEWER_WORK_AREA = 36864;
-
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows = {});
 writer::StoredScreen graphics_to_screen(const GraphicsArt& art);
 
 // The text columns and rows that the art gets (see above).
 u16 screen_columns(u16 art_width);
-// The VBE text mode of a 132-column geometry (25, 43 or 50 rows), or 0.
-u16 vesa_text_mode(u16 columns, u16 rows);
 u16 screen_rows(const TextArt& art, u16 columns);
 
 writer::PaletteImage palette_image(const Palette16& colours);

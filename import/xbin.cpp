@@ -6,6 +6,7 @@
 
 #include "import/error.h"
 #include "import/sauce.h"
+#include "record/sizes.h"
 
 namespace import {
 
@@ -82,8 +83,8 @@ TextArt read_xbin(std::span<const u8> bytes) {
     if (width == 0 || height == 0) fail(fmt::format("the XBin image is {} x {}: it holds no cells", width, height));
     check_art_width(width);
     if ((flags & CHARS_512) && !(flags & HAS_FONT)) fail("the XBin file asks for 512 characters but has no font");
-    if ((flags & HAS_FONT) && (font_height == 0 || font_height > 32))
-        fail(fmt::format("the XBin font is {} lines high; text mode takes 1 to 32", font_height));
+    if ((flags & HAS_FONT) && (font_height == 0 || font_height > viewer::MAX_FONT_HEIGHT))
+        fail(fmt::format("the XBin font is {} lines high; text mode takes 1 to {}", font_height, viewer::MAX_FONT_HEIGHT));
 
     TextArt art;
     art.width = static_cast<u16>(width);

@@ -3,25 +3,29 @@
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
+#include "exit/messages.h"
 #include "modes/mode_set.h"
 #include "modes/text_geometry.h"
-#include "exit/messages.h"
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
+#include "record/screen_header.h"
 #include "screen/decoder.h"
 #include "screen/fonts.h"
 #include "screen/palette.h"
-#include "record/screen_header.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr u16 MONO_CRTC = 0x3B4;
-constexpr u8 HERCULES_RETRACE = 0x80;
-constexpr u16 HERCULES_CONFIG_PORT = 0x3BF;
-constexpr u16 HERCULES_MODE_PORT = 0x3B8;
+constexpr u8 HERCULES_ALLOW_GRAPHICS = 0x03;  // configuration switch: graphics and page 1
 constexpr u8 HERCULES_GRAPHICS_DARK = 0x02;
 constexpr u8 HERCULES_GRAPHICS_ON = 0x0A;
+constexpr u8 HERCULES_CRTC_REGISTERS = 16;
+// About a second for the monitor to lock onto the graphics timing before the
+// picture is drawn.
+constexpr u16 HERCULES_SYNC_TICKS = 18;
+constexpr u8 MDA_MODE = 7;
+constexpr u8 COLOUR_80_MODE = 2;
+constexpr u8 LAST_CGA_TEXT_MODE = 3;
 
 void set_hercules_mode_control(u8 value) {
     state().mode_control = value;
@@ -31,16 +35,16 @@ void set_hercules_mode_control(u8 value) {
 
 void show_hercules_screen() {
     ViewerState& s = state();
-    video_bios(0x0007);
+    video_bios(MDA_MODE);
     platform::disable_interrupts();
-    platform::out8(HERCULES_CONFIG_PORT, 0x03);
+    platform::out8(HERCULES_CONFIG_PORT, HERCULES_ALLOW_GRAPHICS);
     set_hercules_mode_control(HERCULES_GRAPHICS_DARK);
-    for (u8 i = 0; i < 16; ++i) {
+    for (u8 i = 0; i < HERCULES_CRTC_REGISTERS; ++i) {
         platform::out8(s.crtc_port, i);
         platform::out8(static_cast<u16>(s.crtc_port + 1), s.hercules_crtc_table[i]);
     }
     platform::enable_interrupts();
-    delay_ticks(18);
+    delay_ticks(HERCULES_SYNC_TICKS);
     s.mode_changed = 1;
     decode_screen();
     copy_to_video();
@@ -81,7 +85,7 @@ void draw_text_screen() {
 bool text_geometry_in_place(u8 columns, u8 rows) {
     ViewerState& s = state();
     if (rows != s.cur_rows || columns != s.cur_columns) return false;
-    return s.vga_alpha_mode != 0 || s.entry_mode == 7 || s.entry_mode < 4;
+    return s.vga_alpha_mode != 0 || s.entry_mode == MDA_MODE || s.entry_mode <= LAST_CGA_TEXT_MODE;
 }
 
 // After the mode set: true when the stored geometry is shown, trying the
@@ -89,15 +93,11 @@ bool text_geometry_in_place(u8 columns, u8 rows) {
 bool reach_text_geometry(u8 columns, u8 rows) {
     ViewerState& s = state();
     if (rows == s.cur_rows && columns == s.cur_columns) {
-        if (s.vga_present == 0) return true;
+        if (!is_vga()) return true;
         check_text_mode();
         if (s.vga_alpha_mode != 0) return true;
-    } else if (s.ega_rows != 0 && columns == s.cur_columns) {
-        if (rows == 50) set_50_line_text();
-        else if (rows == 28) set_28_line_text();
-        else if (rows == 43 || rows == 44) set_43_line_text();
-        else return set_vesa_wide_text(columns, rows);
-        return true;
+    } else if (is_ega_active() && columns == s.cur_columns) {
+        if (set_line_text(rows)) return true;
     }
     return set_vesa_wide_text(columns, rows);
 }
@@ -107,10 +107,10 @@ void show_text_screen() {
     ScreenHeader& h = header();
     u8 columns = low_byte(h.columns);
     u8 rows = low_byte(h.rows);
-    bool mono_port = s.crtc_port == MONO_CRTC;
+    bool mono_port = is_mono_port();
     if (h.columns == 40 && mono_port) refuse_adapter(STATE_FIELD(msg_colour_adapter));
-    if (h.screen_mode == 7 && !mono_port && columns == 80) h.screen_mode = 2;
-    else if (h.screen_mode != 7 && mono_port && columns == 80) h.screen_mode = 7;
+    if (h.screen_mode == MDA_MODE && !mono_port && columns == 80) h.screen_mode = COLOUR_80_MODE;
+    else if (h.screen_mode != MDA_MODE && mono_port && columns == 80) h.screen_mode = MDA_MODE;
     if (!text_geometry_in_place(columns, rows)) {
         s.mode_changed = 1;
         set_screen_mode();
@@ -124,10 +124,10 @@ void show_text_screen() {
 void select_screen_mode() {
     u8 type = header().screen_type;
     if (type == SCREEN_HERCULES) {
-        if (state().retrace_mask != HERCULES_RETRACE) refuse_adapter(STATE_FIELD(msg_mono_adapter));
+        if (!is_hercules()) refuse_adapter(STATE_FIELD(msg_mono_adapter));
         show_hercules_screen();
     } else if (type == SCREEN_CGA) {
-        if (state().crtc_port == MONO_CRTC) refuse_adapter(STATE_FIELD(msg_colour_adapter));
+        if (is_mono_port()) refuse_adapter(STATE_FIELD(msg_colour_adapter));
         show_cga_screen();
     } else {
         show_text_screen();

@@ -4,18 +4,19 @@
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
 #include "modes/text_geometry.h"
+#include "record/bios_data.h"
+#include "record/screen_header.h"
 #include "record/viewer_state.h"
 #include "screen/fonts.h"
 #include "screen/palette.h"
-#include "record/screen_header.h"
 
 namespace viewer {
 
 namespace {
 
 constexpr u8 NO_TOOL_MODE = 0xFF;
-constexpr u8 SYNC_350_LINES = 0x80;
-constexpr u8 SYNC_400_LINES = 0x40;
+// The monitor settles on the new mode before anything is drawn.
+constexpr u16 MODE_SET_SETTLE_TICKS = 8;
 
 // A mode set through an extended call carries the mode number in BL.
 void set_mode_by_call(u16 mode_call, u8 mode) {
@@ -36,22 +37,20 @@ void settle_after_mode_set() {
     video_off();
     hide_cursor();
     palette_load_on();
-    delay_ticks(8);
+    delay_ticks(MODE_SET_SETTLE_TICKS);
 }
 
 void select_entry_scan_lines() {
-    u8 sync = state().entry_misc_output & 0xC0;
-    if (sync == SYNC_350_LINES) video_bios(0x1201, 0x0030);
-    else if (sync == SYNC_400_LINES) video_bios(0x1202, 0x0030);
+    u8 sync = state().entry_misc_output & MISC_SYNC_BITS;
+    if (sync == MISC_SYNC_350_LINES) video_bios(0x1201, 0x0030);
+    else if (sync == MISC_SYNC_400_LINES) video_bios(0x1202, 0x0030);
 }
 
 void restore_entry_geometry() {
     ViewerState& s = state();
     if (u16(s.entry_rows) + s.entry_columns == u16(s.cur_rows) + s.cur_columns) return;
     if (s.entry_columns == 132 && set_vesa_wide_text(132, s.entry_rows)) return;
-    if (s.entry_rows == 43 || s.entry_rows == 44) set_43_line_text();
-    else if (s.entry_rows == 28) set_28_line_text();
-    else if (s.entry_rows == 50) set_50_line_text();
+    set_line_text(s.entry_rows);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include "adapter/entry_state.h"
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
+#include "record/text_modes.h"
 
 namespace viewer {
 
@@ -13,15 +14,19 @@ constexpr u8 LINES_350 = 0x01;
 constexpr u8 LINES_400 = 0x02;
 constexpr u8 ROM_FONT_8X8 = 0x12;
 constexpr u8 ROM_FONT_8X14 = 0x11;
-constexpr u16 BIOS_DATA = 0x0040;
-constexpr u16 BIOS_CRTC_PORT = 0x0063;
-constexpr u8 SYNC_BITS = 0xC0;
+constexpr u8 COLOUR_TEXT_MODE = 0x03;
+constexpr u8 MONO_TEXT_MODE = 0x07;
+constexpr u16 CURSOR_8X8 = 0x0607;
+constexpr u16 CURSOR_8X14 = 0x0C0D;
+// A VGA monitor that sees the sync polarity change switches its line rate;
+// the picture waits for it.
+constexpr u16 SYNC_CHANGE_TICKS = 5;
 
 // The scan-line code is the high byte of lines_and_font, the ROM font the low.
 void build_text_geometry(u16 lines_and_font, u16 cursor_shape) {
     video_bios(make_word(0x12, high_byte(lines_and_font)), 0x0030);
     palette_load_off();
-    u8 mode = platform::peek16(BIOS_DATA, BIOS_CRTC_PORT) == 0x3D4 ? 0x03 : 0x07;
+    u8 mode = platform::peek16(BIOS_DATA, BIOS_CRTC_PORT) == COLOUR_CRTC ? COLOUR_TEXT_MODE : MONO_TEXT_MODE;
     video_bios(mode, 0);
     refresh_current_mode();
     video_off();
@@ -36,24 +41,24 @@ void build_text_geometry(u16 lines_and_font, u16 cursor_shape) {
     settle_if_sync_changed();
 }
 
-u16 vbe_text_mode(u8 columns, u8 rows) {
-    if (columns != 132) return 0;
-    if (rows == 25) return 0x109;
-    if (rows == 43) return 0x10A;
-    if (rows == 50) return 0x10B;
-    return 0;
-}
-
 }  // namespace
 
-void set_43_line_text() { build_text_geometry(make_word(LINES_350, ROM_FONT_8X8), 0x0607); }
-void set_50_line_text() { build_text_geometry(make_word(LINES_400, ROM_FONT_8X8), 0x0607); }
-void set_28_line_text() { build_text_geometry(make_word(LINES_400, ROM_FONT_8X14), 0x0C0D); }
+void set_43_line_text() { build_text_geometry(make_word(LINES_350, ROM_FONT_8X8), CURSOR_8X8); }
+void set_50_line_text() { build_text_geometry(make_word(LINES_400, ROM_FONT_8X8), CURSOR_8X8); }
+void set_28_line_text() { build_text_geometry(make_word(LINES_400, ROM_FONT_8X14), CURSOR_8X14); }
+
+bool set_line_text(u8 rows) {
+    if (rows == 50) set_50_line_text();
+    else if (rows == 28) set_28_line_text();
+    else if (rows == 43 || rows == 44) set_43_line_text();
+    else return false;
+    return true;
+}
 
 void settle_if_sync_changed() {
-    if (state().vga_present == 0) return;
-    u8 misc = platform::in8(0x3CC);
-    if ((misc & SYNC_BITS) != (state().entry_misc_output & SYNC_BITS)) delay_ticks(5);
+    if (!is_vga()) return;
+    u8 misc = platform::in8(MISC_OUTPUT_READ);
+    if ((misc & MISC_SYNC_BITS) != (state().entry_misc_output & MISC_SYNC_BITS)) delay_ticks(SYNC_CHANGE_TICKS);
 }
 
 bool set_vesa_wide_text(u8 columns, u8 rows) {

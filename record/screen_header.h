@@ -13,6 +13,11 @@ constexpr u8 SCREEN_CGA = 0x11;
 constexpr u8 SCREEN_HERCULES = 0x22;
 constexpr u8 SCREEN_TEXT = 0x33;
 
+// Bytes of capture_area as the capture tool fills them.
+constexpr u8 CAPTURE_LAST_COLUMN = 3;
+constexpr u8 CAPTURE_LAST_ROW = 5;
+constexpr u8 CAPTURE_AREA_MARK = 7;  // holds 02h
+
 struct [[gnu::packed]] ScreenHeader {
     u8 ident[10];
     u8 screen_type;
@@ -21,11 +26,11 @@ struct [[gnu::packed]] ScreenHeader {
     u8 unused_0d[16];
     u16 columns;
     u16 rows;
-    u8 unused_21[8];
+    u8 capture_area[8];  // never read; the capture tool writes the screen's last column and row into it
     u16 row_bytes;
     u8 is_colour;
     u16 mode_call;
-    u16 unused_2e;
+    u16 data_file_offset;  // never read; the file offset of the byte after the header
     u8 unused_30;
     u16 vesa_mode;
     u8 unused_33[77];
@@ -37,9 +42,11 @@ static_assert(__builtin_offsetof(ScreenHeader, screen_mode) == 0x0B);
 static_assert(__builtin_offsetof(ScreenHeader, colour_select) == 0x0C);
 static_assert(__builtin_offsetof(ScreenHeader, columns) == 0x1D);
 static_assert(__builtin_offsetof(ScreenHeader, rows) == 0x1F);
+static_assert(__builtin_offsetof(ScreenHeader, capture_area) == 0x21);
 static_assert(__builtin_offsetof(ScreenHeader, row_bytes) == 0x29);
 static_assert(__builtin_offsetof(ScreenHeader, is_colour) == 0x2B);
 static_assert(__builtin_offsetof(ScreenHeader, mode_call) == 0x2C);
+static_assert(__builtin_offsetof(ScreenHeader, data_file_offset) == 0x2E);
 static_assert(__builtin_offsetof(ScreenHeader, vesa_mode) == 0x31);
 static_assert(HEADER_OFFSET + sizeof(ScreenHeader) == BLOCK_OFFSET);
 

@@ -1,14 +1,13 @@
 #include "record/screen_layout.h"
 
-#include "record/viewer_state.h"
+#include "record/mz_header.h"
 #include "record/screen_header.h"
+#include "record/sizes.h"
+#include "record/viewer_state.h"
 
 namespace viewer {
 
 namespace {
-
-constexpr u32 SEGMENT_END = 0x10000;
-constexpr u16 LOAD_IMAGE_START = 0xB0;  // file offset of segment offset 0
 
 // Words past the loaded image read as 0: a damaged block is not followed
 // into memory that is not the file's.
@@ -21,15 +20,15 @@ u16 word_at(u32 offset) {
 u16 clamp_to_image(u32 offset) {
     u32 end = image_end();
     if (offset < end) return static_cast<u16>(offset);
-    return static_cast<u16>(end < SEGMENT_END ? end : SEGMENT_END - 1);
+    return static_cast<u16>(end < SEGMENT_BYTES ? end : SEGMENT_BYTES - 1);
 }
 
 }  // namespace
 
 u32 image_end() {
-    u32 file_bytes = static_cast<u32>(state().image_pages) * 512;
-    u32 end = file_bytes > LOAD_IMAGE_START ? file_bytes - LOAD_IMAGE_START : 0;
-    return end < SEGMENT_END ? end : SEGMENT_END;
+    u32 file_bytes = static_cast<u32>(state().image_pages) * MZ_PAGE_SIZE;
+    u32 end = file_bytes > SEGMENT_FILE_OFFSET ? file_bytes - SEGMENT_FILE_OFFSET : 0;
+    return end < SEGMENT_BYTES ? end : SEGMENT_BYTES;
 }
 
 void locate_screen_data() {

@@ -6,6 +6,7 @@
 
 #include "render/graphics.h"
 #include "render/text.h"
+#include "record/sizes.h"
 
 namespace render {
 namespace {
@@ -17,7 +18,7 @@ constexpr unsigned MAX_GRAPHICS_SIDE = 1024;
 
 void check_text(const sim::Snapshot& s) {
     const unsigned cells = unsigned{s.columns} * s.rows;
-    if (cells == 0 || cells > MAX_TEXT_CELLS || s.char_height == 0 || s.char_height > 32 ||
+    if (cells == 0 || cells > MAX_TEXT_CELLS || s.char_height == 0 || s.char_height > viewer::MAX_FONT_HEIGHT ||
         (s.char_width != 8 && s.char_width != 9))
         refuse(fmt::format("a text screen of {} x {} cells of {} x {} dots cannot be rendered", s.columns, s.rows,
                            s.char_width, s.char_height));

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "render/colours.h"
+#include "record/sizes.h"
 
 namespace render {
 namespace {
 
 constexpr u8 LINE_GRAPHICS = 0x04;  // attribute mode: the ninth dot repeats the eighth for C0h-DFh
-constexpr unsigned SLOT_BYTES = 32;  // one character in a font block of the font plane
+constexpr unsigned SLOT_BYTES = viewer::FONT_SLOT_BYTES;  // one character in a font block of the font plane
 
 // Where each character's patterns are: the font plane's 32-byte slots, or a
 // packed ROM font. Only blocks 0 and 1 are in the snapshot; the character

@@ -53,11 +53,18 @@ void read_switches() {
 [[noreturn]] void fail_timer_range() {
     print_program_name();
     print_message(platform::viewer_segment(), STATE_FIELD(msg_timer_range));
-    state().exit_code = 255;
+    state().exit_code = EXIT_ERROR;
     end_run();
 }
 
 bool is_digit(u8 c) { return c >= '0' && c <= '9'; }
+
+constexpr u16 MAX_SECONDS = 3600;
+constexpr u8 TIMER_DIGITS = 4;
+
+// The BIOS clock ticks 18.2 times a second: 18 a second and one more every
+// five seconds.
+u16 ticks_of_seconds(u16 seconds) { return static_cast<u16>(seconds * 18 + seconds / 5); }
 
 // Stores the digits after "/T" in the digit slots.
 void read_timer_digits(u16 at) {
@@ -70,7 +77,7 @@ void read_timer_digits(u16 at) {
         if (c == '0' && stored == 0) continue;
         if (c > '9') return;
         state().digit_slots[stored++] = static_cast<u8>(c - '0');
-        if (stored == 4) {
+        if (stored == TIMER_DIGITS) {
             if (is_digit(tail_byte(at))) fail_timer_range();
             return;
         }
@@ -91,8 +98,8 @@ void convert_timer() {
     add_slot_digit(0, 'T');
     if (s.timer_ticks <= 1) fail_timer_range();
     u16 seconds = static_cast<u16>(s.timer_ticks - 1);
-    if (seconds > 3600) fail_timer_range();
-    s.timer_ticks = static_cast<u16>(seconds * 18 + seconds / 5);
+    if (seconds > MAX_SECONDS) fail_timer_range();
+    s.timer_ticks = ticks_of_seconds(seconds);
 }
 
 void read_timer() {

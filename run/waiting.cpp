@@ -1,5 +1,6 @@
 #include "run/waiting.h"
 
+#include "exit/exit.h"
 #include "run/options.h"
 #include "record/viewer_state.h"
 
@@ -33,7 +34,7 @@ void tick_loop() {
         u8 key = poll_key();
         if (key == ESC) return;
         if (key == CTRL_C) {
-            s.exit_code = 255;
+            s.exit_code = EXIT_ERROR;
             return;
         }
         s.exit_code = 0;
@@ -45,7 +46,7 @@ void key_wait() {
     for (;;) {
         u8 key = flush_and_read_key();
         if (key == CTRL_C) {
-            state().exit_code = 255;
+            state().exit_code = EXIT_ERROR;
             return;
         }
         if (state().key_list == 0 || match_key(key)) return;

@@ -1,20 +1,20 @@
 #include "screen/fonts.h"
 
 #include "adapter/video_bios.h"
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
+#include "record/sizes.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr u16 SEQUENCER_PORT = 0x3C4;
-constexpr u16 GRAPHICS_PORT = 0x3CE;
-constexpr u16 FONT_PLANE_SEGMENT = 0xA000;
-constexpr u16 SECOND_BLOCK = 0x4000;
-constexpr u16 SLOT_BYTES = 32;
-constexpr u8 MAX_HEIGHT = 32;  // a character's slot in the plane
 constexpr u8 COLOUR_PLANE_ENABLE = 0x12;
+constexpr u8 PALETTE7 = 0x07;
+// An EGA/VGA without the VGA's line rates shows at most 350 scan lines.
+constexpr u16 EGA_SCAN_LINES = 350;
 constexpr u8 ALL_PLANES = 0x0F;
+// The saved block holds each entry set at the greatest height it can have.
+constexpr u16 SAVED_SET_BYTES = FONT_CHARACTERS * MAX_FONT_HEIGHT;
 
 bool two_sets() { return low_byte(state().font_pair) != high_byte(state().font_pair); }
 
@@ -22,14 +22,14 @@ bool two_sets() { return low_byte(state().font_pair) != high_byte(state().font_p
 // real character height and would overrun the block.
 u8 entry_height() {
     u8 h = state().entry_char_height;
-    return h < MAX_HEIGHT ? h : MAX_HEIGHT;
+    return h < MAX_FONT_HEIGHT ? h : MAX_FONT_HEIGHT;
 }
 
 // A table of the record, at its segment offset: index low, value high.
 void write_register_table(u16 table) {
     u16 seg = platform::viewer_segment();
     for (u8 i = 0; i < 5; ++i)
-        platform::out16(i < 2 ? SEQUENCER_PORT : GRAPHICS_PORT, platform::peek16(seg, static_cast<u16>(table + 2 * i)));
+        platform::out16(i < 2 ? SEQUENCER_INDEX : GRAPHICS_INDEX, platform::peek16(seg, static_cast<u16>(table + 2 * i)));
 }
 
 void copy_entry_set(u16 plane_offset, u16 saved_offset) {
@@ -45,7 +45,7 @@ void load_font(u16 seg, u16 offset, u8 block, u8 height) {
     r.ax = 0x1110;
     r.es = seg;
     r.bp = offset;
-    r.cx = 256;
+    r.cx = FONT_CHARACTERS;
     r.dx = 0;
     r.bx = make_word(height, block);
     platform::int10(r);
@@ -59,15 +59,14 @@ void select_char_map(u8 value) { video_bios(0x1103, value); }
 void open_font_plane() { write_register_table(STATE_FIELD(font_plane_open)); }
 
 void close_font_plane() {
-    ViewerState& s = state();
-    write_register_table(s.crtc_port == 0x3B4 ? STATE_FIELD(font_plane_close_mono) : STATE_FIELD(font_plane_close_colour));
+    write_register_table(is_mono_port() ? STATE_FIELD(font_plane_close_mono) : STATE_FIELD(font_plane_close_colour));
 }
 
 u16 copy_font_set(u16 plane_offset, u16 saved_offset) {
     u8 h = entry_height();
     u16 saved = state().saved_font_seg;
-    for (u16 c = 0; c < 256; ++c) {
-        u16 slot = static_cast<u16>(plane_offset + c * SLOT_BYTES);
+    for (u16 c = 0; c < FONT_CHARACTERS; ++c) {
+        u16 slot = static_cast<u16>(plane_offset + c * FONT_SLOT_BYTES);
         for (u8 line = 0; line < h; ++line)
             platform::poke8(saved, saved_offset++, platform::peek8(FONT_PLANE_SEGMENT, static_cast<u16>(slot + line)));
     }
@@ -77,7 +76,7 @@ u16 copy_font_set(u16 plane_offset, u16 saved_offset) {
 void save_entry_fonts() {
     ViewerState& s = state();
     if (s.font_set_size == 0) return;
-    u16 size = two_sets() ? 0x4000 : 0x2000;
+    u16 size = two_sets() ? 2 * SAVED_SET_BYTES : SAVED_SET_BYTES;
     platform::Regs r;
     r.ax = 0x4800;
     r.bx = static_cast<u16>(size / 16 + 2);
@@ -85,14 +84,14 @@ void save_entry_fonts() {
     if (r.carry) return;
     s.saved_font_seg = r.ax;
     copy_entry_set(0x0000, 0);
-    if (two_sets()) copy_entry_set(SECOND_BLOCK, static_cast<u16>(256 * entry_height()));
+    if (two_sets()) copy_entry_set(SECOND_FONT_BLOCK, static_cast<u16>(FONT_CHARACTERS * entry_height()));
 }
 
 void load_screen_fonts() {
     ViewerState& s = state();
     if (s.saved_font_seg == 0) return;
     u8 h = high_byte(s.font_set_size);
-    if (u16(h) * s.cur_rows > 350 && s.vga_present == 0) {
+    if (u16(h) * s.cur_rows > EGA_SCAN_LINES && !is_vga()) {
         s.saved_font_seg = 0;
         return;
     }
@@ -115,9 +114,9 @@ void restore_entry_fonts() {
     if (s.char_height != s.entry_char_height) return;
     u8 h = entry_height();
     load_font(s.saved_font_seg, 0, 0, h);
-    if (two_sets()) load_font(s.saved_font_seg, static_cast<u16>(256 * h), 1, h);
+    if (two_sets()) load_font(s.saved_font_seg, static_cast<u16>(FONT_CHARACTERS * h), 1, h);
     select_char_map(s.entry_char_map);
-    set_attribute_register(7, s.entry_palette7);
+    set_attribute_register(PALETTE7, s.entry_palette7);
     if (two_sets()) set_attribute_register(COLOUR_PLANE_ENABLE, ALL_PLANES);
 }
 

@@ -1,23 +1,23 @@
 #include "screen/palette.h"
 
-#include "record/viewer_state.h"
+#include "record/adapter_class.h"
+#include "record/sizes.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr u16 ATTRIBUTE_PORT = 0x3C0;
-constexpr u16 ATTRIBUTE_READ_PORT = 0x3C1;
-constexpr u16 DAC_READ_INDEX = 0x3C7;
-constexpr u16 DAC_WRITE_INDEX = 0x3C8;
-constexpr u16 DAC_DATA = 0x3C9;
 constexpr u8 OVERSCAN_REGISTER = 0x11;
 constexpr u8 PALETTE_SOURCE = 0x20;  // the palette drives the display again
-constexpr u8 RETRACE_BIT = 0x08;
-constexpr u16 DAC_OFFSET = 17;
+// Palette registers and DAC components hold 6 bits.
+constexpr u8 SIX_BITS = 0x3F;
+// The DAC moves in groups of eight colours, each group in one retrace.
 constexpr u8 DAC_GROUPS = 32;
 constexpr u8 DAC_GROUP_BYTES = 24;
+static_assert(DAC_GROUPS * DAC_GROUP_BYTES == PALETTE_DAC_BYTES);
+// A PaletteImage in whole paragraphs, one to spare.
 constexpr u16 SAVED_PALETTE_PARAGRAPHS = 0x33;
+static_assert(SAVED_PALETTE_PARAGRAPHS == (PALETTE_IMAGE_SIZE + 15) / 16 + 1);
 
 // Reading the status port puts the attribute controller's flip-flop on index.
 void select_attribute(u8 index) {
@@ -26,7 +26,7 @@ void select_attribute(u8 index) {
 }
 
 void wait_retrace_seen() {
-    while ((platform::in8(state().status_port) & RETRACE_BIT) == 0) {
+    while ((platform::in8(state().status_port) & DISPLAY_RETRACE) == 0) {
     }
 }
 
@@ -34,8 +34,8 @@ void wait_retrace_seen() {
 
 bool save_entry_palette() {
     ViewerState& s = state();
-    if (s.ega_rows == 0) return false;
-    if (s.vga_present == 0) return true;
+    if (!is_ega_active()) return false;
+    if (!is_vga()) return true;
     platform::Regs r;
     r.ax = 0x4800;
     r.bx = SAVED_PALETTE_PARAGRAPHS;
@@ -48,34 +48,34 @@ bool save_entry_palette() {
 
 void read_palette(u16 seg) {
     platform::disable_interrupts();
-    for (u8 i = 0; i < 16; ++i) {
+    for (u8 i = 0; i < PALETTE_ATTRIBUTES; ++i) {
         select_attribute(i);
         platform::poke8(seg, i, platform::in8(ATTRIBUTE_READ_PORT));
     }
     select_attribute(OVERSCAN_REGISTER);
-    platform::poke8(seg, 16, platform::in8(ATTRIBUTE_READ_PORT));
+    platform::poke8(seg, PALETTE_OVERSCAN_AT, platform::in8(ATTRIBUTE_READ_PORT));
     select_attribute(PALETTE_SOURCE);
     platform::out8(DAC_READ_INDEX, 0);
-    u16 at = DAC_OFFSET;
+    u16 at = PALETTE_DAC_AT;
     for (u8 group = 0; group < DAC_GROUPS; ++group) {
         wait_retrace_seen();
-        for (u8 i = 0; i < DAC_GROUP_BYTES; ++i) platform::poke8(seg, at++, platform::in8(DAC_DATA) & 0x3F);
+        for (u8 i = 0; i < DAC_GROUP_BYTES; ++i) platform::poke8(seg, at++, platform::in8(DAC_DATA) & SIX_BITS);
     }
     platform::enable_interrupts();
 }
 
 void write_palette(u16 seg, u16 offset) {
     platform::disable_interrupts();
-    for (u8 i = 0; i < 16; ++i) {
+    for (u8 i = 0; i < PALETTE_ATTRIBUTES; ++i) {
         select_attribute(i);
-        platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + i)) & 0x3F);
+        platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + i)) & SIX_BITS);
     }
     select_attribute(OVERSCAN_REGISTER);
-    platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + 16)));
+    platform::out8(ATTRIBUTE_PORT, platform::peek8(seg, static_cast<u16>(offset + PALETTE_OVERSCAN_AT)));
     select_attribute(PALETTE_SOURCE);
-    if (state().vga_present != 0) {
+    if (is_vga()) {
         platform::out8(DAC_WRITE_INDEX, 0);
-        u16 at = static_cast<u16>(offset + DAC_OFFSET);
+        u16 at = static_cast<u16>(offset + PALETTE_DAC_AT);
         for (u8 group = 0; group < DAC_GROUPS; ++group) {
             wait_retrace_seen();
             for (u8 i = 0; i < DAC_GROUP_BYTES; ++i) platform::out8(DAC_DATA, platform::peek8(seg, at++));

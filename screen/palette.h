@@ -6,8 +6,6 @@
 
 namespace viewer {
 
-constexpr u16 PALETTE_IMAGE_SIZE = 785;
-
 // Returns whether the entry fonts may be saved after it.
 bool save_entry_palette();
 void read_palette(u16 seg);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "record/mz_header.h"
 #include "sim/clock.h"
 #include "sim/keyboard.h"
 #include "sim/memory.h"
@@ -40,10 +41,10 @@ Dos::Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& conf
 
 ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, std::string_view program_path) {
     if (file.size() < 0x1C || file[0] != 'M' || file[1] != 'Z') throw RunError("DOS cannot run the file: it is not an MZ executable");
-    u32 header_bytes = u32(word_at(file, 0x08)) * 16;
+    u32 header_bytes = u32(word_at(file, viewer::MZ_HEADER_PARAGRAPHS)) * 16;
     if (header_bytes > file.size()) throw RunError("DOS cannot run the file: its header is longer than the file");
     std::span<const u8> image = file.subspan(header_bytes);
-    u32 needed = 0x10 + (u32(image.size()) + 15) / 16 + word_at(file, 0x0A);
+    u32 needed = 0x10 + (u32(image.size()) + 15) / 16 + word_at(file, viewer::MZ_MIN_EXTRA);
     if (needed > config_.free_paragraphs)
         throw RunError(fmt::format("DOS cannot load the program: it needs {} paragraphs and {} are free", needed,
                                    config_.free_paragraphs));
@@ -61,10 +62,10 @@ ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, 
     ProgramStart start;
     start.environment = ENVIRONMENT_SEGMENT;
     start.psp = PSP_SEGMENT;
-    start.cs = static_cast<u16>(image_segment + word_at(file, 0x16));
-    start.ip = word_at(file, 0x14);
-    start.ss = static_cast<u16>(image_segment + word_at(file, 0x0E));
-    start.sp = word_at(file, 0x10);
+    start.cs = static_cast<u16>(image_segment + word_at(file, viewer::MZ_CS));
+    start.ip = word_at(file, viewer::MZ_IP);
+    start.ss = static_cast<u16>(image_segment + word_at(file, viewer::MZ_SS));
+    start.sp = word_at(file, viewer::MZ_SP);
     return start;
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "record/run_code.h"
+
 namespace writer {
 namespace {
 
 void emit_run(u8 value, std::size_t count, CompressedData& out) {
-    out.bytes.push_back(static_cast<u8>(RUN_CODE | count));
+    out.bytes.push_back(viewer::run_code(static_cast<u8>(count)));
     out.bytes.push_back(value);
     ++out.runs;
 }
@@ -15,9 +17,9 @@ void emit_run(u8 value, std::size_t count, CompressedData& out) {
 // A maximal stretch of one value: full runs of 63, then the remainder. A
 // single byte below C0h is cheaper as a literal; C0h and above cannot be one.
 void emit_stretch(u8 value, std::size_t count, CompressedData& out) {
-    for (; count >= MAX_RUN; count -= MAX_RUN) emit_run(value, MAX_RUN, out);
+    for (; count >= viewer::MAX_RUN; count -= viewer::MAX_RUN) emit_run(value, viewer::MAX_RUN, out);
     if (count == 0) return;
-    if (count == 1 && value < RUN_CODE) {
+    if (count == 1 && value < RUN_ONLY_VALUES) {
         out.bytes.push_back(value);
         ++out.literals;
         return;

@@ -11,8 +11,8 @@
 
 namespace writer {
 
-constexpr u8 RUN_CODE = 0xC0;
-constexpr std::size_t MAX_RUN = 63;
+// Byte values stored only in runs, as the capture tool stores them.
+constexpr u8 RUN_ONLY_VALUES = 0xC0;
 
 struct CompressedData {
     std::vector<u8> bytes;

@@ -1,6 +1,7 @@
 // The fixed parts of a screen file, byte by byte.
 #include <cstring>
 
+#include "record/mz_header.h"
 #include "writer/bytes.h"
 #include "writer/screen_file.h"
 
@@ -10,20 +11,20 @@ std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages) {
     std::array<u8, MZ_HEADER_SIZE> h{};
     h[0] = 'M';
     h[1] = 'Z';
-    put16(h, 0x02, 0x01FF);  // not the exact remainder: the viewer's files always say 511
-    put16(h, 0x04, pages);
-    put16(h, 0x08, MZ_HEADER_SIZE / 16);
-    put16(h, 0x0C, 0xFFFF);
-    put16(h, 0x10, 0x0080);  // stack top at the end of the banner
-    put16(h, 0x16, BANNER_SIZE / 16);
-    put16(h, 0x18, 0x001E);
-    put16(h, 0x1C, 0x0001);
+    put16(h, viewer::MZ_LAST_PAGE_BYTES, 0x01FF);  // not the exact remainder: the viewer's files always say 511
+    put16(h, viewer::MZ_PAGES, pages);
+    put16(h, viewer::MZ_HEADER_PARAGRAPHS, MZ_HEADER_SIZE / 16);
+    put16(h, viewer::MZ_MAX_EXTRA, 0xFFFF);
+    put16(h, viewer::MZ_SP, BANNER_SIZE);  // stack top at the end of the banner
+    put16(h, viewer::MZ_CS, BANNER_SIZE / 16);
+    put16(h, viewer::MZ_RELOCATIONS_AT, 0x001E);  // an empty table behind the fixed fields
+    put16(h, viewer::MZ_OVERLAY_WORD, 0x0001);
     return h;
 }
 
 std::array<u8, BANNER_SIZE> image_banner() {
     std::array<u8, BANNER_SIZE> banner{};
-    banner[0x64] = 0x1A;  // DOS end of text, for TYPE
+    banner[viewer::BANNER_END_OF_TEXT] = 0x1A;  // DOS end of text, for TYPE
     return banner;
 }
 
@@ -36,13 +37,13 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
     h.colour_select = screen.colour_select;
     h.columns = screen.columns;
     h.rows = screen.rows;
-    h.unused_21[3] = low_byte(static_cast<u16>(screen.columns - 1));
-    h.unused_21[5] = low_byte(static_cast<u16>(screen.rows - 1));
-    h.unused_21[7] = 0x02;
+    h.capture_area[viewer::CAPTURE_LAST_COLUMN] = low_byte(static_cast<u16>(screen.columns - 1));
+    h.capture_area[viewer::CAPTURE_LAST_ROW] = low_byte(static_cast<u16>(screen.rows - 1));
+    h.capture_area[viewer::CAPTURE_AREA_MARK] = 0x02;
     h.row_bytes = screen.row_bytes;
     h.is_colour = screen.is_colour ? 1 : 0;
     h.mode_call = screen.mode_call;
-    h.unused_2e = static_cast<u16>(BLOCK_FILE_OFFSET);
+    h.data_file_offset = static_cast<u16>(BLOCK_FILE_OFFSET);
     h.vesa_mode = screen.vesa_mode;
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);
@@ -52,7 +53,7 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
 std::vector<u8> font_palette_block(const FontPaletteBlock& block) {
     std::vector<u8> bytes;
     append16(bytes, viewer::BLOCK_MARKER);
-    append16(bytes, block.palette ? PALETTE_IMAGE_SIZE : 0);
+    append16(bytes, block.palette ? viewer::PALETTE_IMAGE_SIZE : 0);
     if (block.palette) {
         append(bytes, block.palette->attribute);
         bytes.push_back(block.palette->overscan);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "record/bios_data.h"
 #include "writer/bytes.h"
 
 namespace writer {
@@ -52,10 +53,10 @@ StateBytes initial_state(u16 image_pages) {
     std::memset(&s, 0, sizeof s);
     s.image_pages = image_pages;
     s.cur_rows = 25;
-    s.video_seg = 0xB800;
+    s.video_seg = viewer::COLOUR_SEGMENT;
     s.tool_mode = 0xFF;
     s.entry_palette7 = 7;
-    s.retrace_mask = 0x08;
+    s.retrace_mask = viewer::DISPLAY_RETRACE;
     s.timer_ticks = 1;
     s.digit_weight = 1;
     put_text(s.digit_slots, "TICK");

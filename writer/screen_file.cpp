@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "record/row_layout.h"
+#include "record/run_code.h"
 #include "writer/bytes.h"
 #include "writer/compressor.h"
 #include "writer/viewer_region.h"
@@ -11,31 +13,20 @@
 namespace writer {
 namespace {
 
-constexpr u8 RUN_OF_ONE = 0xC1;
+constexpr u8 RUN_OF_ONE = viewer::run_code(1);
 
 [[noreturn]] void refuse(const std::string& message) { throw std::invalid_argument(message); }
 
-// Where the viewer's decoder puts the last row, plus the text scratch area.
-std::size_t work_area_needed(const StoredScreen& s) {
-    const std::size_t length = decoded_row_length(s.screen_type, s.row_bytes);
-    const std::size_t last = s.rows - 1u;
-    switch (s.screen_type) {
-    case viewer::SCREEN_TEXT: return (last + 2) * length;
-    case viewer::SCREEN_CGA: return (last & 1) * 0x2000 + (last >> 1) * length + length;
-    default: return (last & 3) * 0x2000 + (last >> 2) * length + length;
-    }
-}
-
 void check_rows(const StoredScreen& s) {
     if (s.rows == 0 || s.row_bytes == 0) refuse("a screen needs at least one row of at least one byte");
-    const std::size_t length = decoded_row_length(s.screen_type, s.row_bytes);
+    const std::size_t length = viewer::decoded_row_length(s.screen_type, s.row_bytes);
     const std::size_t expected = s.rows * length;
     if (s.rows_data.size() != expected)
         refuse(fmt::format("screen data is {} bytes; {} rows of {} bytes need {}", s.rows_data.size(), s.rows,
                            length, expected));
-    const std::size_t needed = work_area_needed(s);
-    if (needed > WORK_AREA_SIZE)
-        refuse(fmt::format("screen needs {} bytes of the viewer's {}-byte work area", needed, WORK_AREA_SIZE));
+    const std::size_t needed = viewer::work_area_needed(s.screen_type, s.row_bytes, s.rows);
+    if (needed > viewer::WORK_AREA_SIZE)
+        refuse(fmt::format("screen needs {} bytes of the viewer's {}-byte work area", needed, viewer::WORK_AREA_SIZE));
 }
 
 void check_font_set(const std::vector<u8>& set, int number, u8 height) {
@@ -50,8 +41,8 @@ void check_block(const FontPaletteBlock& block) {
         refuse("a font/palette block without a palette: the viewer would take its colours from the bytes that follow");
     if (!block.fonts) return;
     const FontSets& fonts = *block.fonts;
-    if (fonts.height == 0 || fonts.height > MAX_FONT_HEIGHT)
-        refuse(fmt::format("font height {} is outside 1-{}", fonts.height, MAX_FONT_HEIGHT));
+    if (fonts.height == 0 || fonts.height > viewer::MAX_FONT_HEIGHT)
+        refuse(fmt::format("font height {} is outside 1-{}", fonts.height, viewer::MAX_FONT_HEIGHT));
     check_font_set(fonts.set0, 0, fonts.height);
     if (fonts.set1) check_font_set(*fonts.set1, 1, fonts.height);
 }

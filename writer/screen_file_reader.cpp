@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/dos/dos_image.h"
+#include "record/mz_header.h"
+#include "record/row_layout.h"
+#include "record/run_code.h"
 #include "record/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
@@ -35,7 +38,7 @@ private:
 
 void read_header(std::span<const u8> file, ScreenFileInfo& info) {
     const std::size_t h = HEADER_FILE_OFFSET;
-    info.mz_pages = get16(file, 0x04);
+    info.mz_pages = get16(file, viewer::MZ_PAGES);
     info.image_pages = get16(file, SEGMENT_FILE_OFFSET + STATE_FIELD(image_pages));
     info.screen_type = file[h + offsetof(viewer::ScreenHeader, screen_type)];
     info.screen_mode = file[h + offsetof(viewer::ScreenHeader, screen_mode)];
@@ -79,7 +82,7 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
 // past the end are not part of the row.
 void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     const Bounds data(file, "compressed data");
-    const std::size_t length = decoded_row_length(info.screen_type, info.row_bytes);
+    const std::size_t length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
     std::size_t p = info.data_offset;
     for (std::size_t row = 0; row < info.rows; ++row) {
         std::size_t out = 0;
@@ -88,9 +91,9 @@ void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
             const u8 code = file[p++];
             std::size_t count = 1;
             u8 value = code;
-            if (code > 0xC0) {
+            if (viewer::is_run_code(code)) {
                 data.need(p + 1);
-                count = code & 0x3F;
+                count = viewer::run_count(code);
                 value = file[p++];
                 ++info.runs;
             } else {
@@ -128,7 +131,7 @@ std::optional<ViewerCode> viewer_code(std::span<const u8> file) {
 }
 
 std::optional<PaletteImage> palette_image(const std::vector<u8>& part) {
-    if (part.size() < PALETTE_IMAGE_SIZE) return std::nullopt;
+    if (part.size() < viewer::PALETTE_IMAGE_SIZE) return std::nullopt;
     PaletteImage image;
     std::copy_n(part.begin(), image.attribute.size(), image.attribute.begin());
     image.overscan = part[image.attribute.size()];

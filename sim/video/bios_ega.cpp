@@ -4,6 +4,7 @@
 #include "sim/video/bios.h"
 #include "sim/video/rom_fonts.h"
 #include "sim/video/video_rom.h"
+#include "record/sizes.h"
 
 namespace sim {
 
@@ -92,7 +93,7 @@ void VideoBios::load_font(std::span<const u8> patterns, u16 count, u16 first, u8
     for (auto [i, v] : open_gc) graphics_write(i, v);
     for (u16 c = 0; c < count; ++c) {
         u32 slot = FONT_WINDOW + ((base + (u32(first) + c) * 32) & 0xFFFF);
-        for (u8 line = 0; line < height && line < 32; ++line) bus_.write(slot + line, patterns[std::size_t(c) * height + line]);
+        for (u8 line = 0; line < height && line < viewer::FONT_SLOT_BYTES; ++line) bus_.write(slot + line, patterns[std::size_t(c) * height + line]);
     }
     for (auto [i, v] : open_seq) {
         bus_.out(0x3C4, i);

@@ -205,7 +205,7 @@ TEST_F(Make, Refusals) {
         {bin + " --columns 80", bin + ": bin art takes --width, not --columns"},
         {xb + " --width 80", xb + ": xbin art sets its own width"},
         {cut_xb, cut_xb + ": the XBin file ends inside its header"},
-        {art + " --rows 200", art + ": 200 rows of 80 columns do not fit the viewer: 1 to 115 rows"},
+        {art + " --rows 230", art + ": 230 rows of 80 columns do not fit the viewer: 1 to 229 rows"},
         {"--raw " + dump + " --rows 24", dump + ": 4000 bytes, but 80 x 24 text needs 3840 (character/attribute pairs)"},
         {"--raw " + huge + " --columns 255 --rows 255",
          huge + ": screen needs 130560 bytes of the viewer's 36864-byte work area"},

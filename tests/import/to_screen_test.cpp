@@ -2,6 +2,7 @@
 
 #include "import/palettes.h"
 #include "fixtures.h"
+#include "writer/screen_file.h"
 
 namespace {
 
@@ -85,17 +86,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"caller_rows", 80, 25, 8, "", 30, 80, 30, 3, 0},
                     ModeCase{"caller_rows_132", 132, 10, 0, "", 43, 132, 43, 3, 0x10A},
                     ModeCase{"caller_rows_no_vbe_mode", 132, 10, 0, "", 60, 132, 60, 3, 0},
-                    ModeCase{"largest_80", 80, 200, 0, "", 115, 80, 115, 3, 0},
-                    ModeCase{"largest_132", 132, 200, 0, "", 69, 132, 69, 3, 0}),
+                    ModeCase{"largest_80", 80, 240, 0, "", 229, 80, 229, 3, 0},
+                    ModeCase{"largest_132", 132, 200, 0, "", 138, 132, 138, 3, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextToScreen, RefusesRowsBeyondTheViewersWorkArea) {
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 116); }),
-              "116 rows of 80 columns do not fit the viewer: 1 to 115 rows");
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(132, 25), 70); }),
-              "70 rows of 132 columns do not fit the viewer: 1 to 69 rows");
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 230); }),
+              "230 rows of 80 columns do not fit the viewer: 1 to 229 rows");
+    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(132, 25), 139); }),
+              "139 rows of 132 columns do not fit the viewer: 1 to 138 rows");
     EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 0); }),
-              "0 rows of 80 columns do not fit the viewer: 1 to 115 rows");
+              "0 rows of 80 columns do not fit the viewer: 1 to 229 rows");
+}
+
+// make takes every row count that the writer stores, and no more.
+TEST(TextToScreen, TakesTheRowsTheWriterTakes) {
+    auto writer_stores = [](u16 columns, u16 rows) {
+        return error_of([&] {
+                   writer::build_screen_file(writer::text_screen(columns, rows, std::vector<u8>(2u * columns * rows)));
+               }).empty();
+    };
+    for (u16 columns : {40, 80, 132}) {
+        u16 most = 1;
+        while (writer_stores(columns, static_cast<u16>(most + 1))) ++most;
+        EXPECT_EQ(import::text_to_screen(art_of(columns, 1), most).screen.rows, most) << columns;
+        EXPECT_NE(error_of([&] { import::text_to_screen(art_of(columns, 1), static_cast<u16>(most + 1)); }), "")
+            << columns;
+    }
 }
 
 TEST(TextToScreen, PadsAndCutsTheCells) {

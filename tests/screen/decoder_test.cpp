@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run/memory.h"
+#include "record/sizes.h"
 #include "screen/decoder.h"
 #include "record/screen_layout.h"
 #include "support/viewer_runs.h"

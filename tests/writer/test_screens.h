@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos_image.h"
 #include "writer/compressor.h"
+#include "record/row_layout.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
 #include "writer/stored_screen.h"
@@ -35,7 +36,7 @@ inline writer::StoredScreen random_screen(std::mt19937& rng, u8 type, u16 row_by
     s.columns = type == viewer::SCREEN_TEXT ? row_bytes : static_cast<u16>(row_bytes * 8);
     s.rows = rows;
     s.row_bytes = row_bytes;
-    s.rows_data = random_bytes(rng, rows * writer::decoded_row_length(type, row_bytes));
+    s.rows_data = random_bytes(rng, rows * viewer::decoded_row_length(type, row_bytes));
     return s;
 }
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include "run/memory.h"
+#include "record/mz_header.h"
+#include "record/row_layout.h"
+#include "record/sizes.h"
 #include "screen/decoder.h"
 #include "record/screen_layout.h"
 #include "support/viewer_runs.h"
@@ -43,7 +46,7 @@ std::vector<u8> file_from(Input input, bool& own_pages) {
 // The end of the loaded image as the record's page count gives it, within
 // the segment.
 u32 image_end(u16 pages) {
-    const u32 bytes = u32{pages} * writer::PAGE_SIZE;
+    const u32 bytes = u32{pages} * viewer::MZ_PAGE_SIZE;
     const u32 end = bytes > writer::SEGMENT_FILE_OFFSET ? bytes - writer::SEGMENT_FILE_OFFSET : 0;
     return std::min<u32>(end, 0x10000);
 }
@@ -57,10 +60,10 @@ bool reader_agrees(sim::Machine& machine, const std::vector<u8>& file) {
     } catch (const writer::ScreenFileError&) {
         return false;
     }
-    const u32 row_bytes = info.row_bytes;
     if (info.screen_type != viewer::SCREEN_TEXT || info.rows == 0 ||
-        (info.rows + 1u) * 2 * row_bytes > viewer::WORK_AREA_SIZE)
+        viewer::work_area_needed(info.screen_type, info.row_bytes, info.rows) > viewer::WORK_AREA_SIZE)
         return true;
+    const u32 row_bytes = info.row_bytes;
     const u8* work = machine.memory().data(sim::linear_address(testing_support::record(machine).work_seg, 0));
     for (u32 row = 0; row < info.rows; ++row) {
         const u8* stored = info.rows_data.data() + row * 2 * row_bytes;

@@ -1,6 +1,7 @@
 // The reader behind `vitrine info`: any bytes as a screen file.
 
 #include "targets.h"
+#include "record/row_layout.h"
 #include "writer/layout.h"
 #include "writer/screen_file_reader.h"
 
@@ -19,7 +20,7 @@ bool screen_file_reader(Input input) {
     require(info.file_size == input.size(), "file size differs from the input's");
     require(data_end <= input.size(), "compressed data read past the end of the file");
     require(data_end <= writer::SEGMENT_END_FILE_OFFSET, "compressed data read past the viewer's segment");
-    const std::size_t row_length = writer::decoded_row_length(info.screen_type, info.row_bytes);
+    const std::size_t row_length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
     require(info.rows_data.size() == std::size_t{info.rows} * row_length, "decoded rows of the wrong length");
     return true;
 }
