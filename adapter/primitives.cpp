@@ -34,15 +34,36 @@ void switch_picture(bool on) {
 
 void set_cursor_row(u8 row) { video_bios(0x0200, 0, 0, make_word(row, 0)); }
 
+// A status bit that never changes must not stop the viewer: on an IBM MDA
+// bit 3 is the video signal, which stays clear while the picture is off. A
+// wait that has not ended within POLLS_PER_LOOK polls looks at the BIOS
+// clock, and gives up RETRACE_WAIT_TICKS ticks later: longer than any frame.
+constexpr u16 POLLS_PER_LOOK = 256;
+constexpr u16 RETRACE_WAIT_TICKS = 2;
+
+u16 bios_ticks() { return platform::peek16(BIOS_DATA, BIOS_TICKS); }
+
+// Polls until the retrace bits read as `wanted`, or the time is up.
+void wait_status(u8 wanted) {
+    u16 port = state().status_port;
+    u8 mask = state().retrace_mask;
+    bool looked = false;
+    u16 since = 0;
+    for (;;) {
+        for (u16 i = 0; i < POLLS_PER_LOOK; ++i)
+            if ((platform::in8(port) & mask) == wanted) return;
+        u16 now = bios_ticks();
+        if (looked && static_cast<u16>(now - since) >= RETRACE_WAIT_TICKS) return;
+        if (!looked) since = now;
+        looked = true;
+    }
+}
+
 }  // namespace
 
 void wait_retrace() {
-    u16 port = state().status_port;
-    u8 mask = state().retrace_mask;
-    while ((platform::in8(port) & mask) != 0) {
-    }
-    while ((platform::in8(port) & mask) == 0) {
-    }
+    wait_status(0);
+    wait_status(state().retrace_mask);
 }
 
 void video_off() { switch_picture(false); }

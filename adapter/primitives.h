@@ -5,7 +5,8 @@
 
 namespace viewer {
 
-// Returns when the retrace bit of the status port goes from clear to set.
+// Returns when the retrace bit of the status port goes from clear to set, or
+// when it has not done so for two ticks of the BIOS clock.
 void wait_retrace();
 void video_off();
 void video_on();

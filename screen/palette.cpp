@@ -25,9 +25,14 @@ void select_attribute(u8 index) {
     platform::out8(ATTRIBUTE_PORT, index);
 }
 
+// Interrupts are off here, so the BIOS clock stands still: a status bit that
+// never shows a retrace is given up on after a fixed number of polls, several
+// frames at about a microsecond a port read.
+constexpr u16 RETRACE_POLLS = 0xFFFF;
+
 void wait_retrace_seen() {
-    while ((platform::in8(state().status_port) & DISPLAY_RETRACE) == 0) {
-    }
+    for (u16 i = 0; i < RETRACE_POLLS; ++i)
+        if ((platform::in8(state().status_port) & DISPLAY_RETRACE) != 0) return;
 }
 
 }  // namespace

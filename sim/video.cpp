@@ -5,7 +5,7 @@
 namespace sim {
 
 Video::Video(Memory& memory, Clock& clock, const VideoConfig& config)
-    : memory_(memory), config_(config), beam_(clock), bios_(memory, *this, config_) {
+    : memory_(memory), config_(config), beam_(clock, !config.no_retrace), bios_(memory, *this, config_) {
     check_video_config(config_);
 }
 

@@ -55,6 +55,8 @@ struct VideoConfig {
     // AX of the BIOS's own extended mode-set call (mode in BL); 0 = none.
     u16 extended_mode_call = 0;
     VbeKnobs vbe;
+    // The status port never shows a retrace.
+    bool no_retrace = false;
 };
 
 // The configuration of a preset; throws std::invalid_argument for an unknown name.

@@ -11,16 +11,19 @@ namespace sim {
 
 class Beam {
 public:
-    explicit Beam(Clock& clock) : clock_(clock) {}
+    // A card without retrace shows the status bits of a beam that never
+    // retraces, as a damaged or odd card may.
+    Beam(Clock& clock, bool retraces) : clock_(clock), retraces_(retraces) {}
 
     bool status_read_in_retrace() {
         if (!bios_access_) clock_.observe_port();
-        return (clock_.looks() & 1) != 0;
+        return retraces_ && (clock_.looks() & 1) != 0;
     }
     void set_bios_access(bool on) { bios_access_ = on; }
 
 private:
     Clock& clock_;
+    bool retraces_;
     bool bios_access_ = false;
 };
 

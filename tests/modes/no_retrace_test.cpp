@@ -1,0 +1,59 @@
+// The scenario table on cards whose status port never shows a retrace: every
+// wait for the beam gives up in bounded time, and the run does what it does
+// with the beam, call for call, only later.
+
+#include <gtest/gtest.h>
+
+#include "record/screen_header.h"
+#include "sim/emulated_run.h"
+#include "support/scenarios.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The trace without its times: the ticks, and the clock readings, whose
+// number and values follow the time.
+std::string untimed(const sim::Trace& trace) {
+    std::string text;
+    for (sim::TraceEvent event : trace.events()) {
+        if (event.kind == sim::TraceEvent::Kind::interrupt && event.number == 0x1A) continue;
+        event.tick = 0;
+        text += event.to_string() + "\n";
+    }
+    return text;
+}
+
+void expect_same_but_timing(const ScenarioRun& late, const ScenarioRun& on_time) {
+    EXPECT_EQ(late.exit_code, on_time.exit_code);
+    EXPECT_EQ(late.console, on_time.console);
+    ASSERT_EQ(late.waiting.has_value(), on_time.waiting.has_value());
+    if (late.waiting) EXPECT_TRUE(late.waiting->screen == on_time.waiting->screen);
+    EXPECT_TRUE(late.after.screen == on_time.after.screen);
+    EXPECT_EQ(late.after.cursor_position, on_time.after.cursor_position);
+    EXPECT_EQ(untimed(late.trace), untimed(on_time.trace));
+}
+
+class NoRetrace : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(NoRetrace, EveryWaitEndsAndTheRunIsTheSame) {
+    Scenario blind = GetParam();
+    blind.config.video.no_retrace = true;
+    const ScenarioRun host = run_scenario(blind);
+    // A Hercules card is known only by its moving retrace bit: without it the
+    // card is an MDA, which cannot show Hercules graphics.
+    if (blind.screen.screen_type == viewer::SCREEN_HERCULES) {
+        EXPECT_EQ(host.exit_code, 255);
+        EXPECT_NE(host.console.find("Screen requires a Monochrome Graphics Adapter."), std::string::npos);
+        return;
+    }
+    const ScenarioRun on_time = run_scenario(GetParam());
+    check_scenario(blind, host);
+    expect_same_but_timing(host, on_time);
+    expect_same_but_timing(run_scenario(blind, sim::run_emulated), on_time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoRetrace, ::testing::ValuesIn(scenarios()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
