@@ -1,18 +1,16 @@
 #pragma once
-// Row coding of the stored screen: literal bytes below C0h, runs C0h|n + value
-// for n = 1..63, never across the end of a part (a graphics row, or the
-// characters or the attributes of a text row).
+// Row coding of the stored screen: each row on its own (a text row is its
+// characters then its attributes), in the fewest bytes the code allows:
+// literal bytes up to C0h, runs of 1 to 63 for the rest.
 
 #include <cstddef>
 #include <span>
 #include <vector>
 
 #include "platform/types.h"
+#include "writer/stored_screen.h"
 
 namespace writer {
-
-// Byte values stored only in runs, as the capture tool stores them.
-constexpr u8 RUN_ONLY_VALUES = 0xC0;
 
 struct CompressedData {
     std::vector<u8> bytes;
@@ -20,11 +18,10 @@ struct CompressedData {
     std::size_t runs = 0;
 };
 
-// Codes one part in the fewest bytes the scheme allows.
-void compress_part(std::span<const u8> part, CompressedData& out);
+// Codes one row in the fewest bytes the scheme allows.
+void compress_row(std::span<const u8> row, CompressedData& out);
 
-// Codes rows_data as consecutive parts of part_length bytes: row_bytes for
-// every screen type, since a text row is its characters then its attributes.
-CompressedData compress_screen_data(std::span<const u8> rows_data, std::size_t part_length);
+// Codes the screen's rows one after the other.
+CompressedData compress_screen_data(const StoredScreen& screen);
 
 }  // namespace writer

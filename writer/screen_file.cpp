@@ -68,7 +68,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         check_block(*screen.block);
         block = font_palette_block(*screen.block);
     }
-    CompressedData data = compress_screen_data(screen.rows_data, screen.row_bytes);
+    CompressedData data = compress_screen_data(screen);
     if (!screen.block) keep_clear_of_block_marker(data);
     const std::size_t data_end = BLOCK_FILE_OFFSET + block.size() + data.bytes.size();
     if (data_end > SEGMENT_END_FILE_OFFSET)

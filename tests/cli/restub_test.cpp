@@ -30,7 +30,7 @@ std::vector<u8> foreign_file(const writer::StoredScreen& screen, const writer::F
     writer::StoredScreen plain = screen;
     plain.block.reset();
     std::vector<u8> file = writer::build_screen_file(plain);
-    const std::size_t data = writer::compress_screen_data(plain.rows_data, plain.row_bytes).bytes.size();
+    const std::size_t data = writer::compress_screen_data(plain).bytes.size();
     file.resize(writer::BLOCK_FILE_OFFSET + data);
     const std::vector<u8> block_bytes = writer::font_palette_block(block);
     file.insert(file.begin() + writer::BLOCK_FILE_OFFSET, block_bytes.begin(), block_bytes.end());

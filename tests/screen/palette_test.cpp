@@ -113,7 +113,7 @@ TEST(StoredPalette, ShorterThanAnImageTakesTheFollowingBytesIntoTheDac) {
     std::vector<u8> following = {0x00, 0x08, 0x00, 0x00};
     following.insert(following.end(), font.set0.begin(), font.set0.end());
     block.insert(block.end(), following.begin(), following.end());
-    writer::CompressedData data = writer::compress_screen_data(screen.rows_data, screen.row_bytes);
+    writer::CompressedData data = writer::compress_screen_data(screen);
     block.insert(block.end(), data.bytes.begin(), data.bytes.end());
 
     sim::MachineConfig config;

@@ -202,9 +202,9 @@ TEST(ScreenFile, CaptureToolFileOfWholePagesLosesItsLastDataByte) {
 TEST(ScreenFile, CompressedDataFollowsTheHeaderWithoutABlock) {
     const writer::StoredScreen s = writer_test::text_screen_compressing_to(200);
     const std::vector<u8> f = build_screen_file(s);
-    // 50 parts of 80 blanks: a run of 63 and a run of 17 each.
+    // 25 rows of 80 blanks and 80 attributes 07h: a run of 63 and a run of 17 each.
     std::vector<u8> expected;
-    for (int part = 0; part < 50; ++part) expected.insert(expected.end(), {0xFF, ' ', 0xD1, ' '});
+    for (int row = 0; row < 25; ++row) expected.insert(expected.end(), {0xFF, ' ', 0xD1, ' ', 0xFF, 0x07, 0xD1, 0x07});
     EXPECT_EQ(slice(f, 0x10F0, 200), expected);
     EXPECT_EQ(slice(f, 0x10F0 + 200, 8), std::vector<u8>(8, 0));
     EXPECT_EQ(f.size(), 0x10F0 + 200 + 8 + writer::dos_viewer_code().size());
@@ -243,20 +243,20 @@ TEST(ScreenFile, RefusesScreensTheViewerCannotHold) {
     tall.rows_data.assign(230 * 160, ' ');
     EXPECT_EQ(refusal(tall), "screen needs 36960 bytes of the viewer's 36864-byte work area");
 
-    writer::StoredScreen noisy;  // alternating bytes of C0h and up: 2 bytes of code each
+    writer::StoredScreen noisy;  // alternating bytes of C1h and up: 2 bytes of code each
     noisy.rows = 200;
-    for (int i = 0; i < 200 * 160; ++i) noisy.rows_data.push_back(static_cast<u8>(0xC0 + i % 2));
+    for (int i = 0; i < 200 * 160; ++i) noisy.rows_data.push_back(static_cast<u8>(0xC1 + i % 2));
     EXPECT_EQ(refusal(noisy), "screen data would end at byte 68336; the viewer reads at most 65712");
 }
 
 // 113 rows of 137 cells, the first `literals` bytes single letters (one byte
-// of code each), the rest alternating bytes of C0h and up (two each).
+// of code each), the rest alternating bytes of C1h and up (two each).
 writer::StoredScreen screen_of_literals(std::size_t literals) {
     writer::StoredScreen s;
     s.columns = s.row_bytes = 137;
     s.rows = 113;
     for (std::size_t i = 0; i < 113u * 274; ++i)
-        s.rows_data.push_back(static_cast<u8>(i < literals ? 'a' + i % 2 : 0xC0 + i % 2));
+        s.rows_data.push_back(static_cast<u8>(i < literals ? 'a' + i % 2 : 0xC1 + i % 2));
     return s;
 }
 

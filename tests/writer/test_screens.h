@@ -40,24 +40,25 @@ inline writer::StoredScreen random_screen(std::mt19937& rng, u8 type, u16 row_by
     return s;
 }
 
-// An 80-byte part that codes to exactly `cost` bytes (4-80): literals
-// alternating 'a' and 'b', then a run of blanks.
-inline std::vector<u8> part_with_cost(std::size_t cost) {
+// An 80-byte half of a row that codes to exactly `cost` bytes (4-80):
+// literals alternating 'a' and 'b', then a run of `fill`.
+inline std::vector<u8> part_with_cost(std::size_t cost, u8 fill = ' ') {
     const std::size_t literals = cost <= 19 ? cost - 4 : cost - 2;
-    std::vector<u8> part(80, ' ');
+    std::vector<u8> part(80, fill);
     for (std::size_t i = 0; i < literals; ++i) part[i] = i % 2 ? 'b' : 'a';
     return part;
 }
 
 // An 80 x 25 text screen whose compressed data is exactly `size` bytes
-// (200-4,000).
+// (200-4,000). Characters end in blanks and attributes in 07h, so that no
+// run goes on from one half of a row into the other.
 inline writer::StoredScreen text_screen_compressing_to(std::size_t size) {
     writer::StoredScreen s;
     constexpr std::size_t PARTS = 50;
     std::size_t left = size;
     for (std::size_t i = 0; i < PARTS; ++i) {
         const std::size_t cost = std::min<std::size_t>(80, left - 4 * (PARTS - 1 - i));
-        const std::vector<u8> part = part_with_cost(cost);
+        const std::vector<u8> part = part_with_cost(cost, i % 2 ? 0x07 : ' ');
         s.rows_data.insert(s.rows_data.end(), part.begin(), part.end());
         left -= cost;
     }
@@ -87,7 +88,7 @@ inline void put_word(std::vector<u8>& f, std::size_t offset, u16 value) {
 inline std::vector<u8> capture_tool_file(const writer::StoredScreen& screen) {
     std::vector<u8> f = writer::build_screen_file(screen);
     const std::size_t block = screen.block ? writer::font_palette_block(*screen.block).size() : 0;
-    const std::size_t data = writer::compress_screen_data(screen.rows_data, screen.row_bytes).bytes.size();
+    const std::size_t data = writer::compress_screen_data(screen).bytes.size();
     f.resize(writer::BLOCK_FILE_OFFSET + block + data);
     std::fill(f.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, f.begin() + writer::HEADER_FILE_OFFSET, 0x90);
     const u16 pages = static_cast<u16>(writer::page_count(f.size()));
