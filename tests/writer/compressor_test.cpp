@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "import/import_art.h"
 #include "test_screens.h"
 #include "writer/compressor.h"
 #include "writer/screen_file.h"
@@ -181,6 +182,19 @@ TEST(Compressor, RoundTripsEveryRowLayoutThroughTheReader) {
         ASSERT_TRUE(info.code);
         EXPECT_EQ(info.code->offset, writer_test::code_offset(info.data_end()));
         EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end()));
+    }
+}
+
+TEST(Compressor, TheBundledExamplesTakeTheFewestBytes) {
+    const struct {
+        const char* file;
+        std::optional<import::SourceType> type;
+    } examples[] = {{"welcome.raw", import::SourceType::raw}, {"colours.ans", {}}, {"form.bin", {}},
+                    {"tall50.ans", {}},  {"wide132.bin", {}},  {"cga.png", {}},  {"hercules.png", {}}};
+    for (const auto& example : examples) {
+        const std::string path = std::string(VITRINE_SOURCE_DIR) + "/examples/" + example.file;
+        const writer::StoredScreen s = import::import_file(path, {.type = example.type}).screen;
+        EXPECT_EQ(writer::compress_screen_data(s).bytes.size(), screen_optimum(s)) << example.file;
     }
 }
 
