@@ -1,7 +1,9 @@
 #include "adapter/entry_state.h"
 
+#include "adapter/primitives.h"
 #include "adapter/vesa_check.h"
 #include "record/adapter_class.h"
+#include "record/extension.h"
 #include "record/screen_header.h"
 #include "record/screen_layout.h"
 
@@ -120,6 +122,7 @@ void capture_entry_state() {
     state().wanted_mode_copy = header().screen_mode;
     check_vesa_mode();
     copy_bios_data();
+    if (wants_ice()) header().entry_blink = bios_blinks() ? 1 : 0;
     read_cursor_shape();
     query_resident_tool();
     if (is_mono_port()) state().video_seg = MONO_SEGMENT;

@@ -10,6 +10,7 @@ namespace viewer {
 namespace {
 
 constexpr u8 VIDEO_ENABLE = 0x08;
+constexpr u8 BLINK_ENABLE = 0x20;  // mode control: attribute bit 7 blinks
 constexpr u8 PALETTE_ADDRESS_SOURCE = 0x20;
 constexpr u8 CURSOR_HIGH = 0x0E;
 constexpr u8 CURSOR_LOW = 0x0F;
@@ -116,6 +117,19 @@ void set_colour_select(u8 value) {
     video_bios(0x0B00, value & 0x1F, 0, 0);
     video_bios(0x0B00, static_cast<u16>(0x0100 | ((value & 0x20) >> 5)), 0, 0);
 }
+
+void set_blink(bool on) {
+    if (is_ega_active()) {
+        video_bios(0x1003, on ? 1 : 0);
+        return;
+    }
+    ViewerState& s = state();
+    s.mode_control = on ? static_cast<u8>(s.mode_control | BLINK_ENABLE) : static_cast<u8>(s.mode_control & ~BLINK_ENABLE);
+    store_mode_control(s.mode_control);
+    platform::out8(mode_control_port_of(s.status_port), s.mode_control);
+}
+
+bool bios_blinks() { return (platform::peek8(BIOS_DATA, BIOS_MODE_CONTROL) & BLINK_ENABLE) != 0; }
 
 void delay_ticks(u16 count) {
     u16 changes = 0;

@@ -23,6 +23,12 @@ void cursor_to_row1();
 void restore_cursor_shape();
 // Background/border colour and CGA palette from a colour-select byte.
 void set_colour_select(u8 value);
+// Attribute bit 7 blinks (on) or brightens the background (off): through the
+// video BIOS on an EGA or VGA, the mode-control register elsewhere; BIOS byte
+// 0040:0065h follows.
+void set_blink(bool on);
+// What BIOS byte 0040:0065h says of blinking.
+bool bios_blinks();
 // Waits for count changes of the BIOS tick count, at least one.
 void delay_ticks(u16 count);
 

@@ -4,9 +4,11 @@
 #include "adapter/primitives.h"
 #include "adapter/video_bios.h"
 #include "exit/messages.h"
+#include "modes/exact_text.h"
 #include "modes/mode_set.h"
 #include "modes/text_geometry.h"
 #include "record/adapter_class.h"
+#include "record/extension.h"
 #include "record/screen_header.h"
 #include "screen/decoder.h"
 #include "screen/fonts.h"
@@ -111,12 +113,15 @@ void show_text_screen() {
     if (h.columns == 40 && mono_port) refuse_adapter(STATE_FIELD(msg_colour_adapter));
     if (h.screen_mode == MDA_MODE && !mono_port && columns == 80) h.screen_mode = COLOUR_80_MODE;
     else if (h.screen_mode != MDA_MODE && mono_port && columns == 80) h.screen_mode = MDA_MODE;
+    bool exact = is_extended();
     if (!text_geometry_in_place(columns, rows)) {
         s.mode_changed = 1;
         set_screen_mode();
-        if (!reach_text_geometry(columns, rows)) refuse_text_geometry();
+        if (exact) reach_exact_geometry(columns, rows);
+        else if (!reach_text_geometry(columns, rows)) refuse_text_geometry();
     }
-    draw_text_screen();
+    if (!exact) draw_text_screen();
+    else if (!draw_exact_text_screen(columns, rows)) refuse_text_geometry();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "adapter/video_bios.h"
 #include "modes/text_geometry.h"
 #include "record/bios_data.h"
+#include "record/extension.h"
 #include "record/screen_header.h"
 #include "record/viewer_state.h"
 #include "screen/fonts.h"
@@ -82,6 +83,7 @@ void restore_display() {
     restore_entry_fonts();
     hide_cursor();
     restore_entry_palette();
+    if (wants_ice()) set_blink(header().entry_blink != 0);
 }
 
 }  // namespace viewer

@@ -33,7 +33,19 @@ struct [[gnu::packed]] ScreenHeader {
     u16 data_file_offset;  // never read; the file offset of the byte after the header
     u8 unused_30;
     u16 vesa_mode;
-    u8 unused_33[77];
+
+    // vitrine's own fields (writer/extended_layout.md); zero in every other
+    // file of the layout.
+    u8 ext_signature[2];
+    u8 ext_version;
+    u8 ext_flags;
+    u16 piece_rows;
+    u32 index_offset;
+    u8 ext_reserved[19];
+    // The viewer's working fields while it runs, zero in the file.
+    u16 top_row;
+    u8 entry_blink;
+    u8 run_reserved[45];
 };
 
 static_assert(sizeof(ScreenHeader) == 128);
@@ -48,6 +60,12 @@ static_assert(__builtin_offsetof(ScreenHeader, is_colour) == 0x2B);
 static_assert(__builtin_offsetof(ScreenHeader, mode_call) == 0x2C);
 static_assert(__builtin_offsetof(ScreenHeader, data_file_offset) == 0x2E);
 static_assert(__builtin_offsetof(ScreenHeader, vesa_mode) == 0x31);
+static_assert(__builtin_offsetof(ScreenHeader, ext_signature) == 0x33);
+static_assert(__builtin_offsetof(ScreenHeader, ext_flags) == 0x36);
+static_assert(__builtin_offsetof(ScreenHeader, piece_rows) == 0x37);
+static_assert(__builtin_offsetof(ScreenHeader, index_offset) == 0x39);
+static_assert(__builtin_offsetof(ScreenHeader, top_row) == 0x50);
+static_assert(__builtin_offsetof(ScreenHeader, entry_blink) == 0x52);
 static_assert(HEADER_OFFSET + sizeof(ScreenHeader) == BLOCK_OFFSET);
 
 inline ScreenHeader& header() { return platform::at_viewer_offset<ScreenHeader>(HEADER_OFFSET); }

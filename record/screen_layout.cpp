@@ -1,5 +1,6 @@
 #include "record/screen_layout.h"
 
+#include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/screen_header.h"
 #include "record/sizes.h"
@@ -25,10 +26,20 @@ u16 clamp_to_image(u32 offset) {
 
 }  // namespace
 
-u32 image_end() {
+u32 image_bytes() {
     u32 file_bytes = static_cast<u32>(state().image_pages) * MZ_PAGE_SIZE;
-    u32 end = file_bytes > SEGMENT_FILE_OFFSET ? file_bytes - SEGMENT_FILE_OFFSET : 0;
+    return file_bytes > SEGMENT_FILE_OFFSET ? file_bytes - SEGMENT_FILE_OFFSET : 0;
+}
+
+u32 image_end() {
+    u32 end = image_bytes();
     return end < SEGMENT_BYTES ? end : SEGMENT_BYTES;
+}
+
+u32 data_end() { return is_extended() ? image_bytes() : image_end(); }
+
+u8 image_byte(u32 at) {
+    return platform::peek8(static_cast<u16>(platform::viewer_segment() + (at >> 4)), static_cast<u16>(at & 0x0F));
 }
 
 void locate_screen_data() {

@@ -2,6 +2,7 @@
 
 #include "adapter/primitives.h"
 #include "record/adapter_class.h"
+#include "record/extension.h"
 #include "record/row_layout.h"
 #include "record/run_code.h"
 #include "record/screen_header.h"
@@ -29,19 +30,18 @@ void put(u32 out, u8 value) {
 // begin, or DATA_ENDED when the loaded image ends first.
 u32 decode_row(u32 at, u32 start) {
     u32 end = start + decoded_row_length(header().screen_type, header().row_bytes);
-    u32 limit = image_end();
-    u16 seg = platform::viewer_segment();
+    u32 limit = data_end();
     // The end test follows each code, so a row takes at least one.
     u32 out = start;
     do {
         if (at >= limit) return DATA_ENDED;
-        u8 code = platform::peek8(seg, static_cast<u16>(at++));
+        u8 code = image_byte(at++);
         if (!is_run_code(code)) {
             put(out++, code);
             continue;
         }
         if (at >= limit) return DATA_ENDED;
-        u8 value = platform::peek8(seg, static_cast<u16>(at++));
+        u8 value = image_byte(at++);
         for (u8 count = run_count(code); count > 0; --count) put(out++, value);
     } while (out < end);
     return at;
@@ -70,13 +70,19 @@ u16 transfer_words() {
     return is_hercules() ? VIDEO_TRANSFER_WORDS : MDA_MEMORY_WORDS;
 }
 
-}  // namespace
+// The first code of a row of a tall piece, from the row index; DATA_ENDED
+// when its entry lies outside the image.
+u32 row_codes(u16 row) {
+    u32 entry = header().index_offset + u32(row) * ROW_INDEX_ENTRY;
+    if (entry + ROW_INDEX_ENTRY > data_end()) return DATA_ENDED;
+    u32 at = 0;
+    for (u8 i = ROW_INDEX_ENTRY; i > 0; --i) at = (at << 8) | image_byte(entry + i - 1);
+    return at;
+}
 
-// Decoding stops at the end of the loaded image (at most 64 KB) and at the
-// first row that does not fit the WorkArea: the screen shows what was decoded,
-// and nothing is written outside the WorkArea.
-void decode_screen() {
-    u32 at = state().data_ptr;
+// Decodes the display's rows, the first from the codes at `at`, each of the
+// others from where the one before ended.
+void decode_rows_from(u32 at) {
     u8 type = header().screen_type;
     u16 row_bytes = header().row_bytes;
     u16 rows = header().rows;
@@ -88,6 +94,22 @@ void decode_screen() {
         if (at == DATA_ENDED) return;
         state().data_ptr = static_cast<u16>(at);
     }
+}
+
+}  // namespace
+
+// Decoding stops at the end of the loaded image (at most 64 KB, unless the
+// file is extended) and at the first row that does not fit the WorkArea: the
+// screen shows what was decoded, and nothing is written outside the WorkArea.
+void decode_screen() { decode_rows_from(state().data_ptr); }
+
+void show_window(u16 top) {
+    u32 at = row_codes(top);
+    if (at == DATA_ENDED) return;
+    decode_rows_from(at);
+    wait_retrace();
+    platform::move_words(state().video_seg, 0, state().work_seg, 0,
+                         static_cast<u16>(header().rows * header().row_bytes));
 }
 
 void copy_to_video() {

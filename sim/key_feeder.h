@@ -12,7 +12,10 @@ namespace sim {
 
 class Machine;
 
-// `on_wait_start` runs once, when the viewer first looks at the clock to wait.
-void feed_keys(Machine& machine, std::vector<ScriptedKey> keys, std::function<void()> on_wait_start = {});
+// `on_wait_start` runs once, when the viewer first looks at the clock to wait;
+// `on_key_wait` each time it then waits for a key with nothing typed ahead,
+// before the next key is typed.
+void feed_keys(Machine& machine, std::vector<ScriptedKey> keys, std::function<void()> on_wait_start = {},
+               std::function<void()> on_key_wait = {});
 
 }  // namespace sim

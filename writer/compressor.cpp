@@ -45,8 +45,10 @@ CompressedData compress_screen_data(const StoredScreen& screen) {
     const std::size_t row_length = viewer::decoded_row_length(screen.screen_type, screen.row_bytes);
     if (row_length == 0 && !rows_data.empty()) throw std::invalid_argument("rows of zero bytes hold no data");
     CompressedData out;
-    for (std::size_t start = 0; start < rows_data.size(); start += row_length)
+    for (std::size_t start = 0; start < rows_data.size(); start += row_length) {
+        out.row_starts.push_back(out.bytes.size());
         compress_row(rows_data.subspan(start, std::min(row_length, rows_data.size() - start)), out);
+    }
     return out;
 }
 

@@ -16,6 +16,7 @@ struct CompressedData {
     std::vector<u8> bytes;
     std::size_t literals = 0;
     std::size_t runs = 0;
+    std::vector<std::size_t> row_starts;  // where each row's codes begin
 };
 
 // Codes one row in the fewest bytes the scheme allows.

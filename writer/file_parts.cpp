@@ -1,6 +1,7 @@
 // The fixed parts of a screen file, byte by byte.
 #include <cstring>
 
+#include "record/extension.h"
 #include "record/mz_header.h"
 #include "writer/bytes.h"
 #include "writer/screen_file.h"
@@ -28,7 +29,7 @@ std::array<u8, BANNER_SIZE> image_banner() {
     return banner;
 }
 
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen) {
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset) {
     viewer::ScreenHeader h;
     std::memset(&h, 0, sizeof h);
     std::memcpy(h.ident, "vitrine   ", sizeof h.ident);
@@ -45,6 +46,14 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
     h.mode_call = screen.mode_call;
     h.data_file_offset = static_cast<u16>(BLOCK_FILE_OFFSET);
     h.vesa_mode = screen.vesa_mode;
+    if (screen.extension) {
+        h.ext_signature[0] = viewer::EXT_SIGNATURE_0;
+        h.ext_signature[1] = viewer::EXT_SIGNATURE_1;
+        h.ext_version = viewer::EXT_VERSION;
+        h.ext_flags = screen.extension->ice ? viewer::EXT_ICE : 0;
+        h.piece_rows = screen.stored_rows();
+        h.index_offset = index_offset;
+    }
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);
     return bytes;

@@ -15,9 +15,14 @@ namespace writer {
 // cannot hold: inconsistent sizes, beyond its work area or its 64 KB segment.
 std::vector<u8> build_screen_file(const StoredScreen& screen);
 
+// DOS loads a screen file whole; one of this size leaves room for the
+// viewer's blocks in 640 KB.
+constexpr std::size_t MAX_SCREEN_FILE = 480 * 1024;
+
 std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages);
 std::array<u8, BANNER_SIZE> image_banner();
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen);
+// index_offset: the segment offset of the row index, 0 without one.
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset = 0);
 std::vector<u8> font_palette_block(const FontPaletteBlock& block);
 
 }  // namespace writer

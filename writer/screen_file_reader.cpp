@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <string>
 
 #include "platform/dos/dos_image.h"
+#include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
 #include "record/run_code.h"
@@ -17,14 +19,15 @@
 namespace writer {
 namespace {
 
-// What the viewer may read ends at the end of the file or of its segment.
+// What the viewer may read ends at the end of the file or, unless it reads
+// with segment arithmetic, of its segment.
 class Bounds {
 public:
-    Bounds(std::span<const u8> file, const char* what) : file_(file), what_(what) {}
+    Bounds(std::span<const u8> file, const char* what, bool far = false) : file_(file), what_(what), far_(far) {}
 
     void need(std::size_t end) const {
         if (end > file_.size()) fail("the end of the file");
-        if (end > SEGMENT_END_FILE_OFFSET) fail("64 KB of the viewer segment");
+        if (!far_ && end > SEGMENT_END_FILE_OFFSET) fail("64 KB of the viewer segment");
     }
 
 private:
@@ -34,10 +37,48 @@ private:
 
     std::span<const u8> file_;
     const char* what_;
+    bool far_;
 };
+
+// The fields are checked as the viewer would rely on them: a piece at
+// least as tall as its display, an index of one entry a row.
+void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
+    viewer::ScreenHeader h;
+    std::memcpy(&h, file.data() + HEADER_FILE_OFFSET, sizeof h);
+    if (h.ext_signature[0] != viewer::EXT_SIGNATURE_0 || h.ext_signature[1] != viewer::EXT_SIGNATURE_1) return;
+    if (h.ext_version != viewer::EXT_VERSION)
+        throw ScreenFileError(fmt::format("its extension is version {}; this build reads version {}", h.ext_version,
+                                          viewer::EXT_VERSION));
+    if (h.ext_flags & ~viewer::EXT_KNOWN_FLAGS)
+        throw ScreenFileError(fmt::format("its extension flags {:02X}h name abilities this build does not have",
+                                          h.ext_flags));
+    const u16 piece_rows = h.piece_rows, rows = h.rows;
+    if (piece_rows < rows)
+        throw ScreenFileError(fmt::format("its piece of {} rows is shorter than its display of {}", piece_rows, rows));
+    info.extension = Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows};
+    info.index_offset = h.index_offset;
+    if ((piece_rows > rows) != (info.index_offset != 0))
+        throw ScreenFileError("its row index does not match its piece: one goes with a piece taller than its display");
+}
+
+// Each entry of the row index must name where its row's codes begin.
+void check_row_index(std::span<const u8> file, const ScreenFileInfo& info, const std::vector<std::size_t>& starts) {
+    if (info.index_offset == 0) return;
+    const std::size_t at = SEGMENT_FILE_OFFSET + std::size_t{info.index_offset};
+    const std::size_t size = std::size_t{viewer::ROW_INDEX_ENTRY} * starts.size();
+    if (at > file.size() || file.size() - at < size) throw ScreenFileError("its row index runs past the end of the file");
+    for (std::size_t row = 0; row < starts.size(); ++row) {
+        const std::size_t p = at + row * viewer::ROW_INDEX_ENTRY;
+        const u32 entry = get16(file, p) | u32{get16(file, p + 2)} << 16;
+        if (SEGMENT_FILE_OFFSET + std::size_t{entry} != starts[row])
+            throw ScreenFileError(fmt::format("its row index puts row {} at {:X}h, where the codes of row {} do not begin",
+                                              row, entry, row));
+    }
+}
 
 void read_header(std::span<const u8> file, ScreenFileInfo& info) {
     const std::size_t h = HEADER_FILE_OFFSET;
+    read_extension(file, info);
     info.mz_pages = get16(file, viewer::MZ_PAGES);
     info.image_pages = get16(file, SEGMENT_FILE_OFFSET + STATE_FIELD(image_pages));
     info.screen_type = file[h + offsetof(viewer::ScreenHeader, screen_type)];
@@ -80,11 +121,13 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
 // Decodes the rows as the viewer does: a row ends with the first code after
 // which its output has reached or passed its length; bytes that a run carries
 // past the end are not part of the row.
-void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
-    const Bounds data(file, "compressed data");
+std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
+    const Bounds data(file, "compressed data", info.extension.has_value());
     const std::size_t length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
     std::size_t p = info.data_offset;
-    for (std::size_t row = 0; row < info.rows; ++row) {
+    std::vector<std::size_t> starts;
+    for (std::size_t row = 0; row < info.stored_rows(); ++row) {
+        starts.push_back(p);
         std::size_t out = 0;
         do {
             data.need(p + 1);
@@ -105,6 +148,7 @@ void decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
         } while (out < length);
     }
     info.compressed_size = p - info.data_offset;
+    return starts;
 }
 
 // This build's stub, whatever record the writer stored over it and whatever
@@ -168,6 +212,7 @@ StoredScreen stored_screen(const ScreenFileInfo& info) {
     screen.mode_call = info.mode_call;
     screen.vesa_mode = info.vesa_mode;
     screen.rows_data = info.rows_data;
+    screen.extension = info.extension;
     if (info.block) screen.block = FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
     return screen;
 }
@@ -181,7 +226,7 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     info.file_size = file.size();
     read_header(file, info);
     info.data_offset = read_block(file, info);
-    decode_rows(file, info);
+    check_row_index(file, info, decode_rows(file, info));
     info.code = viewer_code(file);
     return info;
 }

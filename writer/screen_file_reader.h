@@ -50,19 +50,24 @@ struct ScreenFileInfo {
     u16 mode_call = 0;
     u16 vesa_mode = 0;
 
+    // vitrine's own fields (writer/extended_layout.md), when the file has them.
+    std::optional<Extension> extension;
+    u32 index_offset = 0;  // segment offset of the row index; 0 without one
+
     std::optional<BlockInfo> block;
     std::size_t data_offset = 0;  // file offset of the first code
     std::size_t compressed_size = 0;
     std::size_t literals = 0;
     std::size_t runs = 0;
     // Each row cut to its decoded length, in stored order (text: characters,
-    // then attributes).
+    // then attributes): all stored_rows() of them.
     std::vector<u8> rows_data;
     // None when the stub is not this build's: files of other writers keep
     // their code below the ScreenHeader and the data to the end of the file.
     std::optional<ViewerCode> code;
 
     u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
+    u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
     std::size_t data_end() const { return data_offset + compressed_size; }
     bool data_ends_before_code() const { return code && data_end() <= code->offset; }
 };

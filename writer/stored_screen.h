@@ -31,20 +31,31 @@ struct FontPaletteBlock {
     std::optional<FontSets> fonts;
 };
 
+// vitrine's own abilities (writer/extended_layout.md).
+struct Extension {
+    bool ice = false;    // attribute bit 7 brightens the background
+    u16 piece_rows = 0;  // rows of the piece when it is taller than the display
+};
+
 struct StoredScreen {
     u8 screen_type = viewer::SCREEN_TEXT;
     u8 screen_mode = 3;
     u8 colour_select = 0x30;
     u16 columns = 80;
-    u16 rows = 25;  // text rows, or scan lines of a graphics screen
+    u16 rows = 25;  // text rows of the display, or scan lines of a graphics screen
     u16 row_bytes = 80;
     bool is_colour = true;
     u16 mode_call = 0;
     u16 vesa_mode = 0;
-    // The decoded rows in order. A text row is row_bytes characters followed
-    // by row_bytes attributes; a graphics row is row_bytes bytes of one scan line.
+    // The decoded rows in order, all stored_rows() of them. A text row is
+    // row_bytes characters followed by row_bytes attributes; a graphics row
+    // is row_bytes bytes of one scan line.
     std::vector<u8> rows_data;
     std::optional<FontPaletteBlock> block;
+    std::optional<Extension> extension;
+
+    // Rows of rows_data: more than `rows` for a piece that scrolls.
+    u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
 };
 
 // A text screen from character/attribute pairs, row by row as in video memory.

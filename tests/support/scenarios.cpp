@@ -169,7 +169,9 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;
     out.entry = display_state(machine);
-    sim::feed_keys(machine, sim::parse_key_script(scenario.keys), [&] { out.waiting = display_state(machine); });
+    sim::feed_keys(
+        machine, sim::parse_key_script(scenario.keys), [&] { out.waiting = display_state(machine); },
+        [&] { out.key_waits.push_back(machine.video().snapshot()); });
     sim::RunResult result = run(machine);
     out.exit_code = result.exit_code;
     out.console = result.console;

@@ -75,6 +75,7 @@ struct ScenarioRun {
     std::string console;
     DisplayState entry;
     std::optional<DisplayState> waiting;  // when the viewer began to wait
+    std::vector<sim::Snapshot> key_waits;  // each time it then waited for a key
     DisplayState after;
     sim::Trace trace;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// vitrine's own abilities, switched on by fields in the header's unused
+// bytes (writer/extended_layout.md): screens taller than the display, which
+// scroll, and bright backgrounds instead of blinking. A file without the
+// signature is shown exactly as the layout's other files are.
+
+#include "record/screen_header.h"
+
+namespace viewer {
+
+constexpr u8 EXT_SIGNATURE_0 = 'V';
+constexpr u8 EXT_SIGNATURE_1 = 'X';
+constexpr u8 EXT_VERSION = 1;
+constexpr u8 EXT_ICE = 0x01;          // ext_flags: attribute bit 7 brightens the background
+constexpr u8 EXT_KNOWN_FLAGS = EXT_ICE;
+constexpr u16 ROW_INDEX_ENTRY = 4;    // a 32-bit segment offset for each row
+
+constexpr bool has_extension(const ScreenHeader& h) {
+    return h.ext_signature[0] == EXT_SIGNATURE_0 && h.ext_signature[1] == EXT_SIGNATURE_1 &&
+           h.ext_version == EXT_VERSION;
+}
+
+// The rows of the stored piece: more than the header's rows (the height of
+// the display) when it scrolls.
+constexpr u16 stored_rows(const ScreenHeader& h) {
+    return has_extension(h) && h.piece_rows > h.rows ? h.piece_rows : h.rows;
+}
+
+inline bool is_extended() { return has_extension(header()); }
+inline bool is_tall() { return stored_rows(header()) > header().rows; }
+inline bool wants_ice() { return is_extended() && (header().ext_flags & EXT_ICE) != 0; }
+
+}  // namespace viewer
