@@ -13,9 +13,9 @@ foreach(source ${CORE_SOURCES})
     set(object ${CMAKE_BINARY_DIR}/core16/${name}.o)
     add_custom_command(OUTPUT ${object}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/core16
-        COMMAND ${CORE_CLANG} ${CORE_GUARD_FLAGS} -c ${source} -o ${object}
+        COMMAND ${CORE_CLANG} ${CORE_GUARD_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
         DEPENDS ${source}
-        IMPLICIT_DEPENDS CXX ${source}
+        DEPFILE ${object}.d
         COMMENT "real-mode guard: ${rel}")
     list(APPEND CORE_GUARD_OBJECTS ${object})
 endforeach()
