@@ -108,7 +108,7 @@ TEST(Compressor, KeepsTheTwoHalvesOfATextRowApart) {
 
 TEST(Compressor, NeverCrossesAPartOnRandomScreens) {
     std::mt19937 rng(2);
-    for (u16 part_length : {1, 2, 40, 63, 64, 80, 132}) {
+    for (u16 part_length : std::initializer_list<u16>{1, 2, 40, 63, 64, 80, 132}) {
         const std::vector<u8> data = writer_test::random_bytes(rng, part_length * 60u);
         const CompressedData out = writer::compress_screen_data(data, part_length);
         std::vector<u8> joined;
