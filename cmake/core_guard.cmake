@@ -1,10 +1,11 @@
-# Compiles every core source as real-mode code and refuses what the DOS build
-# cannot carry: standard headers fail to compile, and check_core_objects.sh
-# rejects data sections, static constructors and calls outside the core.
+# Compiles every core source as real-mode code, warnings as errors as on the
+# host, and refuses what the DOS build cannot carry: standard headers fail to
+# compile, and check_core_objects.sh rejects data sections, static
+# constructors and calls outside the core.
 find_program(CORE_CLANG NAMES clang++ clang++-14 REQUIRED)
 set(CORE_GUARD_FLAGS -m16 -march=i386 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-jump-tables -fno-pic -fno-asynchronous-unwind-tables -nostdinc -nostdinc++
-    -std=c++20 -DVITRINE_DOS -I${CMAKE_SOURCE_DIR})
+    -std=c++20 -DVITRINE_DOS -I${CMAKE_SOURCE_DIR} ${VITRINE_CLANG_WARNINGS})
 
 set(CORE_GUARD_OBJECTS)
 foreach(source ${CORE_SOURCES})
