@@ -22,7 +22,7 @@ defined=$(nm -C --defined-only "$@" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /
 nm -C --undefined-only "$@" | awk '$1 == "U" { $1 = ""; sub(/^ /, ""); print }' | sort -u |
 while IFS= read -r sym; do
     case "$sym" in
-        platform::*|memcpy|memset|memmove) continue ;;
+        platform::*|dos_*|memcpy|memset|memmove) continue ;;
     esac
     if ! printf '%s\n' "$defined" | grep -qxF "$sym"; then
         echo "core calls outside the core and platform layer: $sym" >&2

@@ -1,10 +1,11 @@
-# Compiles every core source as real-mode code and refuses what the DOS build
-# cannot carry: standard headers fail to compile, and check_core_objects.sh
-# rejects data sections, static constructors and calls outside the core.
+# Compiles every core source as real-mode code, warnings as errors as on the
+# host, and refuses what the DOS build cannot carry: standard headers fail to
+# compile, and check_core_objects.sh rejects data sections, static
+# constructors and calls outside the core.
 find_program(CORE_CLANG NAMES clang++ clang++-14 REQUIRED)
 set(CORE_GUARD_FLAGS -m16 -march=i386 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-jump-tables -fno-pic -fno-asynchronous-unwind-tables -nostdinc -nostdinc++
-    -std=c++20 -DVITRINE_DOS -I${CMAKE_SOURCE_DIR})
+    -std=c++20 -DVITRINE_DOS -I${CMAKE_SOURCE_DIR} ${VITRINE_CLANG_WARNINGS})
 
 set(CORE_GUARD_OBJECTS)
 foreach(source ${CORE_SOURCES})
@@ -13,9 +14,9 @@ foreach(source ${CORE_SOURCES})
     set(object ${CMAKE_BINARY_DIR}/core16/${name}.o)
     add_custom_command(OUTPUT ${object}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/core16
-        COMMAND ${CORE_CLANG} ${CORE_GUARD_FLAGS} -c ${source} -o ${object}
+        COMMAND ${CORE_CLANG} ${CORE_GUARD_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
         DEPENDS ${source}
-        IMPLICIT_DEPENDS CXX ${source}
+        DEPFILE ${object}.d
         COMMENT "real-mode guard: ${rel}")
     list(APPEND CORE_GUARD_OBJECTS ${object})
 endforeach()

@@ -11,6 +11,9 @@ option(VITRINE_FUZZ "Build the libFuzzer targets (clang++ only)" OFF)
 if(VITRINE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VITRINE_FUZZ needs clang++ (-DCMAKE_CXX_COMPILER=clang++)")
 endif()
+if(VITRINE_FUZZ AND NOT BUILD_TESTING)
+    message(FATAL_ERROR "VITRINE_FUZZ builds fuzz targets of the tests: it needs BUILD_TESTING")
+endif()
 
 if(VITRINE_SANITIZE OR VITRINE_FUZZ)
     set(VITRINE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -134,7 +134,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
     append(file, mz_header(pages));
     append(file, image_banner());
     append(file, viewer_region(pages, code));
-    append(file, screen_header_bytes(screen, index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0));
+    append(file, screen_header_bytes(screen, static_cast<u32>(index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0)));
     append(file, block);
     append(file, data.bytes);
     if (!index.empty()) {

@@ -23,7 +23,7 @@ import subprocess
 import sys
 
 ENTRY = "dos_entry"
-SWITCH = "_ZN8platform3dos18switch_stack_entryEv"
+SWITCH = "dos_switch_stack"
 RELATIVE_RELOCATIONS = {"R_386_PC32", "R_386_PC16", "R_386_PLT32"}
 INT_FRAME = 6  # flags, CS and IP pushed by an INT
 

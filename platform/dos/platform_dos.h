@@ -7,17 +7,27 @@
 
 namespace platform {
 
-// Entry points of the real-mode runtime (platform/dos/runtime.S), named as
-// functions of platform::dos would be. The interrupt entries take and return
-// the registers packed two to a 32-bit register: EAX = BP:AX, EBX = DS:BX,
-// ECX = ES:CX, EDX = flags:DX (carry in bit 16), ESI, EDI.
-#define VITRINE_DOS_INTERRUPT(entry)                                                                                   \
+// Entry points of the real-mode runtime (platform/dos/runtime.S), each with
+// its own use of the registers: only the instructions below call them, by
+// these names. (Passed to the asm as operands, they would change the
+// compiler's inlining, and so the image.) The interrupt entries take and
+// return the registers packed two to a 32-bit register: EAX = BP:AX,
+// EBX = DS:BX, ECX = ES:CX, EDX = flags:DX (carry in bit 16), ESI, EDI.
+extern "C" {
+void dos_int10();
+void dos_int16();
+void dos_int1a();
+void dos_int21();
+void dos_switch_stack();
+}
+
+#define VITRINE_DOS_INTERRUPT(routine)                                                                                 \
     u32 a = r.ax | static_cast<u32>(r.bp) << 16;                                                                      \
     u32 b = r.bx | static_cast<u32>(r.ds) << 16;                                                                      \
     u32 c = r.cx | static_cast<u32>(r.es) << 16;                                                                      \
     u32 d = r.dx | static_cast<u32>(r.carry) << 16;                                                                   \
     u32 si = r.si, di = r.di;                                                                                          \
-    asm volatile("calll " entry : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : : "memory", "cc");    \
+    asm volatile("calll " #routine : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : : "memory", "cc");       \
     r.ax = static_cast<u16>(a);                                                                                        \
     r.bp = static_cast<u16>(a >> 16);                                                                                  \
     r.bx = static_cast<u16>(b);                                                                                        \
@@ -29,10 +39,10 @@ namespace platform {
     r.si = static_cast<u16>(si);                                                                                       \
     r.di = static_cast<u16>(di)
 
-[[gnu::always_inline]] inline void int10(Regs& r) { VITRINE_DOS_INTERRUPT("_ZN8platform3dos11int10_entryEv"); }
-[[gnu::always_inline]] inline void int16(Regs& r) { VITRINE_DOS_INTERRUPT("_ZN8platform3dos11int16_entryEv"); }
-[[gnu::always_inline]] inline void int1a(Regs& r) { VITRINE_DOS_INTERRUPT("_ZN8platform3dos11int1a_entryEv"); }
-[[gnu::always_inline]] inline void int21(Regs& r) { VITRINE_DOS_INTERRUPT("_ZN8platform3dos11int21_entryEv"); }
+[[gnu::always_inline]] inline void int10(Regs& r) { VITRINE_DOS_INTERRUPT(dos_int10); }
+[[gnu::always_inline]] inline void int16(Regs& r) { VITRINE_DOS_INTERRUPT(dos_int16); }
+[[gnu::always_inline]] inline void int1a(Regs& r) { VITRINE_DOS_INTERRUPT(dos_int1a); }
+[[gnu::always_inline]] inline void int21(Regs& r) { VITRINE_DOS_INTERRUPT(dos_int21); }
 
 #undef VITRINE_DOS_INTERRUPT
 
@@ -102,7 +112,7 @@ namespace platform {
 // new stack. Called with interrupts disabled.
 [[gnu::always_inline]] inline void switch_stack(u16 seg, u16 sp) {
     u32 a = seg, d = sp;
-    asm volatile("calll _ZN8platform3dos18switch_stack_entryEv" : "+a"(a), "+d"(d) : : "ecx", "esi", "edi", "memory", "cc");
+    asm volatile("calll dos_switch_stack" : "+a"(a), "+d"(d) : : "ecx", "esi", "edi", "memory", "cc");
 }
 
 [[noreturn, gnu::always_inline]] inline void terminate(u8 code) {

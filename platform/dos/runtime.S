@@ -14,7 +14,7 @@ dos_entry:
     xorl %ebp, %ebp                 // ends the chain of frames
     movzwl %ax, %eax
     pushl %eax
-    calll _ZN6viewer11viewer_mainEt // viewer::viewer_main(u16), does not return
+    calll viewer_main               // does not return
 
     .text
 // Interrupt calls. In: EAX = BP:AX, EBX = DS:BX, ECX = ES:CX, EDX = carry:DX
@@ -36,13 +36,13 @@ dos_entry:
     int $\number
     .endm
 
-    interrupt_entry _ZN8platform3dos11int10_entryEv, 0x10
+    interrupt_entry dos_int10, 0x10
     jmp interrupt_return
-    interrupt_entry _ZN8platform3dos11int16_entryEv, 0x16
+    interrupt_entry dos_int16, 0x16
     jmp interrupt_return
-    interrupt_entry _ZN8platform3dos11int1a_entryEv, 0x1A
+    interrupt_entry dos_int1a, 0x1A
     jmp interrupt_return
-    interrupt_entry _ZN8platform3dos11int21_entryEv, 0x21
+    interrupt_entry dos_int21, 0x21
 interrupt_return:
     pushfw
     cld
@@ -69,8 +69,8 @@ interrupt_return:
 // the new top, and each saved frame pointer moves with it, so every caller
 // returns on the new stack. The compiled code holds no other address of a
 // stack slot (the image guard checks it).
-    .globl _ZN8platform3dos18switch_stack_entryEv
-_ZN8platform3dos18switch_stack_entryEv:
+    .globl dos_switch_stack
+dos_switch_stack:
     movzwl %dx, %edx
     movl $ENTRY_STACK_TOP, %ecx
     subl %esp, %ecx                 // bytes in use, this call's return included

@@ -49,7 +49,7 @@ void VideoBios::graphics_write(u8 index, u8 value) {
 }
 
 void VideoBios::restore_write_registers() {
-    for (u8 i : {0, 1, 5, 8}) graphics_write(i, ega_mode_->gc[i]);
+    for (u8 i : {u8{0}, u8{1}, u8{5}, u8{8}}) graphics_write(i, ega_mode_->gc[i]);
     bus_.out(0x3C4, 0x02);
     bus_.out(0x3C5, ega_mode_->seq[1]);
 }

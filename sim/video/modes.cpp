@@ -142,7 +142,7 @@ EgaMode text_mode(const EgaFamily& f, u8 number, u8 columns, u8 rows_wanted, Sca
     if (!f.vga) lines = ScanLines::lines350;
     if (mono && lines == ScanLines::lines200) lines = ScanLines::lines350;
     u16 text_lines = lines_of(lines);
-    u8 height = rows_wanted != 0 ? static_cast<u8>(text_lines / rows_wanted) : (text_lines == 400 ? 16 : text_lines == 350 ? 14 : 8);
+    u8 height = static_cast<u8>(rows_wanted != 0 ? text_lines / rows_wanted : text_lines == 400 ? 16 : text_lines == 350 ? 14 : 8);
     u8 rows = static_cast<u8>(text_lines / height);
     EgaMode m;
     m.info = text_info(number, columns, rows, height, mono);

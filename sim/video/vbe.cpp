@@ -78,7 +78,7 @@ void VideoBios::vbe_mode_info(platform::Regs& r) {
 // BX: the mode (a VGA mode below 100h), bit 15 to keep video memory.
 void VideoBios::vbe_set_mode(platform::Regs& r) {
     u16 number = r.bx & 0x1FF;
-    u8 keep = (r.bx & DONT_CLEAR) ? 0x80 : 0x00;
+    u8 keep = (r.bx & DONT_CLEAR) ? u8{0x80} : u8{0x00};
     if (number < 0x100) {
         if (!find_ega_mode(family_, static_cast<u8>(number), scan_lines())) {
             r.ax = VBE_FAILED;

@@ -137,7 +137,7 @@ TEST(AttributeFlipFlop, PaletteWritesNeedTheProcessorToOwnThePalette) {
 TEST(Dac, SixBitValuesThroughTheIndexes) {
     auto machine = preset_machine("vga");
     machine->port_out(0x3C8, 0x10);
-    for (u8 v : {0xFF, 0x41, 0x02}) machine->port_out(0x3C9, v);
+    for (u8 v : {u8{0xFF}, u8{0x41}, u8{0x02}}) machine->port_out(0x3C9, v);
     machine->port_out(0x3C7, 0x10);
     EXPECT_EQ(port_read(*machine, 0x3C9), 0x3F);
     EXPECT_EQ(port_read(*machine, 0x3C9), 0x01);

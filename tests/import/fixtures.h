@@ -40,8 +40,8 @@ inline std::vector<u8> with_sauce(std::vector<u8> content, const SauceFields& f)
     std::copy_n("SAUCE00", 7, record.begin());
     record[94] = f.data_type;
     record[95] = f.file_type;
-    record[96] = f.tinfo1 & 0xFF, record[97] = f.tinfo1 >> 8;
-    record[98] = f.tinfo2 & 0xFF, record[99] = f.tinfo2 >> 8;
+    record[96] = low_byte(f.tinfo1), record[97] = high_byte(f.tinfo1);
+    record[98] = low_byte(f.tinfo2), record[99] = high_byte(f.tinfo2);
     record[104] = f.comments_field == 0xFF ? f.comment_lines : f.comments_field;
     record[105] = f.flags;
     std::copy(f.font_name.begin(), f.font_name.end(), record.begin() + 106);

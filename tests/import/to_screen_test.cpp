@@ -106,7 +106,7 @@ TEST(TextToScreen, TakesTheRowsTheWriterTakes) {
                    writer::build_screen_file(writer::text_screen(columns, rows, std::vector<u8>(2u * columns * rows)));
                }).empty();
     };
-    for (u16 columns : {40, 80, 132}) {
+    for (u16 columns : std::initializer_list<u16>{40, 80, 132}) {
         u16 most = 1;
         while (writer_stores(columns, static_cast<u16>(most + 1))) ++most;
         EXPECT_EQ(import::text_to_screen(art_of(columns, 1), most).screen.rows, most) << columns;

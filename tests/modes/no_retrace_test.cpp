@@ -28,7 +28,9 @@ void expect_same_but_timing(const ScenarioRun& late, const ScenarioRun& on_time)
     EXPECT_EQ(late.exit_code, on_time.exit_code);
     EXPECT_EQ(late.console, on_time.console);
     ASSERT_EQ(late.waiting.has_value(), on_time.waiting.has_value());
-    if (late.waiting) EXPECT_TRUE(late.waiting->screen == on_time.waiting->screen);
+    if (late.waiting) {
+        EXPECT_TRUE(late.waiting->screen == on_time.waiting->screen);
+    }
     EXPECT_TRUE(late.after.screen == on_time.after.screen);
     EXPECT_EQ(late.after.cursor_position, on_time.after.cursor_position);
     EXPECT_EQ(untimed(late.trace), untimed(on_time.trace));

@@ -151,8 +151,8 @@ TEST(Compressor, RunsGoOnFromTheCharactersIntoTheAttributes) {
 
 TEST(Compressor, NeverCrossesARowOnRandomScreens) {
     std::mt19937 rng(2);
-    for (u16 row_bytes : {1, 2, 40, 63, 64, 80, 131, 255}) {
-        for (u8 type : {viewer::SCREEN_TEXT, viewer::SCREEN_CGA}) {
+    for (u16 row_bytes : std::initializer_list<u16>{1, 2, 40, 63, 64, 80, 131, 255}) {
+        for (u8 type : std::initializer_list<u8>{viewer::SCREEN_TEXT, viewer::SCREEN_CGA}) {
             const writer::StoredScreen s = writer_test::random_screen(rng, type, row_bytes, 30);
             const std::size_t length = type == viewer::SCREEN_TEXT ? 2u * row_bytes : row_bytes;
             std::vector<u8> joined;

@@ -1,5 +1,6 @@
 // A call through a pointer: an absolute code address and an indirect call.
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

@@ -1,5 +1,6 @@
 // A routine that calls itself: its stack use has no bound.
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

@@ -1,5 +1,6 @@
 // Sound code, checked against a stack budget that nothing meets.
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

@@ -1,5 +1,6 @@
 // Passes the address of a local: read through DS, it would miss the stack.
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

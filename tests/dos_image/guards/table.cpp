@@ -1,5 +1,6 @@
 // A constant table: read-only data that would be read through DS from CS.
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

@@ -4,6 +4,7 @@
 
 #include "tests/dos_image/probe/probe_layout.h"
 #include "platform/platform.h"
+#include "run/viewer_main.h"
 
 namespace viewer {
 

@@ -17,7 +17,7 @@ import::TextArt patterned_art(u16 width, u16 height) {
     for (unsigned cell = 0; cell < unsigned{width} * height; ++cell) {
         const bool blank_run = cell % 97 < 30;
         art.cells.push_back(blank_run ? ' ' : static_cast<u8>(cell * 7));
-        art.cells.push_back(blank_run ? 0x07 : static_cast<u8>(cell / width + 0x11));
+        art.cells.push_back(blank_run ? u8{0x07} : static_cast<u8>(cell / width + 0x11));
     }
     return art;
 }

@@ -47,7 +47,7 @@ std::vector<u8> file_from(Input input, bool& own_pages) {
 // the segment.
 u32 image_end(u16 pages) {
     const u32 bytes = u32{pages} * viewer::MZ_PAGE_SIZE;
-    const u32 end = bytes > writer::SEGMENT_FILE_OFFSET ? bytes - writer::SEGMENT_FILE_OFFSET : 0;
+    const u32 end = bytes > writer::SEGMENT_FILE_OFFSET ? bytes - u32{writer::SEGMENT_FILE_OFFSET} : 0;
     return std::min<u32>(end, 0x10000);
 }
 
