@@ -80,6 +80,7 @@ private:
     void restore_write_registers();
 
     // EGA/VGA functions (bios_ega.cpp).
+    void toggle_blink(u8 bl);
     void palette_function(platform::Regs& r);
     void font_function(platform::Regs& r);
     void alternate_select(platform::Regs& r);

@@ -14,6 +14,9 @@ constexpr u8 FUNCTION_SUPPORTED = 0x12;  // AL after a VGA's function 12h
 constexpr u8 VGA_FLAGS_LINES = 0x90;     // 0040:0089h bits 7 and 4
 constexpr u8 PALETTE_LOADING_OFF = 0x08;
 constexpr u32 FONT_WINDOW = 0xA0000;
+constexpr u8 ATTRIBUTE_MODE_CONTROL = 0x10;
+constexpr u8 ATTRIBUTE_BLINK = 0x08;
+constexpr u8 MODE_SELECT_BLINK = 0x20;
 
 }  // namespace
 
@@ -33,6 +36,8 @@ void VideoBios::palette_function(platform::Regs& r) {
             if (ega_mode_) ega_mode_->attr[index] = memory_.get(table + i);
         }
         attribute_done();
+    } else if (al == 0x03) {
+        toggle_blink(bl);
     } else if (al == 0x07 && vga()) {
         bus_.in(ega_status_port());
         bus_.out(0x3C0, bl & 0x1F);
@@ -43,6 +48,19 @@ void VideoBios::palette_function(platform::Regs& r) {
         bus_.out(0x3C8, low_byte(r.bx));
         for (u32 i = 0; i < u32(r.cx) * 3; ++i) bus_.out(0x3C9, memory_.get(table + i));
     }
+}
+
+// AX = 1003h: BL = 0 makes attribute bit 7 a bright background, 1 makes it
+// blink. The attribute mode control and BIOS byte 0065h (bit 5) follow, as
+// IBM's EGA and VGA BIOS keep them.
+void VideoBios::toggle_blink(u8 bl) {
+    if (!ega_mode_ || bl > 1) return;
+    u8& mode_control = ega_mode_->attr[ATTRIBUTE_MODE_CONTROL];
+    mode_control = static_cast<u8>(bl ? mode_control | ATTRIBUTE_BLINK : mode_control & ~ATTRIBUTE_BLINK);
+    attribute_write(ATTRIBUTE_MODE_CONTROL, mode_control);
+    attribute_done();
+    const u8 select = bda8(0x65);
+    set_bda8(0x65, static_cast<u8>(bl ? select | MODE_SELECT_BLINK : select & ~MODE_SELECT_BLINK));
 }
 
 void VideoBios::font_function(platform::Regs& r) {

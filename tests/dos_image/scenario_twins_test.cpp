@@ -24,6 +24,8 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     if (dos.waiting) {
         EXPECT_TRUE(dos.waiting->screen == host.waiting->screen);
     }
+    ASSERT_EQ(dos.key_waits.size(), host.key_waits.size());
+    for (std::size_t i = 0; i < dos.key_waits.size(); ++i) EXPECT_TRUE(dos.key_waits[i] == host.key_waits[i]) << i;
     EXPECT_TRUE(dos.after.screen == host.after.screen);
     EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
     EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
@@ -31,6 +33,8 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Extended, BothBuilds, ::testing::ValuesIn(extended_scenarios()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

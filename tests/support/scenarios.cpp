@@ -43,9 +43,21 @@ long first_difference(const std::vector<u8>& a, const std::vector<u8>& b, std::s
     return -1;
 }
 
-void expect_stored_video(const Scenario& s, const sim::Snapshot& shot, const char* when) {
-    EXPECT_EQ(first_difference(shot.video, decoded_video(s.screen), distinct_video_bytes(s.config.video)), -1)
-        << "first byte of video memory " << when << " that is not the decoded screen";
+void expect_stored_video(const Scenario& s, const sim::Snapshot& shot, const char* when, u16 top = 0) {
+    EXPECT_EQ(first_difference(shot.video, decoded_video(s.screen, top), distinct_video_bytes(s.config.video)), -1)
+        << "first byte of video memory " << when << " that is not the decoded screen from row " << top;
+}
+
+// A piece that scrolls shows these rows each time the viewer waits for a key.
+void check_windows(const Scenario& s, const ScenarioRun& run) {
+    const std::vector<u16>& windows = s.expect.windows;
+    if (windows.empty()) return;
+    ASSERT_EQ(run.key_waits.size(), windows.size()) << "waits for a key";
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE("wait " + std::to_string(i + 1));
+        EXPECT_TRUE(run.key_waits[i].visible) << "the picture is off while scrolling";
+        expect_stored_video(s, run.key_waits[i], "at a key wait", windows[i]);
+    }
 }
 
 void expect_stored_palette(const Scenario& s, const sim::Snapshot& shot) {
@@ -85,6 +97,9 @@ void check_waiting(const Scenario& s, const ScenarioRun& run) {
     if (shown->stored_fonts) expect_stored_fonts(s, shot);
     if (shown->colour_select) {
         EXPECT_EQ(shot.colour_select, *shown->colour_select) << "colour select while waiting";
+    }
+    if (s.expect.blinks) {
+        EXPECT_EQ(shot.blink, *s.expect.blinks) << "attribute bit 7 blinks while waiting";
     }
 }
 
@@ -127,6 +142,9 @@ void check_restored(const Scenario& s, const ScenarioRun& run) {
             << "font block 1 is not the entry one";
     }
     EXPECT_EQ(after.char_map_select, entry.char_map_select);
+    if (s.expect.blinks) {
+        EXPECT_EQ(after.blink, entry.blink) << "attribute bit 7 blinks as it did at entry";
+    }
     EXPECT_EQ(after.attribute_palette, entry.attribute_palette);
     EXPECT_EQ(after.overscan, entry.overscan);
     EXPECT_TRUE(after.dac == entry.dac) << "the DAC is not the entry one";
@@ -142,7 +160,10 @@ void check_left_showing(const Scenario& s, const ScenarioRun& run) {
     const Shown& shown = *s.expect.waiting;
     EXPECT_TRUE(after.visible);
     EXPECT_EQ(describe(geometry_of(after)), describe(shown.geometry)) << "after the exit";
-    expect_stored_video(s, after, "after the exit");
+    expect_stored_video(s, after, "after the exit", s.expect.left_window);
+    if (s.expect.blinks) {
+        EXPECT_EQ(after.blink, *s.expect.blinks) << "attribute bit 7 blinks after the exit";
+    }
     if (shown.stored_palette) expect_stored_palette(s, after);
     if (shown.stored_fonts) expect_stored_fonts(s, after);
     bool text = shown.geometry.kind == sim::ScreenKind::text;
@@ -187,6 +208,7 @@ void check_scenario(const Scenario& scenario, const ScenarioRun& run) {
     EXPECT_EQ(run.exit_code, expect.exit_code);
     EXPECT_EQ(run.console, expect.console);
     check_waiting(scenario, run);
+    check_windows(scenario, run);
     switch (expect.ending) {
     case Ending::restored: check_restored(scenario, run); break;
     case Ending::left_showing: check_left_showing(scenario, run); break;
@@ -201,7 +223,7 @@ const Scenario& scenario_named(const std::string& name) {
     throw std::invalid_argument("no scenario named " + name);
 }
 
-std::vector<u8> decoded_video(const writer::StoredScreen& screen) {
+std::vector<u8> decoded_video(const writer::StoredScreen& screen, u16 top) {
     std::vector<u8> video(sim::Snapshot::VIDEO_BYTES, 0);
     const u16 row_bytes = screen.row_bytes;
     auto put = [&video](std::size_t at, u8 value) {
@@ -210,9 +232,10 @@ std::vector<u8> decoded_video(const writer::StoredScreen& screen) {
     for (std::size_t row = 0; row < screen.rows; ++row) {
         if (screen.screen_type == viewer::SCREEN_TEXT) {
             const std::size_t start = row * 2 * row_bytes;
+            const std::size_t stored = (row + top) * 2 * row_bytes;
             for (std::size_t i = 0; i < row_bytes; ++i) {
-                put(start + 2 * i, screen.rows_data[start + i]);
-                put(start + 2 * i + 1, screen.rows_data[start + row_bytes + i]);
+                put(start + 2 * i, screen.rows_data[stored + i]);
+                put(start + 2 * i + 1, screen.rows_data[stored + row_bytes + i]);
             }
             continue;
         }

@@ -49,6 +49,11 @@ struct Expectations {
     Ending ending = Ending::restored;
     std::optional<EndMode> restored_to;  // fonts are then the end mode's own
     std::optional<u16> cursor_row;       // otherwise the second-to-last row
+    // A piece that scrolls: its first row shown at each wait for a key, and
+    // when /F or /N leave it showing.
+    std::vector<u16> windows;
+    u16 left_window = 0;
+    std::optional<bool> blinks;  // attribute bit 7 blinks while waiting (and when left showing)
 };
 
 struct Scenario {
@@ -95,9 +100,13 @@ Scenario key_run(const char* preset, const writer::StoredScreen& screen);
 // The table: each behaviour of a whole run on a few strong rows.
 const std::vector<Scenario>& scenarios();
 const Scenario& scenario_named(const std::string& name);
+// The rows of vitrine's own files: pieces that scroll, bright backgrounds,
+// exact geometry.
+const std::vector<Scenario>& extended_scenarios();
 
-// Video memory as the stored screen fills it, 32,768 bytes.
-std::vector<u8> decoded_video(const writer::StoredScreen& screen);
+// Video memory as the stored screen fills it, 32,768 bytes: the display's
+// rows from `top` on.
+std::vector<u8> decoded_video(const writer::StoredScreen& screen, u16 top = 0);
 // The bytes of the adapter's video window that are not a repeat of others.
 std::size_t distinct_video_bytes(const sim::VideoConfig& video);
 // Character patterns of a font block in the snapshot, height bytes each.

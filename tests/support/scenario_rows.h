@@ -1,0 +1,46 @@
+#pragma once
+// The pieces that the scenario tables build their rows from: machines,
+// stored screens, what the monitor shows and how the run ends.
+
+#include <string>
+
+#include "support/scenarios.h"
+
+namespace testing_support {
+
+constexpr const char* PREFIX = "\rSCREEN.EXE: Screen requires ";
+constexpr const char* MONO_ADAPTER = "a Monochrome Graphics Adapter.";
+constexpr const char* COLOUR_ADAPTER = "a Color Graphics Adapter.";
+
+// Only the geometry message ends its line.
+std::string needs_geometry(const std::string& size_and_mode);
+
+// Ctrl-Break checking is on at entry, so that the run must turn it off and back on.
+sim::MachineConfig pc(const char* preset);
+sim::MachineConfig pc_at(const char* preset, u8 entry_columns, u8 entry_rows);
+// A resident capture tool that reports this mode, and the call that sets it.
+sim::MachineConfig with_tool(sim::MachineConfig config, u8 mode, u16 mode_call = 0);
+// The video BIOS's own extended mode set, AX = mode_call with the mode in BL.
+sim::MachineConfig with_mode_call(sim::MachineConfig config, u16 mode_call);
+sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode);
+
+writer::StoredScreen text(u16 columns, u16 rows, u8 mode = 3);
+writer::StoredScreen coloured(writer::StoredScreen screen, u8 colour_select);
+writer::StoredScreen vesa(writer::StoredScreen screen, u16 vesa_mode);
+
+Shown shown_as(sim::ScreenKind kind, u16 columns, u16 rows);
+Shown text_shown(u16 columns, u16 rows);
+Shown with_colour_select(Shown shown, u8 colour_select);
+Shown with_stored_block(Shown shown);
+
+Expectations waits(Shown shown, u8 exit_code = 0);
+Expectations stays(Shown shown);
+Expectations restored_to(Shown shown, u8 mode, Geometry end);
+Expectations refused(const std::string& message);
+Expectations refused_adapter(const char* adapter);
+Expectations refused_geometry(const std::string& size_and_mode);
+
+Scenario row(const char* name, const sim::MachineConfig& config, const writer::StoredScreen& screen, const char* tail,
+             const char* keys, const Expectations& expect);
+
+}  // namespace testing_support
