@@ -71,7 +71,7 @@ void run_make(const MakeOptions& o) {
         fmt::print(stderr,
                    "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch blinking off\n",
                    o.source_path());
-    write_output(o.output, file);
+    write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
 

@@ -12,7 +12,7 @@
 #include "import/import_art.h"
 #include "import/psf.h"
 #include "import/to_screen.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 
 namespace cli {
 namespace {
@@ -34,14 +34,14 @@ template <class Action> auto naming(const std::string& path, Action&& action) {
 }
 
 import::ArtFont load_font(const std::string& path) {
-    const std::vector<u8> bytes = writer::read_file_bytes(path);
+    const std::vector<u8> bytes = files::read_file(path);
     return naming(path, [&] { return import::text_font(import::read_psf(bytes)); });
 }
 
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
     if (option == "default") return std::nullopt;
-    const std::vector<u8> bytes = writer::read_file_bytes(option);
+    const std::vector<u8> bytes = files::read_file(option);
     return naming(option, [&] { return parse_palette(bytes); });
 }
 
@@ -132,7 +132,7 @@ MadeScreen make_screen(const MakeOptions& o) {
     const std::optional<import::ArtFont> font = o.font.empty() ? std::nullopt : std::optional(load_font(o.font));
     const std::optional<import::Palette16> palette = o.palette.empty() ? std::nullopt : palette_option(o.palette);
     const std::string& path = o.source_path();
-    const std::vector<u8> bytes = writer::read_file_bytes(path);
+    const std::vector<u8> bytes = files::read_file(path);
     MadeScreen made = naming(path, [&] { return screen_of(o, bytes, font); });
     if (!o.palette.empty()) use_palette(made.screen, palette);
     complete_block(made.screen);

@@ -13,7 +13,7 @@
 #include "sim/native_run.h"
 #include "record/viewer_state.h"
 #include "record/screen_header.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_file.h"
 #include "writer/stored_screen.h"
 
@@ -64,7 +64,7 @@ sim::VideoConfig video_config(const ProbeOptions& o) {
 }
 
 std::vector<u8> screen_bytes(const ProbeOptions& o) {
-    if (!o.file.empty()) return writer::read_file_bytes(o.file);
+    if (!o.file.empty()) return files::read_file(o.file);
     std::vector<u8> cells;
     for (int cell = 0; cell < 80 * 25; ++cell) {
         cells.push_back(' ');

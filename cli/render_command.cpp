@@ -21,13 +21,12 @@
 #include "cli/commands.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
+#include "files/whole_file.h"
 #include "import/import_art.h"
 #include "sim/key_feeder.h"
 #include "sim/machine.h"
 #include "sim/video/rom_fonts.h"
-#include "writer/file_io.h"
 #include "render/png.h"
-#include "writer/file_io.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -60,7 +59,6 @@ fails is reported on standard error, one line each, and the others are
 still rendered; the exit status is then 1.)";
 
 constexpr u8 REFUSED = 255;
-constexpr std::uintmax_t LARGEST_INPUT = 16u << 20;  // as make reads art
 
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
@@ -85,9 +83,7 @@ struct ScreenFile {
 
 // A screen file as it is, art made into one.
 ScreenFile screen_file_of(const std::string& path) {
-    std::error_code error;
-    if (fs::file_size(path, error) > LARGEST_INPUT && !error) throw std::runtime_error("it is larger than 16 MiB");
-    std::vector<u8> bytes = writer::read_file_bytes(path);
+    std::vector<u8> bytes = files::read_file(path);
     try {
         writer::read_screen_file(bytes);
         return {std::move(bytes), dos_program_path(path, false)};
@@ -176,7 +172,7 @@ private:
 std::string rendered(const Job& job, const RenderCommandOptions& o) {
     if (!job.problem.empty()) return fmt::format("{}: {}", job.input, job.problem);
     try {
-        writer::write_file_whole(job.output, png_of(job.input, o), writer::Sync::no);
+        files::write_file(job.output, png_of(job.input, o), files::Sync::no);
         return {};
     } catch (const std::exception& e) {
         const std::string what = e.what();

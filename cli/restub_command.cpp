@@ -10,7 +10,7 @@
 #include "cli/made_report.h"
 #include "cli/output.h"
 #include "cli/stored_block.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -32,7 +32,7 @@ struct RestubOptions {
 };
 
 void run_restub(const RestubOptions& o) {
-    const std::vector<u8> old_file = writer::read_file_bytes(o.input);
+    const std::vector<u8> old_file = files::read_file(o.input);
     std::vector<u8> file;
     bool colours_supplied = false;
     try {
@@ -45,7 +45,7 @@ void run_restub(const RestubOptions& o) {
     if (colours_supplied)
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
                    o.input);
-    write_output(o.output, file);
+    write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
 

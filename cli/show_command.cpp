@@ -15,7 +15,7 @@
 #include "sim/run_error.h"
 #include "render/json.h"
 #include "render/terminal.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
@@ -58,7 +58,7 @@ std::string command_tail(const std::vector<std::string>& options) {
 
 void write_text(const std::string& path, const std::string& text) {
     if (path.empty()) return;
-    writer::write_screen_file(path, std::vector<u8>(text.begin(), text.end()));
+    files::write_file(path, std::vector<u8>(text.begin(), text.end()), files::Sync::no);
 }
 
 std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
@@ -66,7 +66,7 @@ std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
 }
 
 int run_show(const ShowOptions& options) {
-    std::vector<u8> bytes = writer::read_file_bytes(options.file);
+    std::vector<u8> bytes = files::read_file(options.file);
     try {
         writer::read_screen_file(bytes);
     } catch (const writer::ScreenFileError& e) {

@@ -2,11 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <vector>
-
 #include "import/adf.h"
 #include "import/ansi.h"
 #include "import/bin.h"
@@ -17,8 +12,6 @@
 namespace import {
 
 namespace {
-
-constexpr std::uintmax_t MAX_FILE = 16u << 20;
 
 TextArt read_text(SourceType type, std::span<const u8> bytes, const ImportOptions& options) {
     switch (type) {
@@ -38,18 +31,6 @@ void check_options(SourceType type, const ImportOptions& options) {
         fail("a graphics screen takes neither a row count nor a font");
 }
 
-std::vector<u8> read_whole_file(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) fail(fmt::format("cannot read it: {}", error.message()));
-    if (size > MAX_FILE) fail("it is larger than 16 MiB");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<u8> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        fail("cannot read it");
-    return bytes;
-}
-
 }  // namespace
 
 ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options) {
@@ -61,15 +42,6 @@ ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, co
     TextArt art = read_text(*type, bytes, options);
     if (options.font) art.font = options.font;
     return text_to_screen(art, options.rows);
-}
-
-ImportedScreen import_file(const std::filesystem::path& path, const ImportOptions& options) {
-    try {
-        const std::vector<u8> bytes = read_whole_file(path);
-        return import_bytes(path.filename().string(), bytes, options);
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(fmt::format("{}: {}", path.string(), error.what()));
-    }
 }
 
 }  // namespace import

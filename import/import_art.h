@@ -1,7 +1,6 @@
 #pragma once
 // One call from a file of art to a stored screen.
 
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,8 +20,5 @@ struct ImportOptions {
 
 // `name` is the file's name, for detection by extension.
 ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options = {});
-
-// Reads the file (at most 16 MiB) and imports it. Messages name the file.
-ImportedScreen import_file(const std::filesystem::path& path, const ImportOptions& options = {});
 
 }  // namespace import
