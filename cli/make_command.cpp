@@ -2,7 +2,6 @@
 #include <fmt/core.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
@@ -10,6 +9,7 @@
 #include "cli/make_source.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
+#include "files/file_error.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -61,12 +61,7 @@ CLI::Validator mode_number() {
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     const MadeScreen made = make_screen(o);
-    std::vector<u8> file;
-    try {
-        file = writer::build_screen_file(made.screen);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(fmt::format("{}: {}", o.source_path(), e.what()));
-    }
+    const std::vector<u8> file = files::naming(o.source_path(), [&] { return writer::build_screen_file(made.screen); });
     if (made.blinks)
         fmt::print(stderr,
                    "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch blinking off\n",

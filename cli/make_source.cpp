@@ -24,25 +24,14 @@ constexpr u16 RAW_ROWS = 25;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-// Runs `action`, its message prefixed with the file it is about.
-template <class Action> auto naming(const std::string& path, Action&& action) {
-    try {
-        return action();
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("{}: {}", path, e.what()));
-    }
-}
-
 import::ArtFont load_font(const std::string& path) {
-    const std::vector<u8> bytes = files::read_file(path);
-    return naming(path, [&] { return import::text_font(import::read_psf(bytes)); });
+    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
 }
 
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
     if (option == "default") return std::nullopt;
-    const std::vector<u8> bytes = files::read_file(option);
-    return naming(option, [&] { return parse_palette(bytes); });
+    return files::naming(option, [&] { return parse_palette(files::read_file(option)); });
 }
 
 import::SourceType source_type(const MakeOptions& o, std::span<const u8> bytes) {
@@ -132,8 +121,7 @@ MadeScreen make_screen(const MakeOptions& o) {
     const std::optional<import::ArtFont> font = o.font.empty() ? std::nullopt : std::optional(load_font(o.font));
     const std::optional<import::Palette16> palette = o.palette.empty() ? std::nullopt : palette_option(o.palette);
     const std::string& path = o.source_path();
-    const std::vector<u8> bytes = files::read_file(path);
-    MadeScreen made = naming(path, [&] { return screen_of(o, bytes, font); });
+    MadeScreen made = files::naming(path, [&] { return screen_of(o, files::read_file(path), font); });
     if (!o.palette.empty()) use_palette(made.screen, palette);
     complete_block(made.screen);
     return made;

@@ -58,8 +58,6 @@ is a folder, made if missing, and FILE gives NAME.png there. A file that
 fails is reported on standard error, one line each, and the others are
 still rendered; the exit status is then 1.)";
 
-constexpr u8 REFUSED = 255;
-
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
     std::string output;
@@ -84,12 +82,9 @@ struct ScreenFile {
 // A screen file as it is, art made into one.
 ScreenFile screen_file_of(const std::string& path) {
     std::vector<u8> bytes = files::read_file(path);
-    try {
-        writer::read_screen_file(bytes);
+    if (writer::is_mz_executable(bytes)) {
+        check_screen_file(bytes);
         return {std::move(bytes), dos_program_path(path, false)};
-    } catch (const writer::ScreenFileError& e) {
-        if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z')
-            throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
     }
     const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
     return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
@@ -104,7 +99,7 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& ada
     std::optional<sim::Snapshot> waiting;
     sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { waiting = machine.video().snapshot(); });
     const sim::RunResult result = machine.run();
-    if (result.exit_code == REFUSED && !waiting)
+    if (result.exit_code == VIEWER_FAILED && !waiting)
         throw viewer_refusal(adapter, result.console);
     if (!waiting) throw std::runtime_error("the viewer ended without waiting for a key");
     return std::move(*waiting);
@@ -169,16 +164,17 @@ private:
     bool shown_;
 };
 
+// The line that reports the job's failure, or nothing.
 std::string rendered(const Job& job, const RenderCommandOptions& o) {
-    if (!job.problem.empty()) return fmt::format("{}: {}", job.input, job.problem);
     try {
-        files::write_file(job.output, png_of(job.input, o), files::Sync::no);
-        return {};
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        // File errors name the file already.
-        return what.starts_with(job.input) ? what : fmt::format("{}: {}", job.input, what);
+        files::naming(job.input, [&] {
+            if (!job.problem.empty()) throw std::runtime_error(job.problem);
+            files::write_file(job.output, png_of(job.input, o), files::Sync::no);
+        });
+    } catch (const files::FileError& e) {
+        return e.what();
     }
+    return {};
 }
 
 void make_folder(const std::string& path) {

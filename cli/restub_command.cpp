@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
@@ -32,16 +31,12 @@ struct RestubOptions {
 };
 
 void run_restub(const RestubOptions& o) {
-    const std::vector<u8> old_file = files::read_file(o.input);
-    std::vector<u8> file;
     bool colours_supplied = false;
-    try {
-        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(old_file));
+    const std::vector<u8> file = files::naming(o.input, [&] {
+        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(files::read_file(o.input)));
         colours_supplied = complete_block(screen);
-        file = writer::build_screen_file(screen);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("{}: {}", o.input, e.what()));
-    }
+        return writer::build_screen_file(screen);
+    });
     if (colours_supplied)
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
                    o.input);

@@ -66,12 +66,8 @@ std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
 }
 
 int run_show(const ShowOptions& options) {
-    std::vector<u8> bytes = files::read_file(options.file);
-    try {
-        writer::read_screen_file(bytes);
-    } catch (const writer::ScreenFileError& e) {
-        throw std::runtime_error(options.file + ": not a screen file: " + e.what());
-    }
+    const std::vector<u8> bytes = files::read_file(options.file);
+    files::naming(options.file, [&] { check_screen_file(bytes); });
     sim::MachineConfig config;
     config.video = sim::video_preset(options.adapter);
     sim::Machine machine(config);
@@ -95,13 +91,7 @@ int run_show(const ShowOptions& options) {
         session->attach(machine);
     }
 
-    sim::RunResult result;
-    try {
-        result = machine.run();
-    } catch (const sim::RunError& e) {
-        session.reset();
-        throw std::runtime_error(options.file + ": " + e.what());
-    }
+    const sim::RunResult result = files::naming(options.file, [&] { return machine.run(); });
     session.reset();
     if (!interactive && !drawing.empty()) fmt::print("{}", drawing);
     if (!drawing.empty()) fmt::print("\r\n");

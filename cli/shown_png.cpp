@@ -11,8 +11,6 @@
 namespace cli {
 namespace {
 
-constexpr u8 REFUSED = 255;
-
 // The display that shows the screen as stored: Hercules graphics on a
 // Hercules card, 132 columns with VBE, monochrome text on a monochrome VGA.
 const char* preset_for(const writer::ScreenFileInfo& info) {
@@ -30,7 +28,7 @@ std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo
     sim::Machine machine(config);
     machine.load(file, " /N");
     const sim::RunResult result = machine.run();
-    if (result.exit_code == REFUSED)
+    if (result.exit_code == VIEWER_FAILED)
         throw viewer_refusal(preset_for(info), result.console);
     const sim::Snapshot snapshot = machine.video().snapshot();
     render::RenderOptions options;
