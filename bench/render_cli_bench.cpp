@@ -28,8 +28,7 @@
 #include "files/whole_file.h"
 #include "import/import_art.h"
 #include "render/png.h"
-#include "sim/key_feeder.h"
-#include "sim/machine.h"
+#include "sim/screen_file_run.h"
 #include "sim/video/rom_fonts.h"
 #include "writer/screen_file.h"
 
@@ -143,11 +142,10 @@ void render_timed(const std::string& input, const fs::path& output, Steps& steps
     const std::vector<u8> art = files::read_file(input);
     const std::vector<u8> file = writer::build_screen_file(import::import_bytes(input, art).screen);
     lap(steps.made);
-    sim::Machine machine;
-    machine.load(file, "");
-    sim::Snapshot shown;
-    sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { shown = machine.video().snapshot(); });
-    machine.run();
+    sim::ScreenFileRun run;
+    run.file = file;
+    run.keys = {{sim::ENTER_KEY, std::nullopt}};
+    const sim::Snapshot shown = *sim::run_screen_file(run).waiting;
     lap(steps.viewed);
     render::RenderOptions look;
     look.rom_font = sim::rom_font(shown.char_height);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,14 +18,13 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
-#include "sim/key_feeder.h"
-#include "sim/machine.h"
-#include "sim/video/rom_fonts.h"
 #include "render/png.h"
+#include "sim/screen_file_run.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -92,26 +90,20 @@ ScreenFile screen_file_of(const std::string& path) {
 
 // The monitor when the viewer first waits; a key then ends the run.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& adapter) {
-    sim::MachineConfig config;
-    config.video = sim::video_preset(adapter);
-    sim::Machine machine(config);
-    machine.load(file.bytes, "", file.program_path);
-    std::optional<sim::Snapshot> waiting;
-    sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { waiting = machine.video().snapshot(); });
-    const sim::RunResult result = machine.run();
-    if (result.exit_code == VIEWER_FAILED && !waiting)
-        throw viewer_refusal(adapter, result.console);
-    if (!waiting) throw std::runtime_error("the viewer ended without waiting for a key");
-    return std::move(*waiting);
+    sim::ScreenFileRun run;
+    run.file = file.bytes;
+    run.program_path = file.program_path;
+    run.machine.video = sim::video_preset(adapter);
+    run.keys = {{sim::ENTER_KEY, std::nullopt}};
+    sim::RunShown shown = sim::run_screen_file(run);
+    if (shown.exit_code == VIEWER_FAILED && !shown.waiting) throw viewer_refusal(adapter, shown.console);
+    if (!shown.waiting) throw std::runtime_error("the viewer ended without waiting for a key");
+    return std::move(*shown.waiting);
 }
 
 std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o) {
     const sim::Snapshot shown = shown_while_waiting(screen_file_of(input), o.adapter);
-    render::RenderOptions look;
-    look.rom_font = sim::rom_font(shown.char_height);
-    const render::IndexedImage picture = render::render_indexed(shown, look);
-    if (o.scale == 1 && !o.aspect) return render::encode_png(picture);
-    return render::encode_png(render::resized(picture, render::PngOptions{o.scale, o.aspect}));
+    return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
 }
 
 // One output per input; two inputs of the same name would overwrite each
