@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/made_report.h"
@@ -10,6 +11,7 @@
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "files/file_error.h"
+#include "import/source_types.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -25,15 +27,16 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine make --raw examples/welcome.raw -o WELCOME.EXE
   vitrine make dump.bin --type raw --columns 80 --rows 50 -o TALL.EXE
   vitrine make --raw mono.bin --mono -o MONO.EXE
-  vitrine make art.ans -o - > ART.EXE
+  vitrine make art.ans -o - > ART.EXE)";
 
-Art types: found from the content (PNG and XBin signatures, SAUCE), then the
-extension: .ans .asc .txt .nfo .diz ANSI, .bin BIN, .xb .xbin XBin, .adf ADF,
-.png PNG. Raw dumps are never guessed. PNG images are 320 x 200 in the 4
-colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black
-and white.
+constexpr std::size_t HELP_WIDTH = 78;
 
-Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
+constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XBin signatures, SAUCE), then the "
+                                  "extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
+                                  "colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black "
+                                  "and white.";
+
+constexpr const char* MORE = R"(Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
 art gets 40, 80 or 132 columns and the rows of its font, its SAUCE font name
 or its height (25, 28, 43 or 50), unless --rows says otherwise.
 
@@ -45,6 +48,11 @@ the VGA's own.
 Blinking: the viewer shows attribute bit 7 as blinking; a screen file cannot
 switch to bright backgrounds (iCE colours). make warns when iCE art uses
 them. --ice and --blink say what bit 7 means where the art does not say.)";
+
+std::string help_text() {
+    return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
+                       wrapped(fmt::format(ART_TYPES, import::detected_extensions()), HELP_WIDTH), MORE);
+}
 
 // BIOS modes are written in decimal, as 0x13 or as 13h.
 CLI::Validator mode_number() {
@@ -72,16 +80,19 @@ void run_make(const MakeOptions& o) {
 
 void add_source_options(CLI::App& make, MakeOptions& o) {
     CLI::Option* source =
-        make.add_option("SRC", o.source, "Art to store: ANSI, BIN, XBin, ADF, PNG, or a raw dump with --type raw")
+        make.add_option("SRC", o.source,
+                        fmt::format("Art to store: {}, or a raw dump with --type raw", import::detected_titles()))
             ->type_name("");
     CLI::Option* raw =
         make.add_option("--raw", o.raw, "The same as DUMP --type raw: character/attribute pairs, row by row, as in "
                                         "video memory")
             ->type_name("DUMP")
             ->excludes(source);
-    make.add_option("--type", o.type, "Kind of art, instead of the one found: ansi, bin, xbin, adf, raw or png")
+    std::vector<std::string> names;
+    for (const import::SourceFormat& format : import::SOURCE_FORMATS) names.emplace_back(format.name);
+    make.add_option("--type", o.type, "Kind of art, instead of the one found: " + import::source_type_names())
         ->type_name("T")
-        ->check(CLI::IsMember({"ansi", "bin", "xbin", "adf", "raw", "png"}))
+        ->check(CLI::IsMember(names))
         ->excludes(raw);
     make.add_option("-o,--output", o.output, "Screen file to write; - for standard output")
         ->type_name("OUT.EXE")
@@ -118,7 +129,7 @@ void add_make_command(CLI::App& app) {
     CLI::App* make = app.add_subcommand("make", "Store a screen in a new screen file (a DOS .EXE).");
     add_source_options(*make, *options);
     add_screen_options(*make, *options);
-    make->footer(help_footer(EXAMPLES));
+    make->footer(help_footer(help_text()));
     make->callback([options] { run_make(*options); });
 }
 

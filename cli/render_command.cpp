@@ -38,23 +38,28 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
   vitrine render examples/wide132.bin -o wide.png --adapter svga
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
-  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4
+  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
 
-Each FILE is a screen file or art that make reads (ANSI, BIN, XBin, ADF,
-PNG), which is made into a screen file first. The screen file runs on a
-simulated PC with no options, and the picture is what its monitor shows
-when the viewer waits for a key: a text screen in the adapter's font and
-colours (attribute bit 7 as blinking text, shown in its on phase), CGA or
-Hercules graphics. Art taller than the screen shows its first screen, as
-the viewer does (25 rows, or the 28, 43 or 50 that hold it). A screen the
-adapter cannot show is refused with the viewer's message, as on a real PC:
-Hercules graphics need --adapter hercules; 132 columns need svga, and get
-the plain 80-column mode on a vga.
+constexpr std::size_t HELP_WIDTH = 75;
 
-With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
+constexpr const char* WHAT_IS_SHOWN =
+    "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
+    "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
+    "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
+    "phase), CGA or Hercules graphics. Art taller than the screen shows its first screen, as the viewer does (25 "
+    "rows, or the 28, 43 or 50 that hold it). A screen the adapter cannot show is refused with the viewer's "
+    "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
+    "80-column mode on a vga.";
+
+constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
 is a folder, made if missing, and FILE gives NAME.png there. A file that
 fails is reported on standard error, one line each, and the others are
 still rendered; the exit status is then 1.)";
+
+std::string help_text() {
+    return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
+                       wrapped(fmt::format(WHAT_IS_SHOWN, import::detected_titles()), HELP_WIDTH), OUTPUTS);
+}
 
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
@@ -204,7 +209,7 @@ void add_render_command(CLI::App& app) {
     auto options = std::make_shared<RenderCommandOptions>();
     CLI::App* render = app.add_subcommand(
         "render", "Render screen files and art as PNG pictures of what the monitor shows while the viewer waits.");
-    render->add_option("FILE", options->inputs, "Screen files, or art: ANSI, BIN, XBin, ADF, PNG")
+    render->add_option("FILE", options->inputs, "Screen files, or art: " + import::detected_titles())
         ->type_name("")
         ->required();
     render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
@@ -222,7 +227,7 @@ void add_render_command(CLI::App& app) {
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
-    render->footer(help_footer(EXAMPLES));
+    render->footer(help_footer(help_text()));
     render->callback([options] { run_render(*options); });
 }
 

@@ -14,7 +14,7 @@ namespace import {
 struct ImportOptions {
     std::optional<SourceType> type = {};  // else detected
     std::optional<u16> width = {};        // text columns of ANSI, BIN and raw dumps
-    std::optional<u16> rows = {};         // text rows of the screen, else chosen
+    std::optional<u16> rows = {};         // text rows of the screen, else chosen (25 for raw dumps)
     std::optional<ArtFont> font = {};     // replaces the text art's font
 };
 

@@ -62,12 +62,6 @@ std::vector<u8> screen_cells(const TextArt& art, u16 columns, u16 rows) {
     return cells;
 }
 
-bool uses_bright_background(const TextArt& art) {
-    for (std::size_t i = 1; i < art.cells.size(); i += 2)
-        if (art.cells[i] & 0x80) return true;
-    return false;
-}
-
 writer::FontSets font_sets(const ArtFont& font) {
     if (font.count() < 256) fail(fmt::format("the font has {} characters; a font set has 256", font.count()));
     const std::size_t set_size = 256u * font.height;
@@ -107,6 +101,24 @@ writer::PaletteImage palette_image(const Palette16& colours) {
     return image;
 }
 
+std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16>& colours,
+                                                   const std::optional<ArtFont>& font) {
+    if (!colours && !font) return std::nullopt;
+    writer::FontPaletteBlock block;
+    block.palette = palette_image(colours.value_or(VGA_DEFAULT_PALETTE));
+    if (font) block.fonts = font_sets(*font);
+    return block;
+}
+
+bool has_bright_background(const writer::StoredScreen& screen) {
+    if (screen.screen_type != viewer::SCREEN_TEXT) return false;
+    const std::size_t width = screen.row_bytes;
+    for (std::size_t row = 0; row < screen.rows; ++row)
+        for (std::size_t column = 0; column < width; ++column)
+            if (screen.rows_data[(2 * row + 1) * width + column] & 0x80) return true;
+    return false;
+}
+
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
     const u16 columns = screen_columns(art.width);
     const u16 screen_height = rows ? *rows : screen_rows(art, columns);
@@ -117,15 +129,8 @@ ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
                                         columns == 40 ? 1 : 3);
     result.screen.vesa_mode = vesa_text_mode(columns, screen_height);
     const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
-    if (own_palette || art.font) {
-        // A block always carries a palette: the viewer loads one whenever the
-        // block is there.
-        writer::FontPaletteBlock block;
-        block.palette = palette_image(art.palette.value_or(VGA_DEFAULT_PALETTE));
-        if (art.font) block.fonts = font_sets(*art.font);
-        result.screen.block = block;
-    }
-    result.needs_blink_off = art.ice && uses_bright_background(art);
+    result.screen.block = text_block(own_palette ? art.palette : std::nullopt, art.font);
+    result.needs_blink_off = art.ice && has_bright_background(result.screen);
     return result;
 }
 

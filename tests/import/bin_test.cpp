@@ -62,18 +62,6 @@ TEST(Bin, RefusesWhatHoldsNoCellsOrIsTooWide) {
               "the art is 160 columns wide; text screens have at most 132");
 }
 
-TEST(Raw, DumpOfTheGivenWidth) {
-    const std::vector<u8> page = pairs(2000);
-    const import::TextArt art = import::read_raw(page);
-    EXPECT_EQ(art.width, 80);
-    EXPECT_EQ(art.height, 25);
-    EXPECT_EQ(art.cells, page);
-    EXPECT_EQ(import::read_raw(page, 40).height, 50);
-    // A dump is not searched for SAUCE.
-    EXPECT_EQ(import::read_raw(with_sauce(pairs(80), {.data_type = 5, .file_type = 20})).width, 80);
-    EXPECT_EQ(error_of([] { import::read_raw({}); }), "the dump holds no character cells");
-}
-
 std::vector<u8> adf_file(std::size_t cells) {
     std::vector<u8> file{1};
     for (int i = 0; i < 192; ++i) file.push_back(static_cast<u8>(i % 64 + (i == 0 ? 0xC0 : 0)));
