@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import/sauce.h"
+#include "writer/xbin_header.h"
 
 namespace import {
 
@@ -17,7 +18,7 @@ bool starts_with(std::span<const u8> bytes, std::string_view text) {
 
 std::optional<SourceType> by_content(std::span<const u8> bytes) {
     if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) return SourceType::png;
-    if (starts_with(bytes, "XBIN\x1A")) return SourceType::xbin;
+    if (starts_with(bytes, writer::XBIN_SIGNATURE)) return SourceType::xbin;
     const std::optional<Sauce> sauce = split_sauce(bytes).sauce;
     if (!sauce) return std::nullopt;
     if (sauce->describes_text()) return SourceType::ansi;

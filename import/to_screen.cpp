@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "import/error.h"
 #include "import/palettes.h"
+#include "record/bios_colours.h"
 
 namespace import {
 
@@ -90,14 +92,15 @@ u16 screen_rows(const TextArt& art, u16 columns) {
 
 writer::PaletteImage palette_image(const Palette16& colours) {
     writer::PaletteImage image;
-    std::copy(BIOS_PALETTE_REGISTERS.begin(), BIOS_PALETTE_REGISTERS.end(), image.attribute.begin());
+    std::copy(std::begin(viewer::BIOS_PALETTE_REGISTERS), std::end(viewer::BIOS_PALETTE_REGISTERS),
+              image.attribute.begin());
     auto set_dac = [&image](std::size_t entry, Rgb colour) {
         image.dac[3 * entry] = colour.r;
         image.dac[3 * entry + 1] = colour.g;
         image.dac[3 * entry + 2] = colour.b;
     };
     for (u8 entry = 0; entry < 64; ++entry) set_dac(entry, ega_colour(entry));
-    for (std::size_t i = 0; i < 16; ++i) set_dac(BIOS_PALETTE_REGISTERS[i], colours[i]);
+    for (std::size_t i = 0; i < 16; ++i) set_dac(viewer::BIOS_PALETTE_REGISTERS[i], colours[i]);
     return image;
 }
 
