@@ -29,6 +29,7 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine make --raw mono.bin --mono -o MONO.EXE
   vitrine make art.ans -o - > ART.EXE)";
 
+// The width that the paragraphs of this help are set in.
 constexpr std::size_t HELP_WIDTH = 78;
 
 constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XBin signatures, SAUCE), then the "

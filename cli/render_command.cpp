@@ -40,6 +40,7 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
   vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
 
+// The width that the paragraphs of this help are set in.
 constexpr std::size_t HELP_WIDTH = 75;
 
 constexpr const char* WHAT_IS_SHOWN =

@@ -7,16 +7,8 @@ namespace {
 
 using fixtures::cell;
 using fixtures::error_of;
+using fixtures::pairs;
 using fixtures::with_sauce;
-
-std::vector<u8> pairs(std::size_t count) {
-    std::vector<u8> out;
-    for (std::size_t i = 0; i < count; ++i) {
-        out.push_back(static_cast<u8>('A' + i % 26));
-        out.push_back(static_cast<u8>(i));
-    }
-    return out;
-}
 
 TEST(Bin, WidthComesFromOptionThenSauceThen80) {
     const std::vector<u8> image = pairs(160);

@@ -8,16 +8,7 @@
 namespace {
 
 using fixtures::error_of;
-
-// Character 'A' + i, attribute i, for cell i.
-std::vector<u8> pairs(std::size_t count) {
-    std::vector<u8> out;
-    for (std::size_t i = 0; i < count; ++i) {
-        out.push_back(static_cast<u8>('A' + i % 26));
-        out.push_back(static_cast<u8>(i));
-    }
-    return out;
-}
+using fixtures::pairs;
 
 TEST(RawDump, IsTheScreenOfItsColumnsAndRows) {
     const std::vector<u8> page = pairs(2000);
