@@ -25,13 +25,11 @@
 #include <vector>
 
 #include "bench_art.h"
+#include "files/whole_file.h"
 #include "import/import_art.h"
-#include "sim/key_feeder.h"
-#include "sim/machine.h"
-#include "sim/video/rom_fonts.h"
-#include "writer/file_io.h"
 #include "render/png.h"
-#include "writer/file_io.h"
+#include "sim/screen_file_run.h"
+#include "sim/video/rom_fonts.h"
 #include "writer/screen_file.h"
 
 extern char** environ;
@@ -85,7 +83,7 @@ double process_ms(const std::vector<std::string>& arguments) {
 }
 
 std::string write(const fs::path& path, const std::vector<u8>& bytes) {
-    writer::write_screen_file(path, bytes);
+    files::write_file(path, bytes, files::Sync::no);
     return path.string();
 }
 
@@ -141,13 +139,13 @@ void render_timed(const std::string& input, const fs::path& output, Steps& steps
         into += now - start;
         start = now;
     };
-    const std::vector<u8> file = writer::build_screen_file(import::import_file(input).screen);
+    const std::vector<u8> art = files::read_file(input);
+    const std::vector<u8> file = writer::build_screen_file(import::import_bytes(input, art).screen);
     lap(steps.made);
-    sim::Machine machine;
-    machine.load(file, "");
-    sim::Snapshot shown;
-    sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { shown = machine.video().snapshot(); });
-    machine.run();
+    sim::ScreenFileRun run;
+    run.file = file;
+    run.keys = {{sim::ENTER_KEY, std::nullopt}};
+    const sim::Snapshot shown = *sim::run_screen_file(run).waiting;
     lap(steps.viewed);
     render::RenderOptions look;
     look.rom_font = sim::rom_font(shown.char_height);
@@ -155,7 +153,7 @@ void render_timed(const std::string& input, const fs::path& output, Steps& steps
     lap(steps.drawn);
     const std::vector<u8> png = render::encode_png(picture);
     lap(steps.encoded);
-    writer::write_file_whole(output, png, writer::Sync::no);
+    files::write_file(output, png, files::Sync::no);
     lap(steps.written);
 }
 

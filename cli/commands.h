@@ -24,4 +24,7 @@ struct ExitWith {
 // The footer of a command's help: its examples, then the exit status.
 std::string help_footer(std::string_view examples);
 
+// A paragraph of help broken into lines of at most `width` characters.
+std::string wrapped(std::string_view text, std::size_t width);
+
 }  // namespace cli

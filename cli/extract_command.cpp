@@ -6,13 +6,12 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_export.h"
 #include "writer/screen_file_reader.h"
 
@@ -58,14 +57,8 @@ std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
 
 void run_extract(const ExtractOptions& o) {
     const std::string format = format_of(o);
-    const std::vector<u8> file = writer::read_file_bytes(o.input);
-    std::vector<u8> bytes;
-    try {
-        bytes = converted(file, format);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("{}: {}", o.input, e.what()));
-    }
-    write_output(o.output, bytes);
+    const std::vector<u8> bytes = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
+    write_output(o.output, bytes, files::Sync::no);
     fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", o.output, format, bytes.size());
 }
 

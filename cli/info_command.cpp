@@ -2,13 +2,12 @@
 #include <fmt/core.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/report.h"
 #include "record/screen_header.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
@@ -56,12 +55,7 @@ void print_info(const writer::ScreenFileInfo& info) {
 }
 
 void run_info(const std::string& path) {
-    const std::vector<u8> file = writer::read_file_bytes(path);
-    try {
-        print_info(writer::read_screen_file(file));
-    } catch (const writer::ScreenFileError& e) {
-        throw std::runtime_error(fmt::format("{}: {}", path, e.what()));
-    }
+    files::naming(path, [&] { print_info(writer::read_screen_file(files::read_file(path))); });
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 #include <fmt/core.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/made_report.h"
 #include "cli/make_source.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
+#include "files/file_error.h"
+#include "import/source_types.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -25,15 +27,17 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine make --raw examples/welcome.raw -o WELCOME.EXE
   vitrine make dump.bin --type raw --columns 80 --rows 50 -o TALL.EXE
   vitrine make --raw mono.bin --mono -o MONO.EXE
-  vitrine make art.ans -o - > ART.EXE
+  vitrine make art.ans -o - > ART.EXE)";
 
-Art types: found from the content (PNG and XBin signatures, SAUCE), then the
-extension: .ans .asc .txt .nfo .diz ANSI, .bin BIN, .xb .xbin XBin, .adf ADF,
-.png PNG. Raw dumps are never guessed. PNG images are 320 x 200 in the 4
-colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black
-and white.
+// The width that the paragraphs of this help are set in.
+constexpr std::size_t HELP_WIDTH = 78;
 
-Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
+constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XBin signatures, SAUCE), then the "
+                                  "extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
+                                  "colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black "
+                                  "and white.";
+
+constexpr const char* MORE = R"(Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
 art gets 40, 80 or 132 columns and the rows of its font, its SAUCE font name
 or its height (25, 28, 43 or 50), unless --rows says otherwise.
 
@@ -45,6 +49,11 @@ the VGA's own.
 Blinking: the viewer shows attribute bit 7 as blinking; a screen file cannot
 switch to bright backgrounds (iCE colours). make warns when iCE art uses
 them. --ice and --blink say what bit 7 means where the art does not say.)";
+
+std::string help_text() {
+    return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
+                       wrapped(fmt::format(ART_TYPES, import::detected_extensions()), HELP_WIDTH), MORE);
+}
 
 // BIOS modes are written in decimal, as 0x13 or as 13h.
 CLI::Validator mode_number() {
@@ -61,32 +70,30 @@ CLI::Validator mode_number() {
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     const MadeScreen made = make_screen(o);
-    std::vector<u8> file;
-    try {
-        file = writer::build_screen_file(made.screen);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(fmt::format("{}: {}", o.source_path(), e.what()));
-    }
+    const std::vector<u8> file = files::naming(o.source_path(), [&] { return writer::build_screen_file(made.screen); });
     if (made.blinks)
         fmt::print(stderr,
                    "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch blinking off\n",
                    o.source_path());
-    write_output(o.output, file);
+    write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
 
 void add_source_options(CLI::App& make, MakeOptions& o) {
     CLI::Option* source =
-        make.add_option("SRC", o.source, "Art to store: ANSI, BIN, XBin, ADF, PNG, or a raw dump with --type raw")
+        make.add_option("SRC", o.source,
+                        fmt::format("Art to store: {}, or a raw dump with --type raw", import::detected_titles()))
             ->type_name("");
     CLI::Option* raw =
         make.add_option("--raw", o.raw, "The same as DUMP --type raw: character/attribute pairs, row by row, as in "
                                         "video memory")
             ->type_name("DUMP")
             ->excludes(source);
-    make.add_option("--type", o.type, "Kind of art, instead of the one found: ansi, bin, xbin, adf, raw or png")
+    std::vector<std::string> names;
+    for (const import::SourceFormat& format : import::SOURCE_FORMATS) names.emplace_back(format.name);
+    make.add_option("--type", o.type, "Kind of art, instead of the one found: " + import::source_type_names())
         ->type_name("T")
-        ->check(CLI::IsMember({"ansi", "bin", "xbin", "adf", "raw", "png"}))
+        ->check(CLI::IsMember(names))
         ->excludes(raw);
     make.add_option("-o,--output", o.output, "Screen file to write; - for standard output")
         ->type_name("OUT.EXE")
@@ -123,7 +130,7 @@ void add_make_command(CLI::App& app) {
     CLI::App* make = app.add_subcommand("make", "Store a screen in a new screen file (a DOS .EXE).");
     add_source_options(*make, *options);
     add_screen_options(*make, *options);
-    make->footer(help_footer(EXAMPLES));
+    make->footer(help_footer(help_text()));
     make->callback([options] { run_make(*options); });
 }
 

@@ -5,98 +5,72 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "cli/palette_file.h"
 #include "cli/stored_block.h"
+#include "files/whole_file.h"
 #include "import/import_art.h"
 #include "import/psf.h"
-#include "import/to_screen.h"
-#include "record/text_modes.h"
-#include "writer/file_io.h"
 
 namespace cli {
 namespace {
 
-constexpr u8 COLOUR_TEXT_MODE = 3;
 constexpr u8 MONO_TEXT_MODE = 7;
-constexpr u16 RAW_COLUMNS = 80;
-constexpr u16 RAW_ROWS = 25;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-// Runs `action`, its message prefixed with the file it is about.
-template <class Action> auto naming(const std::string& path, Action&& action) {
-    try {
-        return action();
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("{}: {}", path, e.what()));
-    }
-}
-
 import::ArtFont load_font(const std::string& path) {
-    const std::vector<u8> bytes = writer::read_file_bytes(path);
-    return naming(path, [&] { return import::text_font(import::read_psf(bytes)); });
+    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
 }
 
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
     if (option == "default") return std::nullopt;
-    const std::vector<u8> bytes = writer::read_file_bytes(option);
-    return naming(option, [&] { return parse_palette(bytes); });
+    return files::naming(option, [&] { return parse_palette(files::read_file(option)); });
 }
+
+std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.source).filename().string(); }
 
 import::SourceType source_type(const MakeOptions& o, std::span<const u8> bytes) {
     if (!o.raw.empty()) return import::SourceType::raw;
     if (!o.type.empty()) return import::parse_source_type(o.type);
-    const std::string name = std::filesystem::path(o.source).filename().string();
-    const std::optional<import::SourceType> type = import::detect_source_type(name, bytes);
-    if (!type) fail("the kind of art is not known: give --type ansi, bin, xbin, adf, raw or png");
+    const std::optional<import::SourceType> type = import::detect_source_type(file_name(o), bytes);
+    if (!type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
     return *type;
 }
 
-// Options that the kind of source cannot take.
-void check_options(import::SourceType type, const MakeOptions& o) {
-    using import::SourceType;
-    const std::string name(import::source_type_name(type));
-    if (type == SourceType::png) {
-        const std::pair<bool, const char*> text_only[] = {
-            {o.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.width.has_value(), "--width"},
-            {!o.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},
-            {o.ice, "--ice"},               {o.blink, "--blink"},
-        };
-        for (const auto& [given, option] : text_only)
-            if (given) fail(fmt::format("a graphics screen takes no {}", option));
-    } else if (type == SourceType::raw) {
-        if (o.width) fail("a raw dump takes --columns, not --width");
-    } else if (type == SourceType::ansi || type == SourceType::bin) {
-        if (o.columns) fail(fmt::format("{} art takes --width, not --columns", name));
-    } else if (o.columns || o.width) {
-        fail(fmt::format("{} art sets its own width", name));
+// The option that names a text screen's width, or none.
+const char* width_option(import::TextWidth width) {
+    switch (width) {
+    case import::TextWidth::wrapped: return "--width";
+    case import::TextWidth::exact: return "--columns";
+    case import::TextWidth::own: return nullptr;
     }
+    return nullptr;
 }
 
-// The dump is the screen exactly: its columns and rows, nothing padded.
-writer::StoredScreen raw_screen(std::span<const u8> bytes, const MakeOptions& o) {
-    const u16 columns = o.columns.value_or(RAW_COLUMNS);
-    const u16 rows = o.rows.value_or(RAW_ROWS);
-    const std::size_t expected = 2u * columns * rows;
-    if (bytes.size() != expected)
-        fail(fmt::format("{} bytes, but {} x {} text needs {} (character/attribute pairs)", bytes.size(), columns,
-                         rows, expected));
-    writer::StoredScreen screen =
-        writer::text_screen(columns, rows, std::vector<u8>(bytes.begin(), bytes.end()), COLOUR_TEXT_MODE);
-    screen.vesa_mode = viewer::vbe_text_mode(columns, rows);
-    return screen;
-}
-
-bool has_bright_background(const writer::StoredScreen& screen) {
-    if (screen.screen_type != viewer::SCREEN_TEXT) return false;
-    const std::size_t width = screen.row_bytes;
-    for (std::size_t row = 0; row < screen.rows; ++row)
-        for (std::size_t column = 0; column < width; ++column)
-            if (screen.rows_data[(2 * row + 1) * width + column] & 0x80) return true;
-    return false;
+// Options that the kind of source cannot take.
+void check_options(const import::SourceFormat& format, const MakeOptions& o) {
+    const std::pair<bool, const char*> text_options[] = {
+        {o.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.width.has_value(), "--width"},
+        {!o.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},
+        {o.ice, "--ice"},               {o.blink, "--blink"},
+    };
+    if (format.graphics) {
+        for (const auto& [given, option] : text_options)
+            if (given) fail(fmt::format("{} takes no {}", format.what, option));
+        return;
+    }
+    const char* const taken = width_option(format.width);
+    const std::pair<bool, const char*> widths[] = {{o.columns.has_value(), "--columns"},
+                                                   {o.width.has_value(), "--width"}};
+    for (const auto& [given, option] : widths) {
+        if (!given || (taken && std::string_view(option) == taken)) continue;
+        if (taken) fail(fmt::format("{} takes {}, not {}", format.what, taken, option));
+        fail(fmt::format("{} sets its own width", format.what));
+    }
 }
 
 void set_mode(writer::StoredScreen& screen, const MakeOptions& o) {
@@ -110,18 +84,11 @@ void set_mode(writer::StoredScreen& screen, const MakeOptions& o) {
 MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std::optional<import::ArtFont>& font) {
     if (bytes.empty()) fail("the file is empty");
     const import::SourceType type = source_type(o, bytes);
-    check_options(type, o);
-    MadeScreen made;
-    if (type == import::SourceType::raw) {
-        made.screen = raw_screen(bytes, o);
-        if (font) use_font(made.screen, *font);
-    } else {
-        const std::string name = std::filesystem::path(o.source).filename().string();
-        import::ImportedScreen imported = import::import_bytes(name, bytes, {type, o.width, o.rows, font});
-        made.screen = std::move(imported.screen);
-        made.blinks = imported.needs_blink_off;
-    }
-    if (o.ice) made.blinks = has_bright_background(made.screen);
+    check_options(import::source_format(type), o);
+    const std::optional<u16> width = o.columns ? o.columns : o.width;
+    import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
+    MadeScreen made{std::move(imported.screen), imported.needs_blink_off};
+    if (o.ice) made.blinks = import::has_bright_background(made.screen);
     if (o.blink) made.blinks = false;
     set_mode(made.screen, o);
     return made;
@@ -133,8 +100,7 @@ MadeScreen make_screen(const MakeOptions& o) {
     const std::optional<import::ArtFont> font = o.font.empty() ? std::nullopt : std::optional(load_font(o.font));
     const std::optional<import::Palette16> palette = o.palette.empty() ? std::nullopt : palette_option(o.palette);
     const std::string& path = o.source_path();
-    const std::vector<u8> bytes = writer::read_file_bytes(path);
-    MadeScreen made = naming(path, [&] { return screen_of(o, bytes, font); });
+    MadeScreen made = files::naming(path, [&] { return screen_of(o, files::read_file(path), font); });
     if (!o.palette.empty()) use_palette(made.screen, palette);
     complete_block(made.screen);
     return made;

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "writer/file_io.h"
-
 namespace cli {
 namespace {
 
@@ -29,11 +27,11 @@ void write_standard_output(std::span<const u8> bytes) {
 
 bool is_standard_output(const std::string& path) { return path == "-"; }
 
-void write_output(const std::string& path, std::span<const u8> bytes) {
+void write_output(const std::string& path, std::span<const u8> bytes, files::Sync sync) {
     if (is_standard_output(path))
         write_standard_output(bytes);
     else
-        writer::write_screen_file(path, bytes);
+        files::write_file(path, bytes, sync);
 }
 
 std::FILE* report_stream(const std::string& output) { return is_standard_output(output) ? stderr : stdout; }

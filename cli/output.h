@@ -5,14 +5,15 @@
 #include <span>
 #include <string>
 
+#include "files/whole_file.h"
 #include "platform/types.h"
 
 namespace cli {
 
 bool is_standard_output(const std::string& path);
 
-// A path is written whole or not at all (temporary file and rename).
-void write_output(const std::string& path, std::span<const u8> bytes);
+// A path is written whole or not at all, as files::write_file writes it.
+void write_output(const std::string& path, std::span<const u8> bytes, files::Sync sync);
 
 // Reports go to standard error when standard output carries the file.
 std::FILE* report_stream(const std::string& output);

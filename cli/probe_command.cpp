@@ -3,17 +3,15 @@
 #include <fmt/core.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "adapter/entry_state.h"
 #include "cli/commands.h"
 #include "cli/numbers.h"
-#include "sim/machine.h"
-#include "sim/native_run.h"
-#include "record/viewer_state.h"
-#include "record/screen_header.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
+#include "sim/screen_file_run.h"
 #include "writer/screen_file.h"
 #include "writer/stored_screen.h"
 
@@ -64,17 +62,13 @@ sim::VideoConfig video_config(const ProbeOptions& o) {
 }
 
 std::vector<u8> screen_bytes(const ProbeOptions& o) {
-    if (!o.file.empty()) return writer::read_file_bytes(o.file);
+    if (!o.file.empty()) return files::read_file(o.file);
     std::vector<u8> cells;
     for (int cell = 0; cell < 80 * 25; ++cell) {
         cells.push_back(' ');
         cells.push_back(0x07);
     }
     return writer::build_screen_file(writer::text_screen(80, 25, cells));
-}
-
-template <class T> T& in_viewer_segment(sim::Machine& machine, u16 offset) {
-    return *reinterpret_cast<T*>(machine.memory().data(sim::linear_address(machine.viewer_segment(), offset)));
 }
 
 void print_hex(std::string_view name, u32 value) { fmt::print("{} {:X}h\n", name, value); }
@@ -117,12 +111,11 @@ void run_probe(const ProbeOptions& o) {
         config.resident_tool.bx = static_cast<u16>(parse_number(o.tool_bx, "tool BX"));
         config.resident_tool.cx = static_cast<u16>(parse_number(o.tool_cx, "tool CX"));
     }
-    sim::Machine machine(config);
-    machine.load(screen_bytes(o), "");
-    auto& header = in_viewer_segment<viewer::ScreenHeader>(machine, viewer::HEADER_OFFSET);
-    if (!o.vesa_mode.empty()) header.vesa_mode = static_cast<u16>(parse_number(o.vesa_mode, "VESA mode"));
-    sim::run_as_viewer(machine, [] { viewer::capture_entry_state(); });
-    print_record(in_viewer_segment<viewer::ViewerState>(machine, viewer::STATE_OFFSET), header);
+    const std::vector<u8> file = screen_bytes(o);
+    std::optional<u16> vesa_mode;
+    if (!o.vesa_mode.empty()) vesa_mode = static_cast<u16>(parse_number(o.vesa_mode, "VESA mode"));
+    const sim::EntryCapture entry = sim::capture_entry(file, config, vesa_mode);
+    print_record(entry.state, entry.header);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,15 +18,13 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
+#include "files/whole_file.h"
 #include "import/import_art.h"
-#include "sim/key_feeder.h"
-#include "sim/machine.h"
-#include "sim/video/rom_fonts.h"
-#include "writer/file_io.h"
 #include "render/png.h"
-#include "writer/file_io.h"
+#include "sim/screen_file_run.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -41,26 +38,29 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
   vitrine render examples/wide132.bin -o wide.png --adapter svga
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
-  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4
+  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
 
-Each FILE is a screen file or art that make reads (ANSI, BIN, XBin, ADF,
-PNG), which is made into a screen file first. The screen file runs on a
-simulated PC with no options, and the picture is what its monitor shows
-when the viewer waits for a key: a text screen in the adapter's font and
-colours (attribute bit 7 as blinking text, shown in its on phase), CGA or
-Hercules graphics. Art taller than the screen shows its first screen, as
-the viewer does (25 rows, or the 28, 43 or 50 that hold it). A screen the
-adapter cannot show is refused with the viewer's message, as on a real PC:
-Hercules graphics need --adapter hercules; 132 columns need svga, and get
-the plain 80-column mode on a vga.
+// The width that the paragraphs of this help are set in.
+constexpr std::size_t HELP_WIDTH = 75;
 
-With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
+constexpr const char* WHAT_IS_SHOWN =
+    "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
+    "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
+    "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
+    "phase), CGA or Hercules graphics. Art taller than the screen shows its first screen, as the viewer does (25 "
+    "rows, or the 28, 43 or 50 that hold it). A screen the adapter cannot show is refused with the viewer's "
+    "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
+    "80-column mode on a vga.";
+
+constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
 is a folder, made if missing, and FILE gives NAME.png there. A file that
 fails is reported on standard error, one line each, and the others are
 still rendered; the exit status is then 1.)";
 
-constexpr u8 REFUSED = 255;
-constexpr std::uintmax_t LARGEST_INPUT = 16u << 20;  // as make reads art
+std::string help_text() {
+    return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
+                       wrapped(fmt::format(WHAT_IS_SHOWN, import::detected_titles()), HELP_WIDTH), OUTPUTS);
+}
 
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
@@ -85,15 +85,10 @@ struct ScreenFile {
 
 // A screen file as it is, art made into one.
 ScreenFile screen_file_of(const std::string& path) {
-    std::error_code error;
-    if (fs::file_size(path, error) > LARGEST_INPUT && !error) throw std::runtime_error("it is larger than 16 MiB");
-    std::vector<u8> bytes = writer::read_file_bytes(path);
-    try {
-        writer::read_screen_file(bytes);
+    std::vector<u8> bytes = files::read_file(path);
+    if (writer::is_mz_executable(bytes)) {
+        check_screen_file(bytes);
         return {std::move(bytes), dos_program_path(path, false)};
-    } catch (const writer::ScreenFileError& e) {
-        if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z')
-            throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
     }
     const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
     return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
@@ -101,26 +96,20 @@ ScreenFile screen_file_of(const std::string& path) {
 
 // The monitor when the viewer first waits; a key then ends the run.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& adapter) {
-    sim::MachineConfig config;
-    config.video = sim::video_preset(adapter);
-    sim::Machine machine(config);
-    machine.load(file.bytes, "", file.program_path);
-    std::optional<sim::Snapshot> waiting;
-    sim::feed_keys(machine, {{sim::ENTER_KEY, std::nullopt}}, [&] { waiting = machine.video().snapshot(); });
-    const sim::RunResult result = machine.run();
-    if (result.exit_code == REFUSED && !waiting)
-        throw viewer_refusal(adapter, result.console);
-    if (!waiting) throw std::runtime_error("the viewer ended without waiting for a key");
-    return std::move(*waiting);
+    sim::ScreenFileRun run;
+    run.file = file.bytes;
+    run.program_path = file.program_path;
+    run.machine.video = sim::video_preset(adapter);
+    run.keys = {{sim::ENTER_KEY, std::nullopt}};
+    sim::RunShown shown = sim::run_screen_file(run);
+    if (shown.exit_code == VIEWER_FAILED && !shown.waiting) throw viewer_refusal(adapter, shown.console);
+    if (!shown.waiting) throw std::runtime_error("the viewer ended without waiting for a key");
+    return std::move(*shown.waiting);
 }
 
 std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o) {
     const sim::Snapshot shown = shown_while_waiting(screen_file_of(input), o.adapter);
-    render::RenderOptions look;
-    look.rom_font = sim::rom_font(shown.char_height);
-    const render::IndexedImage picture = render::render_indexed(shown, look);
-    if (o.scale == 1 && !o.aspect) return render::encode_png(picture);
-    return render::encode_png(render::resized(picture, render::PngOptions{o.scale, o.aspect}));
+    return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
 }
 
 // One output per input; two inputs of the same name would overwrite each
@@ -173,16 +162,17 @@ private:
     bool shown_;
 };
 
+// The line that reports the job's failure, or nothing.
 std::string rendered(const Job& job, const RenderCommandOptions& o) {
-    if (!job.problem.empty()) return fmt::format("{}: {}", job.input, job.problem);
     try {
-        writer::write_file_whole(job.output, png_of(job.input, o), writer::Sync::no);
-        return {};
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        // File errors name the file already.
-        return what.starts_with(job.input) ? what : fmt::format("{}: {}", job.input, what);
+        files::naming(job.input, [&] {
+            if (!job.problem.empty()) throw std::runtime_error(job.problem);
+            files::write_file(job.output, png_of(job.input, o), files::Sync::no);
+        });
+    } catch (const files::FileError& e) {
+        return e.what();
     }
+    return {};
 }
 
 void make_folder(const std::string& path) {
@@ -220,7 +210,7 @@ void add_render_command(CLI::App& app) {
     auto options = std::make_shared<RenderCommandOptions>();
     CLI::App* render = app.add_subcommand(
         "render", "Render screen files and art as PNG pictures of what the monitor shows while the viewer waits.");
-    render->add_option("FILE", options->inputs, "Screen files, or art: ANSI, BIN, XBin, ADF, PNG")
+    render->add_option("FILE", options->inputs, "Screen files, or art: " + import::detected_titles())
         ->type_name("")
         ->required();
     render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
@@ -238,7 +228,7 @@ void add_render_command(CLI::App& app) {
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
-    render->footer(help_footer(EXAMPLES));
+    render->footer(help_footer(help_text()));
     render->callback([options] { run_render(*options); });
 }
 

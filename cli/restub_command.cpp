@@ -3,14 +3,13 @@
 #include <fmt/core.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/made_report.h"
 #include "cli/output.h"
 #include "cli/stored_block.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -32,20 +31,16 @@ struct RestubOptions {
 };
 
 void run_restub(const RestubOptions& o) {
-    const std::vector<u8> old_file = writer::read_file_bytes(o.input);
-    std::vector<u8> file;
     bool colours_supplied = false;
-    try {
-        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(old_file));
+    const std::vector<u8> file = files::naming(o.input, [&] {
+        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(files::read_file(o.input)));
         colours_supplied = complete_block(screen);
-        file = writer::build_screen_file(screen);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(fmt::format("{}: {}", o.input, e.what()));
-    }
+        return writer::build_screen_file(screen);
+    });
     if (colours_supplied)
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
                    o.input);
-    write_output(o.output, file);
+    write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
 

@@ -10,13 +10,10 @@
 #include "cli/commands.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
-#include "sim/key_feeder.h"
-#include "sim/machine.h"
-#include "sim/run_error.h"
+#include "files/whole_file.h"
 #include "render/json.h"
 #include "render/terminal.h"
-#include "writer/file_io.h"
-#include "writer/screen_file_reader.h"
+#include "sim/screen_file_run.h"
 
 namespace cli {
 
@@ -58,7 +55,7 @@ std::string command_tail(const std::vector<std::string>& options) {
 
 void write_text(const std::string& path, const std::string& text) {
     if (path.empty()) return;
-    writer::write_screen_file(path, std::vector<u8>(text.begin(), text.end()));
+    files::write_file(path, std::vector<u8>(text.begin(), text.end()), files::Sync::no);
 }
 
 std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
@@ -66,52 +63,39 @@ std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
 }
 
 int run_show(const ShowOptions& options) {
-    std::vector<u8> bytes = writer::read_file_bytes(options.file);
-    try {
-        writer::read_screen_file(bytes);
-    } catch (const writer::ScreenFileError& e) {
-        throw std::runtime_error(options.file + ": not a screen file: " + e.what());
-    }
-    sim::MachineConfig config;
-    config.video = sim::video_preset(options.adapter);
-    sim::Machine machine(config);
-    machine.load(bytes, command_tail(options.viewer_options), dos_program_path(options.file));
+    const std::vector<u8> bytes = files::read_file(options.file);
+    files::naming(options.file, [&] { check_screen_file(bytes); });
+    sim::ScreenFileRun run;
+    run.file = bytes;
+    run.command_tail = command_tail(options.viewer_options);
+    run.program_path = dos_program_path(options.file);
+    run.machine.video = sim::video_preset(options.adapter);
+    run.keys = sim::parse_key_script(options.keys.value_or(""));
 
-    bool interactive = !options.keys && is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
-    std::optional<sim::Snapshot> waiting;
+    const bool interactive = !options.keys && is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
     std::string drawing;
-    auto draw = [&] {
-        waiting = machine.video().snapshot();
-        render::TerminalSize fallback{waiting->kind == sim::ScreenKind::text ? waiting->columns : 80u,
-                                      waiting->kind == sim::ScreenKind::text ? waiting->rows : 25u};
-        drawing = render::terminal_view(*waiting, terminal_size(fallback));
+    run.on_wait = [&](const sim::Snapshot& waiting) {
+        const bool text = waiting.kind == sim::ScreenKind::text;
+        drawing = render::terminal_view(waiting, terminal_size({text ? waiting.columns : 80u, text ? waiting.rows : 25u}));
         if (interactive) fmt::print("\x1b[2J{}", drawing);
         std::fflush(stdout);
     };
     std::optional<TerminalSession> session;
-    sim::feed_keys(machine, sim::parse_key_script(options.keys.value_or("")), draw);
     if (interactive) {
         session.emplace();
-        session->attach(machine);
+        run.live = [&session](sim::Machine& machine) { session->attach(machine); };
     }
-
-    sim::RunResult result;
-    try {
-        result = machine.run();
-    } catch (const sim::RunError& e) {
-        session.reset();
-        throw std::runtime_error(options.file + ": " + e.what());
-    }
+    const sim::RunShown shown = files::naming(options.file, [&] { return sim::run_screen_file(run); });
     session.reset();
     if (!interactive && !drawing.empty()) fmt::print("{}", drawing);
     if (!drawing.empty()) fmt::print("\r\n");
-    std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    std::fwrite(shown.console.data(), 1, shown.console.size(), stdout);
     std::fflush(stdout);
 
-    write_text(options.snapshot_path, json_or_null(waiting));
-    write_text(options.after_path, json_or_null(machine.video().snapshot()));
-    write_text(options.trace_path, machine.trace().to_string());
-    return result.exit_code;
+    write_text(options.snapshot_path, json_or_null(shown.waiting));
+    write_text(options.after_path, render::snapshot_json(shown.after) + "\n");
+    write_text(options.trace_path, shown.trace.to_string());
+    return shown.exit_code;
 }
 
 }  // namespace

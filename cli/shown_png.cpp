@@ -1,17 +1,13 @@
 #include "cli/shown_png.h"
 
-#include <string>
-
 #include "cli/simulated_run.h"
-#include "sim/machine.h"
-#include "sim/video/rom_fonts.h"
-#include "render/png.h"
 #include "record/screen_header.h"
+#include "render/png.h"
+#include "sim/screen_file_run.h"
+#include "sim/video/rom_fonts.h"
 
 namespace cli {
 namespace {
-
-constexpr u8 REFUSED = 255;
 
 // The display that shows the screen as stored: Hercules graphics on a
 // Hercules card, 132 columns with VBE, monochrome text on a monochrome VGA.
@@ -24,18 +20,20 @@ const char* preset_for(const writer::ScreenFileInfo& info) {
 
 }  // namespace
 
+render::RenderOptions monitor_look(const sim::Snapshot& shown) {
+    render::RenderOptions look;
+    look.rom_font = sim::rom_font(shown.char_height);
+    return look;
+}
+
 std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
-    sim::MachineConfig config;
-    config.video = sim::video_preset(preset_for(info));
-    sim::Machine machine(config);
-    machine.load(file, " /N");
-    const sim::RunResult result = machine.run();
-    if (result.exit_code == REFUSED)
-        throw viewer_refusal(preset_for(info), result.console);
-    const sim::Snapshot snapshot = machine.video().snapshot();
-    render::RenderOptions options;
-    options.rom_font = sim::rom_font(snapshot.char_height);
-    return render::encode_png(render::render_image(snapshot, options));
+    sim::ScreenFileRun run;
+    run.file = file;
+    run.command_tail = " /N";
+    run.machine.video = sim::video_preset(preset_for(info));
+    const sim::RunShown shown = sim::run_screen_file(run);
+    if (shown.exit_code == VIEWER_FAILED) throw viewer_refusal(preset_for(info), shown.console);
+    return render::encode_png(render::render_image(shown.after, monitor_look(shown.after)));
 }
 
 }  // namespace cli

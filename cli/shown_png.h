@@ -1,16 +1,23 @@
 #pragma once
-// A screen file as a monitor shows it: its viewer run with /N on the
-// simulated PC that suits the screen, the picture it leaves taken as PNG.
+// Pictures, as PNG, of what the monitor of a simulated PC shows.
 
 #include <span>
 #include <vector>
 
 #include "platform/types.h"
+#include "render/render.h"
+#include "sim/video/snapshot.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
 
-// Throws std::runtime_error with one line when the viewer refuses the screen.
+// How the monitor draws what it shows: text in the font plane's font, else
+// in the video ROM's.
+render::RenderOptions monitor_look(const sim::Snapshot& shown);
+
+// A screen file as a monitor shows it: its viewer run with /N on the
+// simulated PC that suits the screen, the picture it leaves. Throws
+// std::runtime_error with one line when the viewer refuses the screen.
 std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info);
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "writer/screen_file_reader.h"
+
 namespace cli {
 
 namespace {
@@ -21,6 +23,14 @@ std::string one_line(const std::string& console) {
 }
 
 }  // namespace
+
+void check_screen_file(std::span<const u8> file) {
+    try {
+        writer::read_screen_file(file);
+    } catch (const writer::ScreenFileError& e) {
+        throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
+    }
+}
 
 std::string dos_program_path(const std::string& file, bool as_screen_file) {
     const std::filesystem::path path(file);

@@ -1,11 +1,21 @@
 #pragma once
-// What the commands that run a screen file on a simulated PC share: the name
-// DOS gives the program, and the viewer's refusal as one line.
+// What the commands that run a screen file on a simulated PC share: the
+// check that it is one, the name DOS gives the program, and the viewer's
+// refusal as one line.
 
+#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "platform/types.h"
+
 namespace cli {
+
+// The viewer's exit code for Ctrl-C and for every error, refusals included.
+constexpr u8 VIEWER_FAILED = 255;
+
+// Refuses bytes that do not hold a screen file, with the reader's reason.
+void check_screen_file(std::span<const u8> file);
 
 // "C:\" and the file's name as DOS would list it: upper case, 8.3. Art is
 // named as the screen file that make would write of it.

@@ -1,8 +1,8 @@
 #include "import/adf.h"
 
 #include "import/error.h"
-#include "import/palettes.h"
 #include "import/sauce.h"
+#include "record/bios_colours.h"
 
 namespace import {
 
@@ -18,7 +18,7 @@ constexpr u16 ADF_WIDTH = 80;
 Palette16 text_colours(const u8* dac) {
     Palette16 palette;
     for (std::size_t i = 0; i < 16; ++i) {
-        const u8* entry = dac + 3 * BIOS_PALETTE_REGISTERS[i];
+        const u8* entry = dac + 3 * viewer::BIOS_PALETTE_REGISTERS[i];
         palette[i] = {static_cast<u8>(entry[0] & 0x3F), static_cast<u8>(entry[1] & 0x3F),
                       static_cast<u8>(entry[2] & 0x3F)};
     }

@@ -21,6 +21,4 @@ TextArt read_bin(std::span<const u8> bytes, std::optional<u16> width) {
     return art;
 }
 
-TextArt read_raw(std::span<const u8> bytes, u16 width) { return art_from_pairs(bytes, width, "dump"); }
-
 }  // namespace import

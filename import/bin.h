@@ -12,7 +12,4 @@ namespace import {
 // letter spacing and font name from SAUCE.
 TextArt read_bin(std::span<const u8> bytes, std::optional<u16> width = {});
 
-// A dump of text video memory, `width` columns wide, without SAUCE.
-TextArt read_raw(std::span<const u8> bytes, u16 width = 80);
-
 }  // namespace import

@@ -1,42 +1,16 @@
 #include "import/detect.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <utility>
 
-#include "import/error.h"
 #include "import/sauce.h"
+#include "writer/xbin_header.h"
 
 namespace import {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, SourceType>, 6> NAMES = {{
-    {"ansi", SourceType::ansi},
-    {"bin", SourceType::bin},
-    {"xbin", SourceType::xbin},
-    {"adf", SourceType::adf},
-    {"raw", SourceType::raw},
-    {"png", SourceType::png},
-}};
-
-constexpr std::array<std::pair<std::string_view, SourceType>, 10> EXTENSIONS = {{
-    {".ans", SourceType::ansi},
-    {".asc", SourceType::ansi},
-    {".txt", SourceType::ansi},
-    {".nfo", SourceType::ansi},
-    {".diz", SourceType::ansi},
-    {".bin", SourceType::bin},
-    {".xb", SourceType::xbin},
-    {".xbin", SourceType::xbin},
-    {".adf", SourceType::adf},
-    {".png", SourceType::png},
-}};
 
 bool starts_with(std::span<const u8> bytes, std::string_view text) {
     return bytes.size() >= text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
@@ -44,7 +18,7 @@ bool starts_with(std::span<const u8> bytes, std::string_view text) {
 
 std::optional<SourceType> by_content(std::span<const u8> bytes) {
     if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) return SourceType::png;
-    if (starts_with(bytes, "XBIN\x1A")) return SourceType::xbin;
+    if (starts_with(bytes, writer::XBIN_SIGNATURE)) return SourceType::xbin;
     const std::optional<Sauce> sauce = split_sauce(bytes).sauce;
     if (!sauce) return std::nullopt;
     if (sauce->describes_text()) return SourceType::ansi;
@@ -60,24 +34,13 @@ std::optional<SourceType> by_extension(std::string_view file_name) {
     std::string extension(file_name.substr(dot));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& [known, type] : EXTENSIONS)
-        if (extension == known) return type;
+    for (const SourceFormat& format : SOURCE_FORMATS)
+        for (std::string_view known : format.extensions)
+            if (!known.empty() && extension == known) return format.type;
     return std::nullopt;
 }
 
 }  // namespace
-
-std::string_view source_type_name(SourceType type) {
-    for (const auto& [name, known] : NAMES)
-        if (known == type) return name;
-    return {};
-}
-
-SourceType parse_source_type(std::string_view name) {
-    for (const auto& [known, type] : NAMES)
-        if (name == known) return type;
-    fail(fmt::format("unknown art type \"{}\": ansi, bin, xbin, adf, raw or png", name));
-}
 
 std::optional<SourceType> detect_source_type(std::string_view file_name, std::span<const u8> bytes) {
     if (std::optional<SourceType> type = by_content(bytes)) return type;

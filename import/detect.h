@@ -7,15 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/types.h"
+#include "import/source_types.h"
 
 namespace import {
-
-enum class SourceType : u8 { ansi, bin, xbin, adf, raw, png };
-
-// "ansi", "bin", "xbin", "adf", "raw", "png".
-std::string_view source_type_name(SourceType type);
-SourceType parse_source_type(std::string_view name);
 
 std::optional<SourceType> detect_source_type(std::string_view file_name, std::span<const u8> bytes);
 

@@ -1,7 +1,6 @@
 #pragma once
 // One call from a file of art to a stored screen.
 
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,14 +14,11 @@ namespace import {
 struct ImportOptions {
     std::optional<SourceType> type = {};  // else detected
     std::optional<u16> width = {};        // text columns of ANSI, BIN and raw dumps
-    std::optional<u16> rows = {};         // text rows of the screen, else chosen
+    std::optional<u16> rows = {};         // text rows of the screen, else chosen (25 for raw dumps)
     std::optional<ArtFont> font = {};     // replaces the text art's font
 };
 
 // `name` is the file's name, for detection by extension.
 ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options = {});
-
-// Reads the file (at most 16 MiB) and imports it. Messages name the file.
-ImportedScreen import_file(const std::filesystem::path& path, const ImportOptions& options = {});
 
 }  // namespace import

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 #include <png.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "import/error.h"
-#include "import/palettes.h"
+#include "record/bios_colours.h"
 
 namespace import {
 
@@ -46,9 +47,21 @@ Rgba decode(std::span<const u8> bytes) {
     return rgba;
 }
 
+// The 16 CGA colours as the monitor shows them, 0xRRGGBB.
+constexpr std::array<u32, 16> cga_monitor_colours() {
+    std::array<u32, 16> colours{};
+    for (u8 i = 0; i < 16; ++i) {
+        const viewer::DacColour c = viewer::cga_colour(i);
+        colours[i] = u32{viewer::dac_intensity(c.r)} << 16 | u32{viewer::dac_intensity(c.g)} << 8 |
+                     viewer::dac_intensity(c.b);
+    }
+    return colours;
+}
+constexpr std::array<u32, 16> CGA_MONITOR_COLOURS = cga_monitor_colours();
+
 std::optional<u8> cga_colour_number(u32 colour) {
     for (u8 i = 0; i < 16; ++i)
-        if (CGA_COLOURS[i] == colour) return i;
+        if (CGA_MONITOR_COLOURS[i] == colour) return i;
     return std::nullopt;
 }
 
@@ -59,7 +72,10 @@ struct CgaChoice {
     bool palette1, high;
     u8 background;
     static CgaChoice numbered(unsigned n) { return {n < 32, (n / 16) % 2 == 0, static_cast<u8>(n % 16)}; }
-    std::array<u8, 3> foreground() const { return cga_palette(palette1, high); }
+    std::array<u8, 3> foreground() const {
+        const viewer::CgaForeground fg = viewer::cga_foreground(palette1, false, high);
+        return {fg.colours[0], fg.colours[1], fg.colours[2]};
+    }
     u8 colour_select() const { return static_cast<u8>(background | (high ? 0x10 : 0) | (palette1 ? 0x20 : 0)); }
 };
 

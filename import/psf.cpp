@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/cp437.h"
+#include "charset/cp437.h"
 #include "import/error.h"
 #include "import/gunzip.h"
 #include "record/sizes.h"
@@ -118,7 +118,7 @@ ArtFont text_font(const PsfFont& font) {
     ArtFont art{font.height, std::vector<u8>(256 * h)};
     for (std::size_t code = 0; code < 256; ++code) {
         // 00h is no character: only a glyph the font gives U+0000 goes there.
-        const char32_t unicode = code == 0 ? U'\0' : render::cp437_unicode(static_cast<u8>(code));
+        const char32_t unicode = code == 0 ? U'\0' : charset::cp437_unicode(static_cast<u8>(code));
         for (std::size_t glyph = 0; glyph < font.unicode.size(); ++glyph) {
             const auto& chars = font.unicode[glyph];
             if (std::find(chars.begin(), chars.end(), unicode) == chars.end()) continue;

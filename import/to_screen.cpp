@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "import/error.h"
 #include "import/palettes.h"
 #include "record/row_layout.h"
 #include "record/text_modes.h"
+#include "record/bios_colours.h"
 
 namespace import {
 
@@ -50,12 +52,6 @@ std::vector<u8> screen_cells(const TextArt& art, u16 columns, u16 rows) {
     return cells;
 }
 
-bool uses_bright_background(const TextArt& art) {
-    for (std::size_t i = 1; i < art.cells.size(); i += 2)
-        if (art.cells[i] & 0x80) return true;
-    return false;
-}
-
 writer::FontSets font_sets(const ArtFont& font) {
     if (font.count() < 256) fail(fmt::format("the font has {} characters; a font set has 256", font.count()));
     const std::size_t set_size = 256u * font.height;
@@ -84,15 +80,34 @@ u16 screen_rows(const TextArt& art, u16 columns) {
 
 writer::PaletteImage palette_image(const Palette16& colours) {
     writer::PaletteImage image;
-    std::copy(BIOS_PALETTE_REGISTERS.begin(), BIOS_PALETTE_REGISTERS.end(), image.attribute.begin());
+    std::copy(std::begin(viewer::BIOS_PALETTE_REGISTERS), std::end(viewer::BIOS_PALETTE_REGISTERS),
+              image.attribute.begin());
     auto set_dac = [&image](std::size_t entry, Rgb colour) {
         image.dac[3 * entry] = colour.r;
         image.dac[3 * entry + 1] = colour.g;
         image.dac[3 * entry + 2] = colour.b;
     };
     for (u8 entry = 0; entry < 64; ++entry) set_dac(entry, ega_colour(entry));
-    for (std::size_t i = 0; i < 16; ++i) set_dac(BIOS_PALETTE_REGISTERS[i], colours[i]);
+    for (std::size_t i = 0; i < 16; ++i) set_dac(viewer::BIOS_PALETTE_REGISTERS[i], colours[i]);
     return image;
+}
+
+std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16>& colours,
+                                                   const std::optional<ArtFont>& font) {
+    if (!colours && !font) return std::nullopt;
+    writer::FontPaletteBlock block;
+    block.palette = palette_image(colours.value_or(VGA_DEFAULT_PALETTE));
+    if (font) block.fonts = font_sets(*font);
+    return block;
+}
+
+bool has_bright_background(const writer::StoredScreen& screen) {
+    if (screen.screen_type != viewer::SCREEN_TEXT) return false;
+    const std::size_t width = screen.row_bytes;
+    for (std::size_t row = 0; row < screen.rows; ++row)
+        for (std::size_t column = 0; column < width; ++column)
+            if (screen.rows_data[(2 * row + 1) * width + column] & 0x80) return true;
+    return false;
 }
 
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
@@ -105,15 +120,8 @@ ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
                                         columns == 40 ? 1 : 3);
     result.screen.vesa_mode = viewer::vbe_text_mode(columns, screen_height);
     const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
-    if (own_palette || art.font) {
-        // A block always carries a palette: the viewer loads one whenever the
-        // block is there.
-        writer::FontPaletteBlock block;
-        block.palette = palette_image(art.palette.value_or(VGA_DEFAULT_PALETTE));
-        if (art.font) block.fonts = font_sets(*art.font);
-        result.screen.block = block;
-    }
-    result.needs_blink_off = art.ice && uses_bright_background(art);
+    result.screen.block = text_block(own_palette ? art.palette : std::nullopt, art.font);
+    result.needs_blink_off = art.ice && has_bright_background(result.screen);
     return result;
 }
 

@@ -38,4 +38,15 @@ u16 screen_rows(const TextArt& art, u16 columns);
 
 writer::PaletteImage palette_image(const Palette16& colours);
 
+// The font/palette block of a text screen with these colours and this font,
+// or none when it has neither. The viewer loads a palette from a block
+// whenever it is there, so a block with a font has the VGA's own colours
+// unless it is given others.
+std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16>& colours,
+                                                   const std::optional<ArtFont>& font);
+
+// Whether a text screen sets attribute bit 7 anywhere: iCE art's bright
+// backgrounds, which a screen file shows blinking.
+bool has_bright_background(const writer::StoredScreen& screen);
+
 }  // namespace import

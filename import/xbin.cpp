@@ -7,17 +7,17 @@
 #include "import/error.h"
 #include "import/sauce.h"
 #include "record/sizes.h"
+#include "writer/xbin_header.h"
 
 namespace import {
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 11;
-constexpr u8 HAS_PALETTE = 0x01;
-constexpr u8 HAS_FONT = 0x02;
-constexpr u8 COMPRESSED = 0x04;
-constexpr u8 NON_BLINK = 0x08;
-constexpr u8 CHARS_512 = 0x10;
+using writer::XBIN_512_CHARACTERS;
+using writer::XBIN_COMPRESSED;
+using writer::XBIN_FONT;
+using writer::XBIN_NON_BLINK;
+using writer::XBIN_PALETTE;
 
 // The bytes of the file in order, each part checked before it is taken.
 class Reader {
@@ -74,29 +74,32 @@ std::vector<u8> expand(Reader& reader, std::size_t cells) {
 
 TextArt read_xbin(std::span<const u8> bytes) {
     Reader reader(bytes.first(split_sauce(bytes).content_end));
-    std::span<const u8> header = reader.take(HEADER_SIZE, "header");
-    if (std::memcmp(header.data(), "XBIN\x1A", 5) != 0) fail("the file is not XBin: it does not begin with \"XBIN\"");
+    std::span<const u8> header = reader.take(writer::XBIN_HEADER_SIZE, "header");
+    if (std::memcmp(header.data(), writer::XBIN_SIGNATURE.data(), writer::XBIN_SIGNATURE.size()) != 0)
+        fail("the file is not XBin: it does not begin with \"XBIN\"");
     const unsigned width = header[5] | header[6] << 8;
     const unsigned height = header[7] | header[8] << 8;
     const u8 font_height = header[9];
     const u8 flags = header[10];
     if (width == 0 || height == 0) fail(fmt::format("the XBin image is {} x {}: it holds no cells", width, height));
     check_art_width(width);
-    if ((flags & CHARS_512) && !(flags & HAS_FONT)) fail("the XBin file asks for 512 characters but has no font");
-    if ((flags & HAS_FONT) && (font_height == 0 || font_height > viewer::MAX_FONT_HEIGHT))
+    if ((flags & XBIN_512_CHARACTERS) && !(flags & XBIN_FONT))
+        fail("the XBin file asks for 512 characters but has no font");
+    if ((flags & XBIN_FONT) && (font_height == 0 || font_height > viewer::MAX_FONT_HEIGHT))
         fail(fmt::format("the XBin font is {} lines high; text mode takes 1 to {}", font_height, viewer::MAX_FONT_HEIGHT));
 
     TextArt art;
     art.width = static_cast<u16>(width);
     art.height = static_cast<u16>(height);
-    art.ice = flags & NON_BLINK;
-    if (flags & HAS_PALETTE) art.palette = read_palette(reader.take(48, "palette"));
-    if (flags & HAS_FONT) {
-        std::span<const u8> glyphs = reader.take(font_height * ((flags & CHARS_512) ? 512u : 256u), "font");
+    art.ice = flags & XBIN_NON_BLINK;
+    if (flags & XBIN_PALETTE) art.palette = read_palette(reader.take(48, "palette"));
+    if (flags & XBIN_FONT) {
+        const unsigned characters = (flags & XBIN_512_CHARACTERS) ? 512 : 256;
+        std::span<const u8> glyphs = reader.take(font_height * characters, "font");
         art.font = ArtFont{font_height, std::vector<u8>(glyphs.begin(), glyphs.end())};
     }
     const std::size_t cells = std::size_t{width} * height;
-    if (flags & COMPRESSED) {
+    if (flags & XBIN_COMPRESSED) {
         art.cells = expand(reader, cells);
     } else {
         std::span<const u8> image = reader.take(2 * cells, "image");

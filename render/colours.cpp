@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "record/bios_colours.h"
+
 namespace render {
 namespace {
 
@@ -10,25 +12,24 @@ constexpr u8 MONO_EMULATION = 0x02;        // attribute mode: underline on monoc
 constexpr u8 EGA_MONO_VIDEO = 0x08;        // palette value bits on a monochrome EGA display
 constexpr u8 EGA_MONO_INTENSITY = 0x10;
 
-// The IBM colour monitor's 16 colours; colour 6 is brown, not dark yellow.
-constexpr std::array<Rgb, 16> CGA_COLOURS = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
-// rgbRGB: the low bits give two thirds, the high bits one third.
-u8 ega_component(u8 value, int primary_bit) {
-    return static_cast<u8>(((value >> primary_bit) & 1) * 0xAA + ((value >> (primary_bit + 3)) & 1) * 0x55);
+// A DAC colour as the monitor shows it.
+constexpr Rgb shown(viewer::DacColour c) {
+    return {viewer::dac_intensity(c.r), viewer::dac_intensity(c.g), viewer::dac_intensity(c.b)};
 }
+
+constexpr std::array<Rgb, 16> cga_colours() {
+    std::array<Rgb, 16> colours{};
+    for (u8 i = 0; i < 16; ++i) colours[i] = shown(viewer::cga_colour(i));
+    return colours;
+}
+constexpr std::array<Rgb, 16> CGA_COLOURS = cga_colours();
 
 Rgb ega_colour(const sim::Snapshot& s, u8 value) {
     if (s.monochrome) {
         if (!(value & EGA_MONO_VIDEO)) return MONO_BLACK;
         return (value & EGA_MONO_INTENSITY) ? MONO_BRIGHT : MONO_NORMAL;
     }
-    return {ega_component(value, 2), ega_component(value, 1), ega_component(value, 0)};
+    return shown(viewer::ega_colour(value));
 }
 
 // The colour select register (bits 7-4 of the DAC index) is not in the
@@ -36,7 +37,7 @@ Rgb ega_colour(const sim::Snapshot& s, u8 value) {
 Rgb vga_colour(const sim::Snapshot& s, u8 value) {
     const u8 entry = (s.attribute_mode & PALETTE_BITS_54) ? (value & 0x0F) : (value & 0x3F);
     const u8* rgb = &s.dac[entry * 3u];
-    return {dac_intensity(rgb[0]), dac_intensity(rgb[1]), dac_intensity(rgb[2])};
+    return shown({rgb[0], rgb[1], rgb[2]});
 }
 
 // IBM's MDA: only the combinations it defines are drawn as such; any other

@@ -15,9 +15,6 @@ Adapter adapter_of(const sim::Snapshot& s);
 // The colour of a 4-bit pixel or attribute value on a CGA, EGA or VGA.
 Rgb colour_of(const sim::Snapshot& s, u8 value);
 
-// A 6-bit DAC intensity as 8 bits, rounded.
-constexpr u8 dac_intensity(u8 value) { return static_cast<u8>(((value & 0x3F) * 255 + 31) / 63); }
-
 // The grey levels of a monochrome monitor.
 inline constexpr Rgb MONO_BLACK{0x00, 0x00, 0x00};
 inline constexpr Rgb MONO_NORMAL{0xAA, 0xAA, 0xAA};

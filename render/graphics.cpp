@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "record/bios_colours.h"
 #include "render/colours.h"
 
 namespace render {
@@ -39,10 +40,7 @@ IndexedImage unpack(const sim::Snapshot& s, unsigned banks, unsigned line_bytes,
     return image;
 }
 
-std::array<u8, 3> cga_foreground_numbers(const sim::Snapshot& s) {
-    if (s.mode == 5) return {3, 4, 7};  // the colour burst off: cyan, red, white
-    return (s.colour_select & CGA_PALETTE1) ? std::array<u8, 3>{3, 5, 7} : std::array<u8, 3>{2, 4, 6};
-}
+constexpr u8 COLOUR_BURST_OFF_MODE = 5;
 
 }  // namespace
 
@@ -51,10 +49,11 @@ std::array<Rgb, 4> cga_pixel_colours(const sim::Snapshot& s) {
         return {colour_of(s, 0), colour_of(s, 1), colour_of(s, 2), colour_of(s, 3)};
     const u8 selected = s.colour_select & CGA_BACKGROUND;
     if (s.columns == 640) return {colour_of(s, 0), colour_of(s, selected), {}, {}};
-    const std::array<u8, 3> numbers = cga_foreground_numbers(s);
-    const u8 intensity = (s.colour_select & CGA_INTENSITY) ? 8 : 0;
-    return {colour_of(s, selected), colour_of(s, numbers[0] | intensity), colour_of(s, numbers[1] | intensity),
-            colour_of(s, numbers[2] | intensity)};
+    const viewer::CgaForeground fg = viewer::cga_foreground(s.colour_select & CGA_PALETTE1,
+                                                            s.mode == COLOUR_BURST_OFF_MODE,
+                                                            s.colour_select & CGA_INTENSITY);
+    return {colour_of(s, selected), colour_of(s, fg.colours[0]), colour_of(s, fg.colours[1]),
+            colour_of(s, fg.colours[2])};
 }
 
 IndexedImage render_cga(const sim::Snapshot& s) {

@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <stdexcept>
-
-#include "writer/file_io.h"
 
 namespace render {
 namespace {
@@ -22,13 +19,6 @@ constexpr int COMPRESSION_LEVEL = 1;
 void check_scale(unsigned scale) {
     if (scale < 1 || scale > MAX_SCALE)
         throw std::runtime_error(fmt::format("the scale must be 1 to {}, not {}", MAX_SCALE, scale));
-}
-
-std::vector<u8> rendered_png(const sim::Snapshot& s, const RenderOptions& render_options,
-                             const PngOptions& png_options) {
-    IndexedImage picture = render_indexed(s, render_options);
-    if (png_options.scale == 1 && !png_options.aspect) return encode_png(picture);
-    return encode_png(resized(picture, png_options));
 }
 
 // libpng's errors end in a longjmp to encode(), whose frame holds nothing
@@ -224,18 +214,11 @@ std::vector<u8> encode_png(const Image& image) {
     return encode_rows(few_colours ? packed_rows(*few_colours) : rgb_rows(image));
 }
 
-void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
-                std::ostream& out) {
-    const std::vector<u8> bytes = rendered_png(s, render_options, png_options);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("the PNG image cannot be written to the output");
-}
-
-void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
-                const std::filesystem::path& path) {
-    if (path == "-") return render_png(s, render_options, png_options, std::cout);
-    writer::write_file_whole(path, rendered_png(s, render_options, png_options), writer::Sync::no);
+std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,
+                             const PngOptions& png_options) {
+    const IndexedImage picture = render_indexed(s, render_options);
+    if (png_options.scale == 1 && !png_options.aspect) return encode_png(picture);
+    return encode_png(resized(picture, png_options));
 }
 
 }  // namespace render

@@ -4,8 +4,6 @@
 // no blur, so pixel edges stay sharp; rows repeat unevenly where the factor
 // is not whole, as in 640 x 200 -> 640 x 480).
 
-#include <filesystem>
-#include <ostream>
 #include <vector>
 
 #include "render/render.h"
@@ -26,10 +24,8 @@ IndexedImage resized(const IndexedImage& image, const PngOptions& options);
 std::vector<u8> encode_png(const Image& image);
 std::vector<u8> encode_png(const IndexedImage& image);
 
-void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
-                std::ostream& out);
-// To a file, replaced whole; "-" is standard output.
-void render_png(const sim::Snapshot& s, const RenderOptions& render_options, const PngOptions& png_options,
-                const std::filesystem::path& path);
+// What the monitor shows, as the options draw and size it.
+std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,
+                             const PngOptions& png_options = {});
 
 }  // namespace render

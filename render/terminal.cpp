@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "charset/cp437.h"
 #include "render/colours.h"
-#include "render/cp437.h"
 
 namespace render {
 namespace {
@@ -91,7 +91,8 @@ std::string text_view(const sim::Snapshot& s, TerminalSize size) {
         for (unsigned column = 0; column < columns; ++column) {
             const unsigned offset = s.display_start + 2 * (row * s.columns + column);
             const u8 character = s.video[offset % sim::Snapshot::VIDEO_BYTES];
-            frame.cell(cell_look(s, s.video[(offset + 1) % sim::Snapshot::VIDEO_BYTES]), cp437_unicode(character));
+            frame.cell(cell_look(s, s.video[(offset + 1) % sim::Snapshot::VIDEO_BYTES]),
+                       charset::cp437_unicode(character));
         }
     }
     return frame.finish();

@@ -4,13 +4,10 @@
 
 #include "writer/bytes.h"
 #include "writer/layout.h"
+#include "writer/xbin_header.h"
 
 namespace writer {
 namespace {
-
-constexpr u8 XBIN_PALETTE = 0x01;
-constexpr u8 XBIN_FONT = 0x02;
-constexpr u8 XBIN_512_CHARACTERS = 0x10;
 
 // What a VGA's BIOS loads for text of these rows on 400 scan lines.
 u8 bios_font_height(u16 rows) { return rows <= 25 ? 16 : rows <= 28 ? 14 : 8; }
@@ -54,7 +51,7 @@ std::vector<u8> xbin_file(const StoredScreen& screen) {
     if (fonts) flags |= XBIN_FONT;
     if (fonts && fonts->set1) flags |= XBIN_512_CHARACTERS;
 
-    std::vector<u8> out = {'X', 'B', 'I', 'N', 0x1A};
+    std::vector<u8> out(XBIN_SIGNATURE.begin(), XBIN_SIGNATURE.end());
     append16(out, screen.row_bytes);
     append16(out, screen.rows);
     out.push_back(fonts ? fonts->height : bios_font_height(screen.rows));

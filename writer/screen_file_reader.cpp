@@ -217,8 +217,10 @@ StoredScreen stored_screen(const ScreenFileInfo& info) {
     return screen;
 }
 
+bool is_mz_executable(std::span<const u8> file) { return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z'; }
+
 ScreenFileInfo read_screen_file(std::span<const u8> file) {
-    if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z') throw ScreenFileError("not an MZ executable");
+    if (!is_mz_executable(file)) throw ScreenFileError("not an MZ executable");
     if (file.size() < BLOCK_FILE_OFFSET)
         throw ScreenFileError(
             fmt::format("shorter than a screen file header ({} of {} bytes)", file.size(), BLOCK_FILE_OFFSET));

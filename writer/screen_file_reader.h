@@ -72,6 +72,10 @@ struct ScreenFileInfo {
     bool data_ends_before_code() const { return code && data_end() <= code->offset; }
 };
 
+// Whether the file begins as every screen file does, with an MZ executable's
+// signature; other bytes are no screen file at all.
+bool is_mz_executable(std::span<const u8> file);
+
 // Throws ScreenFileError.
 ScreenFileInfo read_screen_file(std::span<const u8> file);
 

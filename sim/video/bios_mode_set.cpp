@@ -1,5 +1,6 @@
 // INT 10h function 00h: the mode set of the motherboard BIOS (MDA, Hercules,
 // CGA) and of the EGA/VGA BIOS.
+#include "record/bios_colours.h"
 #include "sim/memory.h"
 #include "sim/video/bios.h"
 #include "sim/video/rom_fonts.h"
@@ -14,8 +15,6 @@ constexpr u8 PALETTE_LOADING_OFF = 0x08;  // 0040:0089h
 constexpr u8 GREY_SUMMING = 0x02;
 constexpr u16 BLANK_CELL = 0x0720;
 
-u8 component(u8 primary, u8 secondary) { return static_cast<u8>(primary * 0x2A + secondary * 0x15); }
-
 // The DAC tables of IBM's VGA BIOS: 64 EGA colours (rgbRGB), 64 CGA colours
 // (IRGB, bit 4 intensity), 64 monochrome levels, and the 256-colour table.
 std::array<u8, 768> dac_table(DacTable table) {
@@ -25,34 +24,21 @@ std::array<u8, 768> dac_table(DacTable table) {
         dac[i * 3 + 1] = g;
         dac[i * 3 + 2] = b;
     };
-    auto cga = [](u8 i, u8& r, u8& g, u8& b) {
-        u8 bright = (i >> 3) & 1;
-        r = component((i >> 2) & 1, bright);
-        g = component((i >> 1) & 1, bright);
-        b = component(i & 1, bright);
-        if (i == 6) g = 0x15;  // brown
-    };
+    auto set_colour = [&set](std::size_t i, viewer::DacColour c) { set(i, c.r, c.g, c.b); };
     for (u8 i = 0; i < 64; ++i) {
-        u8 r = 0, g = 0, b = 0;
         if (table == DacTable::ega) {
-            r = component((i >> 2) & 1, (i >> 5) & 1);
-            g = component((i >> 1) & 1, (i >> 4) & 1);
-            b = component(i & 1, (i >> 3) & 1);
+            set_colour(i, viewer::ega_colour(i));
         } else if (table == DacTable::cga) {
-            cga(static_cast<u8>((i & 7) | ((i >> 1) & 8)), r, g, b);
+            set_colour(i, viewer::cga_colour(static_cast<u8>((i & 7) | ((i >> 1) & 8))));
         } else if (table == DacTable::mono) {
-            r = g = b = component((i >> 3) & 1, (i >> 4) & 1);
+            const u8 level = viewer::dac_level((i >> 3) & 1, (i >> 4) & 1);
+            set(i, level, level, level);
         } else {
             break;
         }
-        set(i, r, g, b);
     }
     if (table != DacTable::vga256) return dac;
-    for (u8 i = 0; i < 16; ++i) {
-        u8 r, g, b;
-        cga(i, r, g, b);
-        set(i, r, g, b);
-    }
+    for (u8 i = 0; i < 16; ++i) set_colour(i, viewer::cga_colour(i));
     constexpr std::array<u8, 16> GREYS = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
                                           0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
     for (std::size_t i = 0; i < 16; ++i) set(16 + i, GREYS[i], GREYS[i], GREYS[i]);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "writer/file_io.h"
+#include "files/whole_file.h"
 
 namespace cli_test {
 
@@ -53,11 +53,11 @@ protected:
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
     std::string file(const std::string& name, const std::vector<u8>& bytes) const {
-        writer::write_screen_file(path(name), bytes);
+        files::write_file(path(name), bytes, files::Sync::no);
         return path(name);
     }
 
-    std::vector<u8> read(const std::string& name) const { return writer::read_file_bytes(path(name)); }
+    std::vector<u8> read(const std::string& name) const { return files::read_file(path(name)); }
 
     fs::path folder_;
 };

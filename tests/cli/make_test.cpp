@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "cli_run.h"
 #include "import/palettes.h"
 #include "import/to_screen.h"
+#include "record/bios_colours.h"
 #include "writer/screen_file_reader.h"
 
 namespace {
@@ -111,7 +113,7 @@ TEST_F(Make, PaletteFilesInBothForms) {
         EXPECT_EQ(r.out, report("P.EXE", "80 x 25 colour text", "03h", "palette")) << palette;
         const writer::StoredScreen s = writer::stored_screen(made("P.EXE"));
         ASSERT_TRUE(s.block && s.block->palette && !s.block->fonts) << palette;
-        EXPECT_EQ(s.block->palette->attribute, import::BIOS_PALETTE_REGISTERS);
+        EXPECT_EQ(s.block->palette->attribute, std::to_array(viewer::BIOS_PALETTE_REGISTERS));
         EXPECT_EQ(s.block->palette->dac[0], 63);
         EXPECT_EQ(s.block->palette->dac[1], 32);
         EXPECT_EQ(s.block->palette->dac[2], 0);

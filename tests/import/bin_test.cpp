@@ -7,16 +7,8 @@ namespace {
 
 using fixtures::cell;
 using fixtures::error_of;
+using fixtures::pairs;
 using fixtures::with_sauce;
-
-std::vector<u8> pairs(std::size_t count) {
-    std::vector<u8> out;
-    for (std::size_t i = 0; i < count; ++i) {
-        out.push_back(static_cast<u8>('A' + i % 26));
-        out.push_back(static_cast<u8>(i));
-    }
-    return out;
-}
 
 TEST(Bin, WidthComesFromOptionThenSauceThen80) {
     const std::vector<u8> image = pairs(160);
@@ -60,18 +52,6 @@ TEST(Bin, RefusesWhatHoldsNoCellsOrIsTooWide) {
               "the BIN file holds no character cells");
     EXPECT_EQ(error_of([] { import::read_bin(with_sauce(pairs(160), {.data_type = 5, .file_type = 80})); }),
               "the art is 160 columns wide; text screens have at most 132");
-}
-
-TEST(Raw, DumpOfTheGivenWidth) {
-    const std::vector<u8> page = pairs(2000);
-    const import::TextArt art = import::read_raw(page);
-    EXPECT_EQ(art.width, 80);
-    EXPECT_EQ(art.height, 25);
-    EXPECT_EQ(art.cells, page);
-    EXPECT_EQ(import::read_raw(page, 40).height, 50);
-    // A dump is not searched for SAUCE.
-    EXPECT_EQ(import::read_raw(with_sauce(pairs(80), {.data_type = 5, .file_type = 20})).width, 80);
-    EXPECT_EQ(error_of([] { import::read_raw({}); }), "the dump holds no character cells");
 }
 
 std::vector<u8> adf_file(std::size_t cells) {

@@ -18,6 +18,16 @@ inline std::vector<u8> bytes(std::string_view text) { return std::vector<u8>(tex
 
 inline void append(std::vector<u8>& to, const std::vector<u8>& more) { to.insert(to.end(), more.begin(), more.end()); }
 
+// Character/attribute pairs that differ: character 'A' + i % 26, attribute i.
+inline std::vector<u8> pairs(std::size_t count) {
+    std::vector<u8> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(static_cast<u8>('A' + i % 26));
+        out.push_back(static_cast<u8>(i));
+    }
+    return out;
+}
+
 struct SauceFields {
     u8 data_type = 1;
     u8 file_type = 1;

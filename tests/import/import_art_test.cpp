@@ -1,10 +1,5 @@
 #include "import/import_art.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "fixtures.h"
 
 namespace {
@@ -94,33 +89,6 @@ TEST(ImportBytes, RefusesWhatCannotBeImported) {
     EXPECT_EQ(error_of([] { import::import_bytes("art.adf", bytes("A"), {.width = 80}); }), "adf art sets its own width");
     EXPECT_EQ(error_of([] { import::import_bytes("a.png", bytes("\x89PNG\r\n\x1a\n"), {.rows = 25}); }),
               "a graphics screen takes neither a row count nor a font");
-}
-
-class ImportFile : public testing::Test {
-protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vitrine-import-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-};
-
-TEST_F(ImportFile, ReadsTheFileAndNamesItInMessages) {
-    const std::filesystem::path art = folder / "art.ans";
-    std::ofstream(art, std::ios::binary) << "\x1b[2;3HX";
-    EXPECT_EQ(import::import_file(art).screen.rows_data[160 + 2], 'X');
-
-    const std::filesystem::path empty = folder / "empty.ans";
-    std::ofstream(empty, std::ios::binary).flush();
-    EXPECT_EQ(error_of([&] { import::import_file(empty); }), empty.string() + ": the file is empty");
-    EXPECT_EQ(error_of([&] { import::import_file(folder / "none.ans"); }),
-              (folder / "none.ans").string() + ": cannot read it: No such file or directory");
-}
-
-TEST_F(ImportFile, RefusesFilesOver16MiB) {
-    const std::filesystem::path big = folder / "big.bin";
-    std::ofstream(big, std::ios::binary).flush();
-    std::filesystem::resize_file(big, (16u << 20) + 1);
-    EXPECT_EQ(error_of([&] { import::import_file(big); }), big.string() + ": it is larger than 16 MiB");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "record/bios_colours.h"
 #include "snapshots.h"
 
 namespace {
@@ -12,7 +13,7 @@ using render::Rgb;
 
 TEST(DacIntensity, ScalesSixBitsToEightRounded) {
     const std::pair<u8, u8> cases[] = {{0, 0}, {1, 4}, {21, 85}, {32, 130}, {42, 170}, {63, 255}, {0x7F, 255}};
-    for (auto [six, eight] : cases) EXPECT_EQ(render::dac_intensity(six), eight) << int{six};
+    for (auto [six, eight] : cases) EXPECT_EQ(viewer::dac_intensity(six), eight) << int{six};
 }
 
 TEST(VgaColours, PaletteRegisterSelectsTheDacEntry) {
@@ -35,8 +36,8 @@ TEST(VgaColours, PaletteBits54TakeTheColourSelectRegisterAsZero) {
     Snapshot s = vga_text(80, 25, 9, 16);
     s.attribute_palette[1] = 0x3A;
     s.attribute_mode |= 0x80;
-    EXPECT_EQ(colour_of(s, 1), (Rgb{render::dac_intensity(0x0A), render::dac_intensity(63 - 0x0A),
-                                    render::dac_intensity(0x05)}));
+    EXPECT_EQ(colour_of(s, 1), (Rgb{viewer::dac_intensity(0x0A), viewer::dac_intensity(63 - 0x0A),
+                                    viewer::dac_intensity(0x05)}));
 }
 
 struct EgaCase {

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "snapshots.h"
@@ -32,11 +29,6 @@ Snapshot colourful_text() {
     return s;
 }
 
-std::vector<u8> file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Png, RoundTripsThePicture) {
     const Snapshot s = colourful_text();
     const Image image = render::render_image(s);
@@ -46,30 +38,13 @@ TEST(Png, RoundTripsThePicture) {
     EXPECT_EQ(back.rgb, image.rgb);
 }
 
-TEST(Png, FileAndStreamHoldTheSameImage) {
+TEST(Png, SnapshotPictureIsTheRenderingAtItsSize) {
     const Snapshot s = colourful_text();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "render_png_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / "screen.png";
-    render::render_png(s, {}, {.scale = 2}, path);
-    std::ostringstream stream;
-    render::render_png(s, {}, {.scale = 2}, stream);
-    const std::string streamed = stream.str();
-    EXPECT_EQ(file_bytes(path), std::vector<u8>(streamed.begin(), streamed.end()));
-    EXPECT_EQ(decode(file_bytes(path)).rgb, render::resized(render::render_image(s), {.scale = 2}).rgb);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a temporary file was left";
-    std::filesystem::remove_all(folder);
-}
-
-TEST(Png, UnwritablePathIsReportedAndNothingIsLeft) {
-    const std::filesystem::path path = "/nonexistent-folder/screen.png";
-    try {
-        render::render_png(colourful_text(), {}, {}, path);
-        FAIL() << "written";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent-folder/screen.png: cannot create: No such file or directory");
-    }
+    EXPECT_EQ(decode(render::snapshot_png(s, {})).rgb, render::render_image(s).rgb);
+    const Image big = decode(render::snapshot_png(s, {}, {.scale = 2, .aspect = true}));
+    EXPECT_EQ(big.width, 72u);
+    EXPECT_EQ(big.height, 54u);
+    EXPECT_EQ(big.rgb, render::resized(render::render_image(s), {.scale = 2, .aspect = true}).rgb);
 }
 
 TEST(Png, EncoderErrorsAreReported) {

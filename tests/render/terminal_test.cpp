@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "render/cp437.h"
 #include "snapshots.h"
 
 namespace {
@@ -94,13 +93,6 @@ TEST(TerminalView, GraphicsFitTheTerminalInFourByThree) {
     const std::string dark = render::terminal_view(s, {80, 25});
     EXPECT_EQ(count(dark, " "), 66u * 25);
     EXPECT_EQ(count(dark, "\u2580"), 0u);
-}
-
-TEST(Cp437, ControlGlyphsLineDrawingAndTheBlankCell) {
-    const std::pair<u8, char32_t> cases[] = {{0x00, U' '},     {0x01, 0x263A}, {0x1F, 0x25BC}, {'A', U'A'},
-                                             {0x7F, 0x2302},   {0x80, 0x00C7}, {0xB0, 0x2591}, {0xC4, 0x2500},
-                                             {0xDB, 0x2588},   {0xE1, 0x00DF}, {0xFE, 0x25A0}, {0xFF, 0x00A0}};
-    for (auto [c, u] : cases) EXPECT_EQ(render::cp437_unicode(c), u) << int{c};
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-vitrine_test_area(writer vitrine_writer vitrine_import)
+vitrine_test_area(writer vitrine_files vitrine_writer vitrine_import)
 # The command tests run the built program.
 if(TARGET tests_writer AND TARGET vitrine)
     add_dependencies(tests_writer vitrine)

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "files/whole_file.h"
 #include "platform/dos/dos_image.h"
 #include "test_screens.h"
-#include "writer/file_io.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         std::vector<u8> cells(size);
         for (std::size_t i = 0; i < size; ++i) cells[i] = i % 2 ? 0x07 : 0x20;
         const fs::path path = folder_ / "blank.raw";
-        writer::write_screen_file(path, cells);
+        files::write_file(path, cells, files::Sync::no);
         return path.string();
     }
 
@@ -130,7 +130,7 @@ TEST_F(Cli, InfoNamesTheViewerCode) {
         {with_word(0x1000), "viewer code: at paragraph 1000h, past the end of the file"},
     };
     for (const auto& c : cases) {
-        writer::write_screen_file(path("CODE.EXE"), c.file);
+        files::write_file(path("CODE.EXE"), c.file, files::Sync::no);
         const Result r = run("info " + path("CODE.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.line;
         EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n")) << r.out;

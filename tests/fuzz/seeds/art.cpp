@@ -113,7 +113,11 @@ std::vector<Seed> bin_art() {
             {"bin-ega43", with_sauce(pairs(80 * 43), {.data_type = 5, .file_type = 40, .font_name = "IBM EGA43"})}};
 }
 
-std::vector<Seed> raw_dumps() { return {{"raw80x25", pairs(80 * 25)}, {"raw-odd", pairs(999)}}; }
+Seed raw_dump(u16 columns, u16 rows) {
+    return {"raw" + std::to_string(columns) + "x" + std::to_string(rows), pairs(unsigned{columns} * rows)};
+}
+
+std::vector<Seed> raw_dumps() { return {raw_dump(80, 25), {"raw-odd", pairs(999), false}}; }
 
 std::vector<Seed> xbin_art() {
     Bytes plain = xbin_header(80, 25, 16, 0x03);

@@ -105,8 +105,10 @@ std::vector<Seed> seeds_for(std::string_view target) {
         add(seeds, prefixed(bin_art(), {132, 50}, "-132x50"));
     }
     if (target == "import_raw") {
+        // A dump is the screen exactly: each behind its columns and rows.
         add(seeds, prefixed(raw_dumps(), {0, 0}));
-        add(seeds, prefixed(raw_dumps(), {80, 43}, "-80x43"));
+        add(seeds, prefixed({raw_dump(80, 43)}, {80, 43}));
+        add(seeds, prefixed({raw_dump(132, 50)}, {132, 50}));
     }
     if (target == "import_xbin") {
         add(seeds, prefixed(xbin_art(), {0}, "-xbin"));

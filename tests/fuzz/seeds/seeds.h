@@ -27,7 +27,9 @@ std::vector<Seed> seeds_for(std::string_view target);
 std::vector<Seed> screen_files();
 std::vector<Seed> ansi_art();
 std::vector<Seed> bin_art();
+// 80 x 25, and one of a size that no screen has.
 std::vector<Seed> raw_dumps();
+Seed raw_dump(u16 columns, u16 rows);
 std::vector<Seed> xbin_art();
 std::vector<Seed> adf_art();
 std::vector<Seed> png_images();

@@ -1,5 +1,5 @@
-// The raw importer. Input: a width byte and a rows byte (0: not given),
-// then the art.
+// The raw importer. Input: a columns byte and a rows byte (0: not given),
+// then the dump.
 
 #include "targets/imported.h"
 

@@ -20,7 +20,12 @@ bool check_import(std::string_view name, Input art, const import::ImportOptions&
     try {
         file = writer::build_screen_file(imported.screen);
     } catch (const std::invalid_argument& error) {
-        fail("the writer refuses an imported screen: " + std::string(error.what()));
+        // A raw dump is taken as the screen it is: the writer refuses one that
+        // the viewer cannot hold.
+        if (options.type != import::SourceType::raw)
+            fail("the writer refuses an imported screen: " + std::string(error.what()));
+        require_one_line(error);
+        return false;
     }
     writer::ScreenFileInfo info;
     try {

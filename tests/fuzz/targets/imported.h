@@ -1,6 +1,7 @@
 #pragma once
 // What every importer target checks: bad art is refused with one line, and
-// art that is taken becomes a screen file that reads back the same.
+// art that is taken becomes a screen file that reads back the same (a raw
+// dump too big for the viewer is the writer's to refuse, with one line).
 
 #include <optional>
 #include <string_view>

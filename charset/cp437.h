@@ -4,8 +4,8 @@
 
 #include "platform/types.h"
 
-namespace render {
+namespace charset {
 
 char32_t cp437_unicode(u8 character);
 
-}  // namespace render
+}  // namespace charset

@@ -1,6 +1,6 @@
-#include "render/cp437.h"
+#include "charset/cp437.h"
 
-namespace render {
+namespace charset {
 namespace {
 
 constexpr char32_t CONTROL_GLYPHS[32] = {
@@ -38,4 +38,4 @@ char32_t cp437_unicode(u8 character) {
     return HIGH_HALF[character - 0x80];
 }
 
-}  // namespace render
+}  // namespace charset

@@ -1,0 +1,51 @@
+#include "sim/screen_file_run.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "adapter/entry_state.h"
+#include "sim/key_feeder.h"
+#include "sim/native_run.h"
+
+namespace sim {
+namespace {
+
+// A copy of the record at `offset` of the viewer's segment.
+template <class Record> Record copied_out(Machine& machine, u16 offset) {
+    Record record;
+    std::memcpy(&record, machine.memory().data(linear_address(machine.viewer_segment(), offset)), sizeof record);
+    return record;
+}
+
+}  // namespace
+
+RunShown run_screen_file(const ScreenFileRun& run) {
+    Machine machine(run.machine);
+    machine.load(run.file, run.command_tail, run.program_path);
+    RunShown shown;
+    feed_keys(machine, run.keys, [&] {
+        shown.waiting = machine.video().snapshot();
+        if (run.on_wait) run.on_wait(*shown.waiting);
+    });
+    if (run.live) run.live(machine);
+    const RunResult result = machine.run();
+    shown.after = machine.video().snapshot();
+    shown.exit_code = result.exit_code;
+    shown.console = result.console;
+    shown.trace = std::move(machine.trace());
+    return shown;
+}
+
+EntryCapture capture_entry(std::span<const u8> file, const MachineConfig& config, std::optional<u16> vesa_mode) {
+    Machine machine(config);
+    machine.load(file, "");
+    if (vesa_mode) {
+        const u32 header = linear_address(machine.viewer_segment(), viewer::HEADER_OFFSET);
+        machine.memory().set16(header + offsetof(viewer::ScreenHeader, vesa_mode), *vesa_mode);
+    }
+    run_as_viewer(machine, [] { viewer::capture_entry_state(); });
+    return {copied_out<viewer::ViewerState>(machine, viewer::STATE_OFFSET),
+            copied_out<viewer::ScreenHeader>(machine, viewer::HEADER_OFFSET)};
+}
+
+}  // namespace sim

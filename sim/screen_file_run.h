@@ -1,0 +1,54 @@
+#pragma once
+// A screen file run once on a simulated PC, and what the run showed: the one
+// way that show, render, extract and probe run the viewer.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "record/screen_header.h"
+#include "record/viewer_state.h"
+#include "sim/key_script.h"
+#include "sim/machine.h"
+
+namespace sim {
+
+struct ScreenFileRun {
+    std::span<const u8> file;
+    std::string command_tail;                     // the viewer's options, as DOS passes them
+    std::string program_path = "C:\\SCREEN.EXE";  // the program's name, as DOS gives it
+    MachineConfig machine;                        // the PC, with every knob it has
+    std::vector<ScriptedKey> keys;                // typed as feed_keys types them
+    // Called when the viewer begins to wait, with what the monitor shows then.
+    std::function<void(const Snapshot&)> on_wait;
+    // A live front end (show's terminal), given the loaded machine before it
+    // runs: it may type the user's keys and tie the clock to real time.
+    std::function<void(Machine&)> live;
+};
+
+struct RunShown {
+    // The monitor when the viewer began to wait; none if it never waited.
+    std::optional<Snapshot> waiting;
+    Snapshot after;  // the monitor after the viewer exited
+    u8 exit_code = 0;
+    std::string console;  // all that the viewer printed
+    Trace trace;
+};
+
+// Throws RunError when DOS would not load the file or the run cannot go on.
+RunShown run_screen_file(const ScreenFileRun& run);
+
+// What the viewer's entry-state capture recorded: its state record, and the
+// header as the capture left it (it clears a VESA mode the display lacks).
+struct EntryCapture {
+    viewer::ViewerState state;
+    viewer::ScreenHeader header;
+};
+
+// Runs viewer::capture_entry_state alone on the loaded file, with
+// `vesa_mode`, when given, put in the loaded header first.
+EntryCapture capture_entry(std::span<const u8> file, const MachineConfig& config, std::optional<u16> vesa_mode = {});
+
+}  // namespace sim

@@ -1,0 +1,1 @@
+vitrine_test_area(charset vitrine_charset)

@@ -1,0 +1,131 @@
+// Whole files: written all or nothing with nothing left behind, read up to
+// the cap, and every error one line that names the file.
+#include "files/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Action> std::string error_of(Action&& action) {
+    try {
+        action();
+    } catch (const files::FileError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+class WholeFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("vitrine-files-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(folder_);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const auto& entry : fs::directory_iterator(folder_)) all.push_back(entry.path().filename().string());
+        return all;
+    }
+
+    std::string refusal(const fs::path& path) const {
+        return error_of([&] { files::write_file(path, bytes_, files::Sync::yes); });
+    }
+
+    fs::path folder_;
+    const std::vector<u8> bytes_ = {'M', 'Z', 1, 2, 3};
+};
+
+TEST_F(WholeFile, WritesTheWholeFileAndNothingElse) {
+    const fs::path target = folder_ / "SCREEN.EXE";
+    files::write_file(target, std::vector<u8>(100, 'x'), files::Sync::yes);
+    files::write_file(target, bytes_, files::Sync::no);
+    EXPECT_EQ(files::read_file(target), bytes_);
+    EXPECT_EQ(names(), std::vector<std::string>{"SCREEN.EXE"});
+}
+
+TEST_F(WholeFile, FolderThatIsNotWritable) {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes anywhere but sysfs.
+    const fs::path locked = ::access(folder_.c_str(), W_OK) == 0 ? fs::path("/sys") : folder_;
+    const fs::path target = locked / "SCREEN.EXE";
+    EXPECT_EQ(refusal(target), target.string() + ": cannot create: Permission denied");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(WholeFile, FolderThatDoesNotExist) {
+    const fs::path target = folder_ / "missing" / "SCREEN.EXE";
+    EXPECT_EQ(refusal(target), target.string() + ": cannot create: No such file or directory");
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(WholeFile, TargetThatCannotBeReplacedLeavesNoTemporaryFile) {
+    const fs::path target = folder_ / "SCREEN.EXE";
+    fs::create_directory(target);
+    EXPECT_EQ(refusal(target), target.string() + ": cannot write: Is a directory");
+    EXPECT_EQ(names(), std::vector<std::string>{"SCREEN.EXE"});
+    EXPECT_TRUE(fs::is_directory(target));
+}
+
+TEST(ReadFile, NamesTheFileThatCannotBeRead) {
+    EXPECT_EQ(error_of([] { files::read_file("/nonexistent/x.raw"); }),
+              "/nonexistent/x.raw: cannot open: No such file or directory");
+    EXPECT_EQ(error_of([] { files::read_file("/"); }), "/: cannot read: Is a directory");
+}
+
+TEST_F(WholeFile, ReadsUpTo16MiBAndRefusesMore) {
+    const fs::path largest = folder_ / "largest.bin";
+    std::ofstream(largest, std::ios::binary).flush();
+    fs::resize_file(largest, files::LARGEST_FILE);
+    EXPECT_EQ(files::read_file(largest).size(), files::LARGEST_FILE);
+
+    const fs::path big = folder_ / "big.bin";
+    std::ofstream(big, std::ios::binary).flush();
+    fs::resize_file(big, files::LARGEST_FILE + 1);
+    EXPECT_EQ(error_of([&] { files::read_file(big); }), big.string() + ": it is larger than 16 MiB");
+}
+
+// A device has no size to trust: the cap holds while it is read.
+TEST(ReadFile, RefusesAnEndlessFileAtTheCap) {
+    EXPECT_EQ(error_of([] { files::read_file("/dev/zero"); }), "/dev/zero: it is larger than 16 MiB");
+}
+
+struct NamingCase {
+    const char* name;
+    std::function<void()> action;
+    const char* message;
+};
+
+TEST(Naming, PrefixesTheFileOnceAndOnlyWhereItIsNotNamed) {
+    const NamingCase cases[] = {
+        {"plain error", [] { throw std::runtime_error("the file is empty"); }, "art.ans: the file is empty"},
+        {"its own file error", [] { throw files::FileError("art.ans", "cannot open: gone"); },
+         "art.ans: cannot open: gone"},
+        {"another file's error", [] { throw files::FileError("out.png", "cannot create: gone"); },
+         "art.ans: out.png: cannot create: gone"},
+    };
+    for (const NamingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = error_of([&] { files::naming("art.ans", c.action); });
+        EXPECT_EQ(message, c.message);
+    }
+    EXPECT_EQ(files::naming("art.ans", [] { return 7; }), 7);
+}
+
+}  // namespace
