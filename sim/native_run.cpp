@@ -3,9 +3,12 @@
 
 #include "sim/native_run.h"
 
+#include <fmt/format.h>
+
 #include "platform/host/bus.h"
 #include "sim/machine.h"
 #include "sim/run_error.h"
+#include "record/mz_header.h"
 #include "run/viewer_main.h"
 
 namespace sim {
@@ -13,6 +16,8 @@ namespace sim {
 namespace {
 
 thread_local Machine* running = nullptr;
+
+constexpr u16 PSP_PARAGRAPHS = 0x10;  // the load image follows the 256-byte PSP
 
 // Thrown at termination and caught by the run; the core never sees it.
 struct Terminated {};
@@ -44,6 +49,11 @@ bool run_as_viewer(Machine& machine, const std::function<void()>& routine) {
 }
 
 RunResult Machine::run() {
+    // The host build stands in for the viewer at the entry point that every
+    // screen file has; code elsewhere it cannot be.
+    if (start_.cs != start_.psp + PSP_PARAGRAPHS + viewer::BANNER_SIZE / 16 || start_.ip != 0)
+        throw RunError(fmt::format("the file starts at {:04X}:{:04X} of its image, where a screen file's viewer is not",
+                                   static_cast<u16>(start_.cs - start_.psp - PSP_PARAGRAPHS), start_.ip));
     run_as_viewer(*this, [this] { viewer::viewer_main(start_.psp); });
     if (!terminated_) throw RunError("the viewer returned without terminating");
     return RunResult{dos_.exit_code(), dos_.console()};
