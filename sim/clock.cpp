@@ -13,28 +13,49 @@ constexpr u32 TICK_COUNT_ADDRESS = 0x46C;
 
 Clock::Clock(Memory& memory, u32 tick_budget) : memory_(memory), tick_budget_(tick_budget) {}
 
-void Clock::observe() { step(TIME_LOOK_STEPS); }
-void Clock::observe_port() { step(PORT_POLL_STEPS); }
-
-void Clock::step(u32 steps) {
-    ++looks_;
-    steps_ += steps;
-    if (steps_ < STEPS_PER_TICK) return;
-    steps_ -= STEPS_PER_TICK;
-    advance_tick();
+void Clock::pass(Picoseconds time) {
+    last_was_look_ = false;
+    run_to(now_ + time);
 }
 
-void Clock::advance_tick() {
-    ++ticks_;
-    if (ticks_ > tick_budget_)
+void Clock::look() {
+    if (last_was_look_ && same_looks_ >= 2) advance_tick();
+    else run_to(now_ + TIME_LOOK);
+    same_looks_ = last_was_look_ && ticks_ == last_look_ticks_ ? same_looks_ + 1 : 1;
+    last_look_ticks_ = ticks_;
+    last_was_look_ = true;
+}
+
+void Clock::advance_tick() { run_to(next_interrupt_); }
+
+void Clock::set_interrupts(bool enabled) {
+    interrupts_enabled_ = enabled;
+    if (enabled && interrupt_pending_) {
+        interrupt_pending_ = false;
+        count_tick();
+    }
+}
+
+void Clock::run_to(Picoseconds time) {
+    now_ = time;
+    while (now_ >= next_interrupt_) {
+        next_interrupt_ += TICK;
+        timer_interrupt();
+    }
+}
+
+void Clock::timer_interrupt() {
+    if (++interrupts_due_ > tick_budget_)
         throw RunError(fmt::format("the viewer is still running after {} ticks", tick_budget_));
-    store_tick_count();
-    if (on_tick_) on_tick_(ticks_);
+    if (interrupts_enabled_) count_tick();
+    else interrupt_pending_ = true;
 }
 
-void Clock::store_tick_count() {
+void Clock::count_tick() {
+    ++ticks_;
     memory_.set16(TICK_COUNT_ADDRESS, static_cast<u16>(ticks_));
     memory_.set16(TICK_COUNT_ADDRESS + 2, static_cast<u16>(ticks_ >> 16));
+    if (on_tick_) on_tick_(ticks_);
 }
 
 }  // namespace sim

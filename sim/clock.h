@@ -1,7 +1,19 @@
 #pragma once
-// Simulated time. The BIOS tick count moves only when the program looks at the
-// time (tick word, INT 1Ah, status-port polls), never with instructions run, so
-// every build of the viewer sees the same clock.
+// Simulated time, in picoseconds since power-on. It moves with what the
+// program does that the PC can see, the same for both builds of the viewer:
+// each port access and each interrupt call takes the time it takes on a 386
+// at an ISA bus, and a look at the BIOS tick count takes a bus cycle. Looks
+// one after another, with nothing between, that keep finding the same count
+// are a program waiting for it to change: after two of them the clock goes
+// straight on to the next timer interrupt, which is all such a loop could
+// see. Instructions take no time (the host
+// build has none), and nothing sleeps; a live front end may tie the ticks
+// to real time.
+//
+// The timer interrupt comes every 65,536 periods of the 1.19 MHz timer input
+// and counts a tick in 0040:006Ch. With interrupts disabled it waits, as at
+// the interrupt controller: ticks that fall due meanwhile make one interrupt
+// when they are enabled again.
 
 #include <cstdint>
 #include <functional>
@@ -14,32 +26,42 @@ class Memory;
 
 class Clock {
 public:
-    // A look at the time (tick word, INT 1Ah) moves the clock a quarter of a
-    // tick; a status-port poll, of which the viewer makes many in a row, a
-    // 1024th.
-    static constexpr u32 STEPS_PER_TICK = 1024;
-    static constexpr u32 TIME_LOOK_STEPS = 256;
-    static constexpr u32 PORT_POLL_STEPS = 1;
+    using Picoseconds = uint64_t;
+    static constexpr Picoseconds TICK = 54'925'416'498;  // 786,432 periods of the 14.31818 MHz crystal
+    static constexpr Picoseconds PORT_ACCESS = 1'000'000;
+    static constexpr Picoseconds TIME_LOOK = 1'000'000;
+    static constexpr Picoseconds SERVICE_CALL = 10'000'000;
 
     explicit Clock(Memory& memory, u32 tick_budget);
 
+    // The BIOS tick count.
     u32 ticks() const { return ticks_; }
-    uint64_t looks() const { return looks_; }
-    void observe();
-    void observe_port();
-    // Time passes without the program looking, as while DOS waits for a key.
+    Picoseconds now() const { return now_; }
+    // Time that a port access or a service call of the program takes.
+    void pass(Picoseconds time);
+    // A look at the tick count (the tick word, INT 1Ah).
+    void look();
+    // Time passes to the next timer interrupt, as while DOS waits for a key.
     void advance_tick();
+    void set_interrupts(bool enabled);
     void set_on_tick(std::function<void(u32)> on_tick) { on_tick_ = std::move(on_tick); }
 
 private:
-    void store_tick_count();
-    void step(u32 steps);
+    void run_to(Picoseconds time);
+    void timer_interrupt();
+    void count_tick();
 
     Memory& memory_;
     u32 tick_budget_;
+    Picoseconds now_ = 0;
+    Picoseconds next_interrupt_ = TICK;
+    u32 interrupts_due_ = 0;  // timer periods that have passed, for the budget
     u32 ticks_ = 0;
-    uint64_t looks_ = 0;
-    u32 steps_ = 0;
+    bool interrupts_enabled_ = true;
+    bool interrupt_pending_ = false;
+    bool last_was_look_ = false;
+    u32 same_looks_ = 0;  // looks in a row that found this count
+    u32 last_look_ticks_ = 0;
     std::function<void(u32)> on_tick_;
 };
 

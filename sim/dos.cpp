@@ -39,12 +39,25 @@ std::string file_name_of(std::string_view path) {
 Dos::Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& config)
     : memory_(memory), clock_(clock), keyboard_(keyboard), config_(config), break_checking_(config.break_checking) {}
 
+// DOS takes the load image's size from the header: the pages, the last one
+// holding as many bytes as it says (0: a whole page), less the header. A
+// file shorter than that is loaded as far as it goes.
+u32 Dos::image_bytes(std::span<const u8> file) {
+    const u32 pages = word_at(file, viewer::MZ_PAGES);
+    const u32 last = word_at(file, viewer::MZ_LAST_PAGE_BYTES) % viewer::MZ_PAGE_SIZE;
+    const u32 header_bytes = u32(word_at(file, viewer::MZ_HEADER_PARAGRAPHS)) * 16;
+    const u32 module = pages * viewer::MZ_PAGE_SIZE - (pages != 0 && last != 0 ? viewer::MZ_PAGE_SIZE - last : 0);
+    if (module < header_bytes) throw RunError("DOS cannot run the file: its header says the program ends inside the header");
+    return module - header_bytes;
+}
+
 ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, std::string_view program_path) {
     if (file.size() < 0x1C || file[0] != 'M' || file[1] != 'Z') throw RunError("DOS cannot run the file: it is not an MZ executable");
     u32 header_bytes = u32(word_at(file, viewer::MZ_HEADER_PARAGRAPHS)) * 16;
     if (header_bytes > file.size()) throw RunError("DOS cannot run the file: its header is longer than the file");
-    std::span<const u8> image = file.subspan(header_bytes);
-    u32 needed = 0x10 + (u32(image.size()) + 15) / 16 + word_at(file, viewer::MZ_MIN_EXTRA);
+    const u32 load_bytes = image_bytes(file);
+    std::span<const u8> image = file.subspan(header_bytes, std::min<std::size_t>(load_bytes, file.size() - header_bytes));
+    u32 needed = 0x10 + (load_bytes + 15) / 16 + word_at(file, viewer::MZ_MIN_EXTRA);
     if (needed > config_.free_paragraphs)
         throw RunError(fmt::format("DOS cannot load the program: it needs {} paragraphs and {} are free", needed,
                                    config_.free_paragraphs));
@@ -83,6 +96,7 @@ void Dos::build_environment(std::string_view program_path) {
     }
     memory_.copy_in(linear_address(ENVIRONMENT_SEGMENT, 0),
                     std::span(reinterpret_cast<const u8*>(block.data()), block.size()));
+    environment_paragraphs_ = static_cast<u16>((block.size() + 15) / 16);
 }
 
 void Dos::build_psp(std::string_view command_tail, u16 environment) {
@@ -131,7 +145,9 @@ bool Dos::int21(platform::Regs& r) {
         exit_code_ = low_byte(r.ax);
         return false;
     case 0x4E: find_first(r); break;
-    default: break;
+    default:
+        throw RunError(fmt::format("the viewer called INT 21h function {:02X}h, which the simulated DOS does not have",
+                                   function));
     }
     return true;
 }

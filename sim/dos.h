@@ -48,6 +48,7 @@ public:
     bool break_checking() const { return break_checking_; }
     u8 exit_code() const { return exit_code_; }
     u16 program_block_paragraphs() const { return program_paragraphs_; }
+    u16 environment_paragraphs() const { return environment_paragraphs_; }
     struct Block {
         u16 segment;
         u16 paragraphs;
@@ -55,6 +56,7 @@ public:
     const std::vector<Block>& allocated_blocks() const { return blocks_; }
 
 private:
+    static u32 image_bytes(std::span<const u8> file);
     void build_environment(std::string_view program_path);
     void build_psp(std::string_view command_tail, u16 environment);
     void read_key(platform::Regs& r, bool wait);
@@ -76,6 +78,7 @@ private:
     bool scan_pending_ = false;
     u16 dta_seg_ = 0, dta_off_ = 0;
     u16 program_paragraphs_ = 0;
+    u16 environment_paragraphs_ = 0;
     std::vector<Block> blocks_;
     u8 exit_code_ = 0;
 };

@@ -32,6 +32,14 @@ bool served(uint8_t number) { return number == 0x10 || number == 0x16 || number 
 // callbacks are called from C and must not throw through it.
 constexpr u16 WORK_STACK_TOP = 0x0400;
 
+// What the emulator itself refuses, with the address in its words.
+class EmulationError : public RunError {
+public:
+    using RunError::RunError;
+};
+
+std::string where(x86emu_t* emu) { return fmt::format("{:04X}:{:04X}", emu->x86.R_CS, emu->x86.saved_eip & 0xFFFF); }
+
 struct Emulation {
     explicit Emulation(Machine& m) : machine(m) {}
 
@@ -40,20 +48,30 @@ struct Emulation {
     bool interrupts_enabled = true;
     u16 lowest_work_stack = WORK_STACK_TOP;
 
+    // A failure of the machine's services gets the address of the
+    // instruction that met it.
     template <class F> void guarded(x86emu_t* emu, F&& work) {
         if (failure) return;
         try {
             work();
+        } catch (const EmulationError&) {
+            stop(emu, std::current_exception());
+        } catch (const MemoryGuardError& e) {
+            stop(emu, std::make_exception_ptr(MemoryGuardError(fmt::format("{} (at {})", e.what(), where(emu)))));
+        } catch (const RunError& e) {
+            stop(emu, std::make_exception_ptr(RunError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (...) {
-            failure = std::current_exception();
-            x86emu_stop(emu);
+            stop(emu, std::current_exception());
         }
+    }
+
+    void stop(x86emu_t* emu, std::exception_ptr error) {
+        failure = std::move(error);
+        x86emu_stop(emu);
     }
 };
 
 Emulation& emulation(x86emu_t* emu) { return *static_cast<Emulation*>(emu->_private); }
-
-std::string where(x86emu_t* emu) { return fmt::format("{:04X}:{:04X}", emu->x86.R_CS, emu->x86.saved_eip & 0xFFFF); }
 
 platform::Regs registers(x86emu_t* emu) {
     platform::Regs r;
@@ -88,9 +106,8 @@ int on_interrupt(x86emu_t* emu, uint8_t number, unsigned type) {
     Emulation& run = emulation(emu);
     run.guarded(emu, [&] {
         if ((type & 0xFF) != INTR_TYPE_SOFT)
-            throw RunError(fmt::format("the viewer's code faulted (exception {}) at {}", number, where(emu)));
-        if (!served(number))
-            throw RunError(fmt::format("the viewer called INT {:02X}h at {}", number, where(emu)));
+            throw EmulationError(fmt::format("the viewer's code faulted (exception {}) at {}", number, where(emu)));
+        if (!served(number)) throw EmulationError(fmt::format("the viewer called INT {:02X}h at {}", number, where(emu)));
         platform::Regs r = registers(emu);
         run.machine.interrupt(number, r);
         set_registers(emu, r);
@@ -116,6 +133,9 @@ unsigned on_memio(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned typ
         const unsigned width = access_width(type);
         switch (type & ~0xFFu) {
         case X86EMU_MEMIO_X:
+            if (!m.runs_code_at(address))
+                throw EmulationError(
+                    fmt::format("the viewer's code went to {:05X}h, outside the memory it owns, at {}", address, where(emu)));
             *value = 0;
             for (unsigned i = 0; i < width; ++i) *value |= uint32_t(m.memory().get(address + i)) << (8 * i);
             break;
@@ -221,8 +241,12 @@ RunResult run_emulated(Machine& machine) {
     emu->max_instr = INSTRUCTION_BUDGET;
     x86emu_run(emu.get(), X86EMU_RUN_MAX_INSTR);
     if (run.failure) std::rethrow_exception(run.failure);
-    if (!machine.terminated())
-        throw RunError(fmt::format("the viewer's code stopped at {} without terminating", where(emu.get())));
+    if (!machine.terminated()) {
+        if (emu->x86.R_TSC >= INSTRUCTION_BUDGET)
+            throw RunError(fmt::format("the viewer's code is still running after {} instructions (at {})",
+                                       INSTRUCTION_BUDGET, where(emu.get())));
+        throw RunError(fmt::format("the viewer's code stopped without terminating (at {})", where(emu.get())));
+    }
     return RunResult{machine.dos().exit_code(), machine.dos().console(),
                      static_cast<u16>(WORK_STACK_TOP - run.lowest_work_stack)};
 }

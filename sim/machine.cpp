@@ -2,21 +2,50 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "sim/run_error.h"
+#include "sim/video/video_rom.h"
 
 namespace sim {
 
 namespace {
 constexpr u32 TICK_WORD = 0x46C;
 constexpr u32 MODE_CONTROL_COPY = 0x465;
+constexpr u32 BIOS_DATA_START = 0x400;
+constexpr u32 BIOS_DATA_END = 0x500;
 constexpr u32 VIDEO_START = 0xA0000;
 constexpr u32 VIDEO_END = 0xC0000;
+constexpr u32 VIDEO_ROM_START = u32(VIDEO_ROM_SEGMENT) << 4;
+constexpr u32 VIDEO_ROM_END = VIDEO_ROM_START + 0x8000;
+constexpr u32 SEGMENT_BYTES = 0x10000;
 
 bool in_video_window(u32 address) { return address >= VIDEO_START && address < VIDEO_END; }
 
 bool inside(u32 address, u16 segment, u16 paragraphs) {
     u32 start = u32(segment) * 16;
     return address >= start && address < start + u32(paragraphs) * 16;
+}
+
+// The linear bytes [first, first + bytes) of `bytes` from seg:off, when they
+// neither wrap in the segment nor at the end of memory.
+bool straight(u16 seg, u16 off, u32 bytes, u32& first) {
+    first = linear_address(seg, off);
+    return bytes != 0 && off + bytes <= SEGMENT_BYTES && first + bytes <= MEMORY_SIZE;
+}
+
+// Whether two ranges of that many bytes share one.
+bool overlap(u32 a, u32 b, u32 bytes) { return a < b + bytes && b < a + bytes; }
+bool overlaps_video(u32 first, u32 bytes) { return first < VIDEO_END && first + bytes > VIDEO_START; }
+
+// What every PC's BIOS has beside what the simulated one answers: a call of
+// one of these is a program that needs more than the simulated PC can give.
+bool missing_keyboard_function(u8 ah) { return ah <= 0x05 || (ah >= 0x09 && ah <= 0x12); }
+bool missing_clock_function(u8 ah) { return ah >= 0x01 && ah <= 0x07; }
+
+[[noreturn]] void not_simulated(u8 number, u8 ah, const char* what) {
+    throw RunError(fmt::format("the viewer called INT {:02X}h function {:02X}h, which the simulated {} does not have",
+                               number, ah, what));
 }
 }  // namespace
 
@@ -38,13 +67,24 @@ void Machine::load(std::span<const u8> file, std::string_view command_tail, std:
     stack_ptr_ = start_.sp;
 }
 
-void Machine::interrupt(u8 number, platform::Regs& r) {
-    if (interrupt_observer_) interrupt_observer_(number, r);
+TraceEvent Machine::event(TraceEvent::Kind kind) const {
     TraceEvent event;
+    event.kind = kind;
     event.tick = clock_.ticks();
     event.visible = video_.picture_visible();
-    event.number = number;
-    event.in = r;
+    return event;
+}
+
+void Machine::record(const TraceEvent& event, TraceDetail detail) {
+    if (config_.trace >= detail) trace_.add(event);
+}
+
+void Machine::interrupt(u8 number, platform::Regs& r) {
+    if (interrupt_observer_) interrupt_observer_(number, r);
+    TraceEvent call = config_.trace == TraceDetail::none ? TraceEvent{} : event(TraceEvent::Kind::interrupt);
+    call.number = number;
+    call.in = r;
+    if (number != 0x1A) clock_.pass(Clock::SERVICE_CALL);
     switch (number) {
     case 0x10: video_.int10(r); break;
     case 0x16: int16(r); break;
@@ -54,49 +94,74 @@ void Machine::interrupt(u8 number, platform::Regs& r) {
         break;
     default: break;
     }
-    event.out = r;
-    trace_.add(event);
+    call.out = r;
+    record(call, TraceDetail::calls);
 }
 
+// Only a resident capture tool's query is answered; a keyboard BIOS that
+// does not know a function leaves the registers as they were.
 void Machine::int16(platform::Regs& r) {
     const ResidentTool& tool = config_.resident_tool;
-    if (r.ax == 0x5441 && tool.present) {
+    if (r.ax == 0x5441) {
+        if (!tool.present) return;
         r.dx = make_word(high_byte(r.dx), tool.dl);
         r.bx = tool.bx;
         r.cx = tool.cx;
+        return;
     }
+    if (missing_keyboard_function(high_byte(r.ax))) not_simulated(0x16, high_byte(r.ax), "keyboard BIOS");
 }
 
 void Machine::int1a(platform::Regs& r) {
-    if (high_byte(r.ax) != 0x00) return;
-    clock_.observe();
+    const u8 ah = high_byte(r.ax);
+    if (missing_clock_function(ah)) not_simulated(0x1A, ah, "clock BIOS");
+    if (ah != 0x00) {
+        clock_.pass(Clock::SERVICE_CALL);
+        return;
+    }
+    clock_.look();
     r.cx = static_cast<u16>(clock_.ticks() >> 16);
     r.dx = static_cast<u16>(clock_.ticks());
     r.ax = make_word(high_byte(r.ax), 0);
 }
 
+// A port that no card answers reads as FFh, as the open bus does.
 u8 Machine::port_in(u16 port) {
+    clock_.pass(Clock::PORT_ACCESS);
     u8 value = 0xFF;
-    // A program polling a port that no card answers waits on the clock, so a
-    // stuck wait ends at the tick budget.
-    if (!video_.read_port(port, value)) clock_.observe_port();
+    video_.read_port(port, value);
+    if (config_.trace == TraceDetail::all) {
+        TraceEvent read = event(TraceEvent::Kind::port_read);
+        read.port = port;
+        read.value = value;
+        trace_.add(read);
+    }
     return value;
 }
 
 void Machine::port_out(u16 port, u8 value) {
-    TraceEvent event;
-    event.kind = TraceEvent::Kind::port_write;
-    event.tick = clock_.ticks();
-    event.visible = video_.picture_visible();
-    event.port = port;
-    event.value = value;
-    trace_.add(event);
+    clock_.pass(Clock::PORT_ACCESS);
+    if (config_.trace != TraceDetail::none) {
+        TraceEvent write = event(TraceEvent::Kind::port_write);
+        write.port = port;
+        write.value = value;
+        trace_.add(write);
+    }
     video_.write_port(port, value);
 }
 
+void Machine::set_interrupts(bool enabled) {
+    if (enabled == interrupts_enabled_) return;
+    interrupts_enabled_ = enabled;
+    record(event(enabled ? TraceEvent::Kind::interrupts_on : TraceEvent::Kind::interrupts_off), TraceDetail::all);
+    clock_.set_interrupts(enabled);
+}
+
 u8 Machine::read8(u32 address) {
-    if (address == TICK_WORD) clock_.observe();
     if (in_video_window(address) && video_.owns_memory(address)) return video_.read_memory(address);
+    if (!readable_by_program(address))
+        throw MemoryGuardError(fmt::format("the viewer read {:05X}h, outside the memory it may read", address));
+    if (address == TICK_WORD) clock_.look();
     return memory_.get(address);
 }
 
@@ -106,18 +171,92 @@ void Machine::write8(u32 address, u8 value) {
         return;  // else no card answers there
     }
     if (!owned_by_program(address))
-        throw RunError(fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
+        throw MemoryGuardError(
+            fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
     memory_.set(address, value);
 }
 
 // The program block (with the PSP), the blocks DOS gave it, and the BIOS's
 // copy of the mode-control register, which the viewer keeps itself.
 bool Machine::owned_by_program(u32 address) const {
-    if (address == MODE_CONTROL_COPY) return true;
     if (inside(address, start_.psp, dos_.program_block_paragraphs())) return true;
+    if (address == MODE_CONTROL_COPY) return true;
     for (const auto& block : dos_.allocated_blocks())
         if (inside(address, block.segment, block.paragraphs)) return true;
     return false;
+}
+
+// Beside what it owns: its environment, the BIOS data area, and the ROM of
+// an EGA or VGA BIOS (fonts, VBE mode list). Video memory is the cards'.
+bool Machine::readable_by_program(u32 address) const {
+    if (owned_by_program(address)) return true;
+    if (address >= BIOS_DATA_START && address < BIOS_DATA_END) return true;
+    if (inside(address, start_.environment, dos_.environment_paragraphs())) return true;
+    return has_ega_bios(config_.video.adapter) && address >= VIDEO_ROM_START && address < VIDEO_ROM_END;
+}
+
+bool Machine::one_program_block(u32 first, u32 last) const {
+    auto holds = [&](u16 segment, u16 paragraphs) { return inside(first, segment, paragraphs) && inside(last, segment, paragraphs); };
+    if (holds(start_.psp, dos_.program_block_paragraphs())) return true;
+    return std::any_of(dos_.allocated_blocks().begin(), dos_.allocated_blocks().end(),
+                       [&](const Dos::Block& block) { return holds(block.segment, block.paragraphs); });
+}
+
+// Memory outside video that one read region holds whole, the tick word
+// (whose reads move the clock) left out.
+bool Machine::one_readable_region(u32 first, u32 last) const {
+    if (first <= TICK_WORD && TICK_WORD <= last) return false;
+    if (one_program_block(first, last)) return true;
+    auto holds = [&](u32 start, u32 end) { return first >= start && last < end; };
+    const u32 environment = u32(start_.environment) * 16;
+    return holds(BIOS_DATA_START, BIOS_DATA_END) ||
+           holds(environment, environment + u32(dos_.environment_paragraphs()) * 16) ||
+           (has_ega_bios(config_.video.adapter) && holds(VIDEO_ROM_START, VIDEO_ROM_END));
+}
+
+void Machine::fill_words(u16 seg, u16 off, u16 value, u16 count) {
+    const u32 bytes = 2u * count;
+    u32 first = 0;
+    if (straight(seg, off, bytes, first)) {
+        if (video_.fill_block(first, bytes, value)) return;
+        if (!overlaps_video(first, bytes) && one_program_block(first, first + bytes - 1)) {
+            for (u32 i = 0; i < bytes; i += 2) memory_.set16(first + i, value);
+            return;
+        }
+    }
+    for (u16 i = 0; i < count; ++i) {
+        const u16 at = static_cast<u16>(off + 2 * i);
+        write8(linear_address(seg, at), low_byte(value));
+        write8(linear_address(seg, static_cast<u16>(at + 1)), high_byte(value));
+    }
+}
+
+// Word by word, low byte first, each word read before it is written: that is
+// what a bulk copy must give, so it is taken only where source and target
+// neither overlap nor both lie in video memory.
+void Machine::move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count) {
+    const u32 bytes = 2u * count;
+    u32 src = 0, dst = 0;
+    if (straight(src_seg, src_off, bytes, src) && straight(dst_seg, dst_off, bytes, dst) && !overlap(src, dst, bytes)) {
+        const bool src_video = video_.holds(src, bytes), dst_video = video_.holds(dst, bytes);
+        const bool src_memory = !overlaps_video(src, bytes) && one_readable_region(src, src + bytes - 1);
+        const bool dst_memory = !overlaps_video(dst, bytes) && one_program_block(dst, dst + bytes - 1);
+        if ((src_video || src_memory) && (dst_video || dst_memory) && !(src_video && dst_video)) {
+            scratch_.resize(bytes);
+            if (src_video) video_.read_block(src, scratch_);
+            else std::copy_n(memory_.data(src), bytes, scratch_.begin());
+            if (dst_video) video_.write_block(dst, scratch_);
+            else std::copy_n(scratch_.begin(), bytes, memory_.data(dst));
+            return;
+        }
+    }
+    for (u16 i = 0; i < count; ++i) {
+        const u16 step = static_cast<u16>(2 * i);
+        const u8 low = read8(linear_address(src_seg, static_cast<u16>(src_off + step)));
+        const u8 high = read8(linear_address(src_seg, static_cast<u16>(src_off + step + 1)));
+        write8(linear_address(dst_seg, static_cast<u16>(dst_off + step)), low);
+        write8(linear_address(dst_seg, static_cast<u16>(dst_off + step + 1)), high);
+    }
 }
 
 void Machine::switch_stack(u16 seg, u16 sp) {

@@ -30,8 +30,9 @@ struct MachineConfig {
     DosConfig dos;
     VideoConfig video;
     ResidentTool resident_tool;
-    // A run that looks at the clock past this many ticks is stuck.
+    // A run still going after this many ticks of simulated time is stuck.
     u32 tick_budget = 100000;
+    TraceDetail trace = TraceDetail::calls;
 };
 
 struct RunResult {
@@ -58,8 +59,14 @@ public:
     void port_out(u16 port, u8 value);
     u8 read8(u32 address);
     void write8(u32 address, u8 value);
-    void set_interrupts(bool enabled) { interrupts_enabled_ = enabled; }
+    // String moves and fills of words, within their segments, as the
+    // program's word accesses one after another would make them.
+    void fill_words(u16 seg, u16 off, u16 value, u16 count);
+    void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count);
+    void set_interrupts(bool enabled);
     bool interrupts_enabled() const { return interrupts_enabled_; }
+    // Whether the program's code may be fetched from there: memory it owns.
+    bool runs_code_at(u32 address) const { return owned_by_program(address); }
     void switch_stack(u16 seg, u16 sp);
 
     // Called before each interrupt the program makes, and after each tick.
@@ -85,6 +92,13 @@ public:
 
 private:
     bool owned_by_program(u32 address) const;
+    bool readable_by_program(u32 address) const;
+    // Whether one block of the program, or one region it may read, holds
+    // all of [first, last].
+    bool one_program_block(u32 first, u32 last) const;
+    bool one_readable_region(u32 first, u32 last) const;
+    TraceEvent event(TraceEvent::Kind kind) const;
+    void record(const TraceEvent& event, TraceDetail detail);
     void int16(platform::Regs& r);
     void int1a(platform::Regs& r);
 
@@ -101,6 +115,7 @@ private:
     bool interrupts_enabled_ = true;
     bool terminated_ = false;
     u16 stack_seg_ = 0, stack_ptr_ = 0;
+    std::vector<u8> scratch_;  // a bulk move's words on their way
 };
 
 // The machine running on this thread, for the host build of the core.

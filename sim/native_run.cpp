@@ -71,6 +71,10 @@ void io_delay() {}
 void set_interrupts(bool enabled) { current_machine().set_interrupts(enabled); }
 u8 read8(u16 seg, u16 off) { return current_machine().read8(linear_address(seg, off)); }
 void write8(u16 seg, u16 off, u8 value) { current_machine().write8(linear_address(seg, off), value); }
+void fill_words(u16 seg, u16 off, u16 value, u16 count) { current_machine().fill_words(seg, off, value, count); }
+void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count) {
+    current_machine().move_words(dst_seg, dst_off, src_seg, src_off, count);
+}
 u16 code_segment() { return current_machine().viewer_segment(); }
 u8* linear(u16 seg, u16 off) { return current_machine().memory().data(linear_address(seg, off)); }
 void switch_stack(u16 seg, u16 sp) { current_machine().switch_stack(seg, sp); }

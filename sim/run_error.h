@@ -11,4 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The viewer read or wrote memory that is not its own to read or write: a
+// fault of the viewer, not of the file it shows.
+class MemoryGuardError : public RunError {
+public:
+    using RunError::RunError;
+};
+
 }  // namespace sim

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "adapter/entry_state.h"
+#include "run/memory.h"
+#include "sim/run_error.h"
+#include "sim/emulated_run.h"
 #include "sim/key_feeder.h"
 #include "sim/native_run.h"
 
@@ -28,7 +31,7 @@ RunShown run_screen_file(const ScreenFileRun& run) {
         if (run.on_wait) run.on_wait(*shown.waiting);
     });
     if (run.live) run.live(machine);
-    const RunResult result = machine.run();
+    const RunResult result = run.build == ViewerBuild::image ? run_emulated(machine) : machine.run();
     shown.after = machine.video().snapshot();
     shown.exit_code = result.exit_code;
     shown.console = result.console;
@@ -43,7 +46,15 @@ EntryCapture capture_entry(std::span<const u8> file, const MachineConfig& config
         const u32 header = linear_address(machine.viewer_segment(), viewer::HEADER_OFFSET);
         machine.memory().set16(header + offsetof(viewer::ScreenHeader, vesa_mode), *vesa_mode);
     }
-    run_as_viewer(machine, [] { viewer::capture_entry_state(); });
+    // The capture runs as in a whole run: after the memory set-up that gives
+    // it the work area where the VBE answers land.
+    const u32 state = linear_address(machine.viewer_segment(), viewer::STATE_OFFSET);
+    machine.memory().set16(state + offsetof(viewer::ViewerState, psp_seg), machine.start().psp);
+    const bool ended = run_as_viewer(machine, [] {
+        viewer::setup_memory();
+        viewer::capture_entry_state();
+    });
+    if (ended) throw RunError("the viewer ended before its entry-state capture: " + machine.dos().console());
     return {copied_out<viewer::ViewerState>(machine, viewer::STATE_OFFSET),
             copied_out<viewer::ScreenHeader>(machine, viewer::HEADER_OFFSET)};
 }

@@ -15,8 +15,13 @@
 
 namespace sim {
 
+// Which viewer runs: the host build of the viewer core, or the file's own
+// real-mode code under emulation, as DOS would run it.
+enum class ViewerBuild { core, image };
+
 struct ScreenFileRun {
     std::span<const u8> file;
+    ViewerBuild build = ViewerBuild::core;
     std::string command_tail;                     // the viewer's options, as DOS passes them
     std::string program_path = "C:\\SCREEN.EXE";  // the program's name, as DOS gives it
     MachineConfig machine;                        // the PC, with every knob it has
@@ -37,7 +42,8 @@ struct RunShown {
     Trace trace;
 };
 
-// Throws RunError when DOS would not load the file or the run cannot go on.
+// Throws RunError when DOS would not load the file or the run cannot go on;
+// the trace holds what machine.trace asks for.
 RunShown run_screen_file(const ScreenFileRun& run);
 
 // What the viewer's entry-state capture recorded: its state record, and the
@@ -47,8 +53,9 @@ struct EntryCapture {
     viewer::ScreenHeader header;
 };
 
-// Runs viewer::capture_entry_state alone on the loaded file, with
-// `vesa_mode`, when given, put in the loaded header first.
+// Runs the viewer's memory set-up and viewer::capture_entry_state on the
+// loaded file, with `vesa_mode`, when given, put in the loaded header first.
+// Throws RunError when the viewer ends before the capture.
 EntryCapture capture_entry(std::span<const u8> file, const MachineConfig& config, std::optional<u16> vesa_mode = {});
 
 }  // namespace sim

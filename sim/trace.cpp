@@ -13,8 +13,13 @@ std::string registers(const platform::Regs& r) {
 
 std::string TraceEvent::to_string() const {
     const char* shown = visible ? "visible" : "dark";
-    if (kind == Kind::port_write)
-        return fmt::format("{:6} {:7} out {:04X} {:02X}", tick, shown, port, value);
+    switch (kind) {
+    case Kind::port_write: return fmt::format("{:6} {:7} out {:04X} {:02X}", tick, shown, port, value);
+    case Kind::port_read: return fmt::format("{:6} {:7} in {:04X} {:02X}", tick, shown, port, value);
+    case Kind::interrupts_off: return fmt::format("{:6} {:7} cli", tick, shown);
+    case Kind::interrupts_on: return fmt::format("{:6} {:7} sti", tick, shown);
+    case Kind::interrupt: break;
+    }
     return fmt::format("{:6} {:7} int {:02X} {} -> {}", tick, shown, number, registers(in), registers(out));
 }
 

@@ -1,11 +1,14 @@
 #include "sim/video.h"
 
+#include <algorithm>
+#include <array>
+
 #include "sim/memory.h"
 
 namespace sim {
 
 Video::Video(Memory& memory, Clock& clock, const VideoConfig& config)
-    : memory_(memory), config_(config), beam_(clock, !config.no_retrace), bios_(memory, *this, config_) {
+    : memory_(memory), clock_(clock), config_(config), bios_(memory, *this, config_) {
     check_video_config(config_);
 }
 
@@ -14,15 +17,18 @@ void Video::reset() {
     ega_.reset();
     mono_.reset();
     cga_.reset();
+    const bool retraces = !config_.no_retrace;
     switch (config_.adapter) {
     case Adapter::mda:
-    case Adapter::hercules: mono_ = std::make_unique<MonoCard>(beam_, config_.adapter == Adapter::hercules); break;
-    case Adapter::cga: cga_ = std::make_unique<CgaCard>(beam_); break;
+    case Adapter::hercules:
+        mono_ = std::make_unique<MonoCard>(clock_, retraces, config_.adapter == Adapter::hercules);
+        break;
+    case Adapter::cga: cga_ = std::make_unique<CgaCard>(clock_, retraces); break;
     case Adapter::ega:
     case Adapter::vga:
-        ega_ = std::make_unique<EgaCard>(beam_, config_.adapter == Adapter::vga, config_.mono_display);
-        if (config_.ega_inactive && config_.mono_display) cga_ = std::make_unique<CgaCard>(beam_);
-        else if (config_.ega_inactive) mono_ = std::make_unique<MonoCard>(beam_, false);
+        ega_ = std::make_unique<EgaCard>(clock_, retraces, config_.adapter == Adapter::vga, config_.mono_display);
+        if (config_.ega_inactive && config_.mono_display) cga_ = std::make_unique<CgaCard>(clock_, retraces);
+        else if (config_.ega_inactive) mono_ = std::make_unique<MonoCard>(clock_, retraces, false);
         break;
     }
     for (Card* card : {static_cast<Card*>(mono_.get()), static_cast<Card*>(cga_.get()), static_cast<Card*>(ega_.get())})
@@ -61,6 +67,33 @@ void Video::write_memory(u32 address, u8 value) {
     if (Card* card = card_for(address)) card->write_memory(address, value);
 }
 
+// Every card's window starts and ends at these bounds, so one card answers
+// for all of a run that stays between two of them.
+bool Video::holds(u32 address, u32 bytes) const {
+    constexpr u32 BOUNDS[] = {0xA0000, 0xB0000, 0xB8000, 0xC0000};
+    for (std::size_t i = 0; i + 1 < std::size(BOUNDS); ++i)
+        if (address >= BOUNDS[i] && address + bytes <= BOUNDS[i + 1]) return bytes != 0 && owns_memory(address);
+    return false;
+}
+
+void Video::read_block(u32 address, std::span<u8> bytes) { card_for(address)->read_block(address, bytes); }
+
+void Video::write_block(u32 address, std::span<const u8> bytes) { card_for(address)->write_block(address, bytes); }
+
+bool Video::fill_block(u32 address, u32 bytes, u16 value) {
+    if (!holds(address, bytes)) return false;
+    std::array<u8, 0x1000> pattern;
+    for (std::size_t i = 0; i < pattern.size(); i += 2) {
+        pattern[i] = low_byte(value);
+        pattern[i + 1] = high_byte(value);
+    }
+    for (u32 done = 0; done < bytes; done += static_cast<u32>(pattern.size())) {
+        const u32 part = std::min<u32>(bytes - done, static_cast<u32>(pattern.size()));
+        write_block(address + done, std::span<const u8>(pattern).first(part));
+    }
+    return true;
+}
+
 bool Video::picture_visible() const { return !cards_.empty() && cards_.front()->picture_visible(); }
 
 Snapshot Video::snapshot() const {
@@ -73,9 +106,7 @@ Snapshot Video::snapshot() const {
 
 u8 Video::in(u16 port) {
     u8 value = 0xFF;
-    beam_.set_bios_access(true);
     read_port(port, value);
-    beam_.set_bios_access(false);
     return value;
 }
 
@@ -84,5 +115,13 @@ void Video::out(u16 port, u8 value) { write_port(port, value); }
 u8 Video::read(u32 address) { return read_memory(address); }
 
 void Video::write(u32 address, u8 value) { write_memory(address, value); }
+
+void Video::fill_words(u32 address, u32 bytes, u16 value) {
+    if (fill_block(address, bytes, value)) return;
+    for (u32 i = 0; i < bytes; i += 2) {
+        write_memory(address + i, low_byte(value));
+        write_memory(address + i + 1, high_byte(value));
+    }
+}
 
 }  // namespace sim

@@ -12,7 +12,6 @@
 #include "sim/video/config.h"
 #include "sim/video/ega_card.h"
 #include "sim/video/mono_card.h"
-#include "sim/video/retrace.h"
 #include "sim/video/snapshot.h"
 
 namespace sim {
@@ -35,6 +34,13 @@ public:
     bool owns_memory(u32 address) const;
     u8 read_memory(u32 address);
     void write_memory(u32 address, u8 value);
+    // Runs of bytes that one card answers for whole (holds), as its byte
+    // accesses one after another would go; fill_words is false, and does
+    // nothing, where no card holds the words.
+    bool holds(u32 address, u32 bytes) const;
+    void read_block(u32 address, std::span<u8> bytes);
+    void write_block(u32 address, std::span<const u8> bytes);
+    bool fill_block(u32 address, u32 bytes, u16 value);
     // Whether the active display shows a picture (not blanked).
     bool picture_visible() const;
 
@@ -49,11 +55,12 @@ private:
     void out(u16 port, u8 value) override;
     u8 read(u32 address) override;
     void write(u32 address, u8 value) override;
+    void fill_words(u32 address, u32 bytes, u16 value) override;
     Card* card_for(u32 address) const;
 
     Memory& memory_;
+    const Clock& clock_;
     VideoConfig config_;
-    Beam beam_;
     std::unique_ptr<EgaCard> ega_;
     std::unique_ptr<MonoCard> mono_;
     std::unique_ptr<CgaCard> cga_;

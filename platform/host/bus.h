@@ -15,6 +15,8 @@ void io_delay();
 void set_interrupts(bool enabled);
 u8 read8(u16 seg, u16 off);
 void write8(u16 seg, u16 off, u8 value);
+void fill_words(u16 seg, u16 off, u16 value, u16 count);
+void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count);
 u16 code_segment();
 u8* linear(u16 seg, u16 off);
 void switch_stack(u16 seg, u16 sp);

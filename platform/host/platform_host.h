@@ -30,14 +30,9 @@ inline void poke16(u16 seg, u16 off, u16 value) {
     sim::write8(seg, off, low_byte(value));
     sim::write8(seg, static_cast<u16>(off + 1), high_byte(value));
 }
-inline void fill_words(u16 seg, u16 off, u16 value, u16 count) {
-    for (u16 i = 0; i < count; ++i) poke16(seg, static_cast<u16>(off + 2 * i), value);
-}
+inline void fill_words(u16 seg, u16 off, u16 value, u16 count) { sim::fill_words(seg, off, value, count); }
 inline void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count) {
-    for (u16 i = 0; i < count; ++i) {
-        u16 step = static_cast<u16>(2 * i);
-        poke16(dst_seg, static_cast<u16>(dst_off + step), peek16(src_seg, static_cast<u16>(src_off + step)));
-    }
+    sim::move_words(dst_seg, dst_off, src_seg, src_off, count);
 }
 
 inline u16 viewer_segment() { return sim::code_segment(); }

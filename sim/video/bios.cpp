@@ -1,6 +1,9 @@
 #include "sim/video/bios.h"
 
+#include <fmt/format.h>
+
 #include "sim/memory.h"
+#include "sim/run_error.h"
 #include "sim/video/rom_fonts.h"
 #include "sim/video/video_rom.h"
 
@@ -20,7 +23,21 @@ constexpr u8 VGA_GREY_SUMMING = 0x02;
 constexpr u8 VGA_MONO_DISPLAY = 0x04;
 constexpr u8 VGA_400_LINES = 0x10;
 constexpr u8 VGA_200_LINES = 0x80;
+constexpr u32 EQUIPMENT_WORD = 0x410;
+constexpr u8 EQUIPMENT_DISPLAY = 0x30;
+constexpr u8 EQUIPMENT_COLOUR_80 = 0x20;
+constexpr u8 EQUIPMENT_MONO = 0x30;
+constexpr u16 EQUIPMENT_ONE_DISKETTE = 0x0001;
 constexpr u32 VECTOR_1F = 0x1F * 4;
+
+// Functions that every PC's video BIOS has and the simulated one does not
+// answer: a program that calls one needs more than this PC can give.
+bool missing_function(u8 ah) {
+    switch (ah) {
+    case 0x04: case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0C: case 0x0D: case 0x0E: case 0x13: return true;
+    default: return false;
+    }
+}
 constexpr u32 VECTOR_43 = 0x43 * 4;
 
 platform::Regs call(u16 ax, u16 bx = 0, u16 cx = 0, u16 dx = 0) {
@@ -97,6 +114,7 @@ void VideoBios::int10(platform::Regs& r) {
     case 0x05: select_page(al); break;
     case 0x06: scroll_up(r); break;
     case 0x0B: set_colour(high_byte(r.bx), low_byte(r.bx)); break;
+    case 0x0F: read_mode(r); break;
     case 0x10:
         if (ega_bios()) palette_function(r);
         break;
@@ -112,11 +130,33 @@ void VideoBios::int10(platform::Regs& r) {
     case 0x4F:
         if (config_.vbe.present) vbe_function(r);
         break;
-    default: break;
+    default:
+        if (missing_function(ah))
+            throw RunError(fmt::format("the viewer called INT 10h function {:02X}h, which the simulated video BIOS does not have", ah));
+        break;
     }
 }
 
+// Function 0Fh: AL the mode (on an EGA or VGA with bit 7 of the last mode
+// set's AL), AH the columns, BH the page shown.
+void VideoBios::read_mode(platform::Regs& r) {
+    u8 mode = bda8(0x49);
+    if (ega_bios()) mode = static_cast<u8>(mode | (bda8(0x87) & 0x80));
+    r.ax = make_word(low_byte(bda16(0x4A)), mode);
+    r.bx = make_word(bda8(0x62), low_byte(r.bx));
+}
+
+// Bits 4-5 of the equipment word name the display the BIOS starts with; an
+// EGA or VGA BIOS sets them to the kind of each mode it sets.
+void VideoBios::set_equipment_display(bool mono) {
+    u16 equipment = memory_.get16(EQUIPMENT_WORD);
+    equipment = static_cast<u16>((equipment & ~EQUIPMENT_DISPLAY) | (mono ? EQUIPMENT_MONO : EQUIPMENT_COLOUR_80));
+    memory_.set16(EQUIPMENT_WORD, equipment);
+}
+
 void VideoBios::power_on() {
+    memory_.set16(EQUIPMENT_WORD, EQUIPMENT_ONE_DISKETTE);
+    set_equipment_display(ega_active() ? config_.mono_display : card_6845() != Adapter::cga);
     if (ega_bios()) {
         write_rom();
         u8 info = EGA_MEMORY_256K | (config_.mono_display ? EGA_MONO_DISPLAY : 0) | (config_.ega_inactive ? EGA_NOT_ACTIVE : 0);

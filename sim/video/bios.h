@@ -42,6 +42,8 @@ private:
     void attribute_done();
 
     void set_entry_display();
+    void read_mode(platform::Regs& r);
+    void set_equipment_display(bool mono);
     void write_rom();
 
     // Mode set (bios_mode_set.cpp).
@@ -85,6 +87,7 @@ private:
     void font_function(platform::Regs& r);
     void alternate_select(platform::Regs& r);
     void display_combination(platform::Regs& r);
+    void ega_information(platform::Regs& r);
     void load_font(std::span<const u8> patterns, u16 count, u16 first, u8 block, u8 height);
     void recalculate_text(u8 height);
     void font_pointer(platform::Regs& r);

@@ -169,6 +169,10 @@ void VideoBios::font_pointer(platform::Regs& r) {
 void VideoBios::alternate_select(platform::Regs& r) {
     u8 bl = low_byte(r.bx);
     u8 al = low_byte(r.ax);
+    if (bl == 0x10) {
+        ega_information(r);
+        return;
+    }
     if (bl == 0x20) {
         if (vga()) r.ax = make_word(high_byte(r.ax), FUNCTION_SUPPORTED);
         return;
@@ -186,6 +190,15 @@ void VideoBios::alternate_select(platform::Regs& r) {
         return;
     }
     r.ax = make_word(high_byte(r.ax), FUNCTION_SUPPORTED);
+}
+
+// BL = 10h: BH 0 for a colour display, 1 for a monochrome one; BL the
+// memory (3: 256 KB); CH the feature bits and CL the switches, as the BIOS
+// keeps them in 0040:0088h.
+void VideoBios::ega_information(platform::Regs& r) {
+    const u8 switches = bda8(0x88);
+    r.bx = make_word(config_.mono_display ? 1 : 0, 0x03);
+    r.cx = make_word(static_cast<u8>(switches >> 4), switches & 0x0F);
 }
 
 // Display combination codes: 01h MDA, 02h CGA, 07h VGA monochrome, 08h VGA colour.

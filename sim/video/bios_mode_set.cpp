@@ -89,6 +89,7 @@ void VideoBios::set_ega_mode(u8 al) {
     auto mode = find_ega_mode(family_, number, scan_lines());
     if (!mode) return;
     ega_mode_ = *mode;
+    if (ega_active()) set_equipment_display(mode->info.mono);
     load_ega_registers(*mode);
     if (!(al & DONT_CLEAR)) {
         bool window = mode->info.kind == ModeKind::text || mode->info.kind == ModeKind::cga;
@@ -154,11 +155,7 @@ void VideoBios::load_dac(DacTable table) {
 // the window and planes that the mode set selected.
 void VideoBios::clear_video_memory(const ModeInfo& mode, u32 bytes) {
     u32 start = mode.kind == ModeKind::text ? (mode.mono ? 0xB0000 : 0xB8000) : mode.kind == ModeKind::cga ? 0xB8000 : 0xA0000;
-    for (u32 i = 0; i < bytes; i += 2) {
-        u16 word = mode.kind == ModeKind::text ? BLANK_CELL : 0;
-        bus_.write(start + i, low_byte(word));
-        bus_.write(start + i + 1, high_byte(word));
-    }
+    bus_.fill_words(start, bytes, mode.kind == ModeKind::text ? BLANK_CELL : 0);
 }
 
 void VideoBios::write_mode_data(const ModeInfo& mode, u16 crtc_port, u8 colour_select) {

@@ -22,6 +22,19 @@ u16 emulated_shape(u16 shape, u8 height) {
     return make_word(static_cast<u8>((start + 1) * height / 8 - 1), static_cast<u8>(scaled_end - 1));
 }
 
+// Mode 7 keeps the MDA's shapes of a 14-line cell (the BIOS data says
+// 0B0Ch, as on IBM's VGA); in a taller cell the lines keep their place from
+// the bottom, so that the MDA's underline is the mode set's. How IBM's BIOS
+// maps other shapes is not known here: this rule is a guess.
+u16 emulated_mono_shape(u16 shape, u8 height) {
+    constexpr u8 MDA_CELL = 14;
+    u8 start = (shape >> 8) & 0x3F;
+    u8 end = shape & 0x1F;
+    if (height <= MDA_CELL || end >= MDA_CELL || start >= MDA_CELL) return shape;
+    const u8 lower = static_cast<u8>(height - MDA_CELL);
+    return make_word(static_cast<u8>(start + lower), static_cast<u8>(end + lower));
+}
+
 }  // namespace
 
 std::optional<ModeInfo> VideoBios::current_mode() const {
@@ -44,7 +57,8 @@ ModeKind VideoBios::current_kind() const {
 void VideoBios::set_cursor_shape(u16 shape) {
     set_bda16(0x60, shape);
     u16 lines = shape;
-    if (ega_active() && !(bda8(0x87) & CURSOR_EMULATION_OFF)) lines = emulated_shape(shape, bda8(0x85));
+    if (ega_active() && !(bda8(0x87) & CURSOR_EMULATION_OFF))
+        lines = bda8(0x49) == 7 ? emulated_mono_shape(shape, bda8(0x85)) : emulated_shape(shape, bda8(0x85));
     crtc_write(0x0A, high_byte(lines));
     crtc_write(0x0B, low_byte(lines));
 }

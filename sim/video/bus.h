@@ -12,6 +12,8 @@ public:
     virtual void out(u16 port, u8 value) = 0;
     virtual u8 read(u32 address) = 0;
     virtual void write(u32 address, u8 value) = 0;
+    // Words one after another from an address on.
+    virtual void fill_words(u32 address, u32 bytes, u16 value) = 0;
 
 protected:
     ~VideoBus() = default;

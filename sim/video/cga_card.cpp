@@ -1,6 +1,5 @@
 #include "sim/video/cga_card.h"
 
-#include "sim/video/retrace.h"
 
 namespace sim {
 
@@ -10,6 +9,7 @@ constexpr u32 MEMORY_START = 0xB8000;
 constexpr u32 WINDOW_BYTES = 0x8000;
 constexpr u32 MEMORY_BYTES = 0x4000;
 
+constexpr u8 HIGH_RESOLUTION_TEXT = 0x01;
 constexpr u8 GRAPHICS = 0x02;
 constexpr u8 VIDEO_ENABLE = 0x08;
 constexpr u8 HIGH_RESOLUTION_GRAPHICS = 0x10;
@@ -17,7 +17,21 @@ constexpr u8 BLINK = 0x20;
 
 }  // namespace
 
-CgaCard::CgaCard(Beam& beam) : beam_(beam), memory_(MEMORY_BYTES, 0) {}
+CgaCard::CgaCard(const Clock& clock, bool retraces) : raster_(clock, retraces), memory_(MEMORY_BYTES, 0) {}
+
+RasterTiming CgaCard::timing() const {
+    // The crystal's 14.31818 MHz are the dots of 80-column text, 8 to a
+    // character clock; the other modes take 16 dots to one.
+    return crtc_6845_timing(crtc_, 14'318'180, (mode_control_ & HIGH_RESOLUTION_TEXT) ? 8 : 16);
+}
+
+// Bit 0: display enable off (either retrace, memory free to reach); bit 3:
+// vertical retrace.
+u8 CgaCard::status() {
+    if (!raster_.timed()) raster_.set_timing(timing());
+    const BeamPosition at = raster_.beam();
+    return static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
+}
 
 // The 6845 answers at every even/odd port pair of 03D0h-03D7h.
 bool CgaCard::read_port(u16 port, u8& value) {
@@ -26,12 +40,12 @@ bool CgaCard::read_port(u16 port, u8& value) {
         return crtc_.read_data(value);
     }
     if (port != 0x3DA) return false;
-    // Bit 0: display enable off (either retrace); bit 3: vertical retrace.
-    value = beam_.status_read_in_retrace() ? 0x09 : 0x00;
+    value = status();
     return true;
 }
 
 bool CgaCard::write_port(u16 port, u8 value) {
+    raster_.retime();
     if ((port & 0xFFF8) == 0x3D0) {
         if ((port & 1) == 0) crtc_.write_index(value);
         else crtc_.write_data(value);

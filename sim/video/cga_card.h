@@ -6,14 +6,13 @@
 
 #include "sim/video/card.h"
 #include "sim/video/crtc.h"
+#include "sim/video/raster.h"
 
 namespace sim {
 
-class Beam;
-
 class CgaCard : public Card {
 public:
-    explicit CgaCard(Beam& beam);
+    CgaCard(const Clock& clock, bool retraces);
 
     bool read_port(u16 port, u8& value) override;
     bool write_port(u16 port, u8 value) override;
@@ -27,7 +26,10 @@ public:
     u8 colour_select() const { return colour_select_; }
 
 private:
-    Beam& beam_;
+    RasterTiming timing() const;
+    u8 status();
+
+    Raster raster_;
     Crtc crtc_{18, 0x0E, 0x11};
     u8 mode_control_ = 0;
     u8 colour_select_ = 0;

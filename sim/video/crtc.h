@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "sim/video/raster.h"
 #include "sim/video/snapshot.h"
 
 namespace sim {
@@ -45,6 +46,25 @@ inline CursorSnapshot text_cursor(const Crtc& crtc, u16 columns, u16 rows, bool 
     cursor.column = static_cast<u16>(location % columns);
     cursor.shown = !switched_off && cursor.row < rows;
     return cursor;
+}
+
+// The frame of a Motorola 6845 (MDA, Hercules, CGA): R0-R7 and R9, in
+// character clocks and in rows of R9 + 1 scan lines; its vertical sync is
+// always 16 lines long.
+inline RasterTiming crtc_6845_timing(const Crtc& crtc, u32 dot_hz, u16 dots_per_char) {
+    RasterTiming t;
+    t.dot_hz = dot_hz;
+    t.dots_per_char = dots_per_char;
+    t.h_total = static_cast<u16>(crtc.reg(0) + 1);
+    t.h_display = crtc.reg(1);
+    t.h_sync_start = crtc.reg(2);
+    t.h_sync_end = static_cast<u16>(crtc.reg(2) + (crtc.reg(3) & 0x0F));
+    const u16 row_lines = static_cast<u16>((crtc.reg(9) & 0x1F) + 1);
+    t.v_total = static_cast<u16>(((crtc.reg(4) & 0x7F) + 1) * row_lines + (crtc.reg(5) & 0x1F));
+    t.v_display = static_cast<u16>((crtc.reg(6) & 0x7F) * row_lines);
+    t.v_sync_start = static_cast<u16>((crtc.reg(7) & 0x7F) * row_lines);
+    t.v_sync_end = static_cast<u16>(t.v_sync_start + 16);
+    return t;
 }
 
 }  // namespace sim

@@ -1,6 +1,5 @@
 #include "sim/video/ega_card.h"
 
-#include "sim/video/retrace.h"
 
 namespace sim {
 
@@ -15,8 +14,8 @@ constexpr u8 CRTC_PROTECT = 0x80;
 
 // The VGA's CRTC reads back every register; the EGA's only the start
 // address, cursor location and light pen (0Ch-11h).
-EgaCard::EgaCard(Beam& beam, bool vga, bool mono_display)
-    : beam_(beam), vga_(vga), mono_display_(mono_display), crtc_(25, vga ? 0x00 : 0x0C, vga ? 0x18 : 0x11) {
+EgaCard::EgaCard(const Clock& clock, bool retraces, bool vga, bool mono_display)
+    : raster_(clock, retraces), vga_(vga), mono_display_(mono_display), crtc_(25, vga ? 0x00 : 0x0C, vga ? 0x18 : 0x11) {
     for (auto& plane : planes_) plane.assign(PLANE_BYTES, 0);
 }
 
@@ -30,7 +29,7 @@ bool EgaCard::read_port(u16 port, u8& value) {
     if (port == base + 0xA) {
         // Input status 1; the read puts the attribute flip-flop in the index state.
         attr_data_next_ = false;
-        value = beam_.status_read_in_retrace() ? 0x09 : 0x00;
+        value = input_status();
         return true;
     }
     if (port == 0x3C2) {
@@ -69,6 +68,7 @@ bool EgaCard::read_vga_port(u16 port, u8& value) {
 }
 
 bool EgaCard::write_port(u16 port, u8 value) {
+    raster_.retime();
     u16 base = crtc_base();
     if (port == base + 0x4) {
         crtc_.write_index(value & 0x1F);
@@ -153,6 +153,42 @@ u16 EgaCard::displayed_lines() const {
     end |= static_cast<u16>((overflow & 0x02) << 7);
     if (vga_) end |= static_cast<u16>((overflow & 0x40) << 3);
     return static_cast<u16>(end + 1);
+}
+
+// The dot clock that the miscellaneous output selects (14.318 or 16.257 MHz
+// on the EGA, 25.175 or 28.322 MHz on the VGA), 8 or 9 dots a character
+// clock, halved for the 40-column and 320-dot modes. The totals count from
+// 0, the VGA's horizontal one 5 clocks short; the vertical retrace ends
+// where the line count's low four bits match the end register.
+RasterTiming EgaCard::timing() const {
+    RasterTiming t;
+    const bool second_clock = (misc_ & 0x0C) == 0x04;
+    t.dot_hz = vga_ ? (second_clock ? 28'322'000 : 25'175'000) : (second_clock ? 16'257'000 : 14'318'180);
+    t.dots_per_char = static_cast<u16>(((seq_[1] & 0x01) ? 8 : 9) * ((seq_[1] & 0x08) ? 2 : 1));
+    t.h_total = static_cast<u16>(crtc_.reg(0x00) + (vga_ ? 5 : 2));
+    t.h_display = static_cast<u16>(crtc_.reg(0x01) + 1);
+    t.h_sync_start = crtc_.reg(0x04);
+    t.h_sync_end = static_cast<u16>(t.h_sync_start + ((crtc_.reg(0x05) - crtc_.reg(0x04)) & 0x1F));
+    const u8 overflow = crtc_.reg(0x07);
+    u16 total = static_cast<u16>(crtc_.reg(0x06) | (overflow & 0x01) << 8);
+    u16 sync = static_cast<u16>(crtc_.reg(0x10) | (overflow & 0x04) << 6);
+    if (vga_) {
+        total = static_cast<u16>(total | (overflow & 0x20) << 4);
+        sync = static_cast<u16>(sync | (overflow & 0x80) << 2);
+    }
+    t.v_total = static_cast<u16>(total + (vga_ ? 2 : 1));
+    t.v_display = displayed_lines();
+    t.v_sync_start = sync;
+    t.v_sync_end = static_cast<u16>(sync + ((crtc_.reg(0x11) - sync) & 0x0F));
+    return t;
+}
+
+// Input status 1: bit 0 set while the display is not enabled (either
+// retrace), bit 3 during the vertical retrace.
+u8 EgaCard::input_status() {
+    if (!raster_.timed()) raster_.set_timing(timing());
+    const BeamPosition at = raster_.beam();
+    return static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
 }
 
 std::vector<u8> EgaCard::processor_view(bool odd_even) const {

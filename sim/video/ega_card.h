@@ -9,17 +9,16 @@
 
 #include "sim/video/card.h"
 #include "sim/video/crtc.h"
+#include "sim/video/raster.h"
 
 namespace sim {
-
-class Beam;
 
 class EgaCard : public Card {
 public:
     static constexpr u32 PLANE_BYTES = 0x10000;
     static constexpr u16 FONT_BLOCK1 = 0x4000;
 
-    EgaCard(Beam& beam, bool vga, bool mono_display);
+    EgaCard(const Clock& clock, bool retraces, bool vga, bool mono_display);
 
     bool read_port(u16 port, u8& value) override;
     bool write_port(u16 port, u8 value) override;
@@ -32,6 +31,8 @@ public:
 private:
     // Scan lines of the picture: vertical display end + 1.
     u16 displayed_lines() const;
+    RasterTiming timing() const;
+    u8 input_status();
     u16 crtc_base() const { return (misc_ & 0x01) ? 0x3D0 : 0x3B0; }
     bool read_vga_port(u16 port, u8& value);
     bool write_attribute(u8 value);
@@ -45,7 +46,7 @@ private:
     u8 compare_colour() const;
     std::vector<u8> processor_view(bool odd_even) const;
 
-    Beam& beam_;
+    Raster raster_;
     bool vga_, mono_display_;
     u8 misc_ = 0;
     u8 seq_index_ = 0, gc_index_ = 0;

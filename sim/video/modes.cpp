@@ -162,9 +162,9 @@ EgaMode text_mode(const EgaFamily& f, u8 number, u8 columns, u8 rows_wanted, Sca
     u8 max_scan = static_cast<u8>((f.vga ? 0x40 : 0x00) | (double_scan ? 0x80 : 0x00) | (height - 1));
     set_cell(m, max_scan, cursor_start_for(height), static_cast<u8>(cursor_start_for(height) + 1),
              mono ? static_cast<u8>(height - 1) : 0x1F, 0xA3);
-    // Colour modes keep the CGA shape for the cursor emulation; monochrome
-    // text has no emulation to go through.
-    if (mono) m.info.cursor = make_word(m.crtc[0x0A], m.crtc[0x0B]);
+    // The BIOS data keeps the shape of the adapter the mode comes from, the
+    // CGA's 0607h or the MDA's 0B0Ch, which the cursor emulation scales to
+    // the cell (as IBM's VGA reports 0B0Ch in its 16-line mode 7).
     u8 clocking = static_cast<u8>((nine_dots ? 0x00 : 0x01) | (columns == 40 ? (f.vga ? 0x08 : 0x0A) : 0x00));
     m.seq = {clocking, 0x03, 0x00, static_cast<u8>(f.vga ? 0x02 : 0x03)};
     const Palette16& palette = mono ? MONO_TEXT : double_scan ? CGA_COLOURS : EGA_COLOURS;

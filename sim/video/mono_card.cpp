@@ -1,6 +1,6 @@
 #include "sim/video/mono_card.h"
 
-#include "sim/video/retrace.h"
+#include "sim/video/rom_fonts.h"
 
 namespace sim {
 
@@ -20,8 +20,58 @@ constexpr u8 ALLOW_PAGE1 = 0x02;
 
 }  // namespace
 
-MonoCard::MonoCard(Beam& beam, bool hercules)
-    : beam_(beam), hercules_(hercules), memory_(hercules ? 2 * PAGE_BYTES : MDA_BYTES, 0) {}
+MonoCard::MonoCard(const Clock& clock, bool retraces, bool hercules)
+    : raster_(clock, retraces), hercules_(hercules), memory_(hercules ? 2 * PAGE_BYTES : MDA_BYTES, 0) {}
+
+// The 16.257 MHz crystal: 9 dots to a character clock in text, 16 in the
+// Hercules graphics mode.
+RasterTiming MonoCard::timing() const { return crtc_6845_timing(crtc_, 16'257'000, graphics() ? 16 : 9); }
+
+// Bit 0 is the horizontal drive and bit 3 the video signal: set while the
+// beam draws a lit dot, so clear whenever the picture is off. The MDA reads
+// its unused bits 4-7 as ones; the Hercules card's bit 7 is the vertical
+// sync. Its sense is not documented where this was written: set during the
+// sync, as the 6845 drives its VSYNC output, is the guess.
+u8 MonoCard::status() {
+    if (!raster_.timed()) raster_.set_timing(timing());
+    const BeamPosition at = raster_.beam();
+    u8 value = static_cast<u8>((at.h_sync ? 0x01 : 0x00) | (video_signal(at) ? 0x08 : 0x00));
+    if (!hercules_) return static_cast<u8>(0xF0 | value);
+    return static_cast<u8>(value | (at.v_sync ? 0x80 : 0x00));
+}
+
+bool MonoCard::video_signal(const BeamPosition& at) const {
+    if (!raster_.retraces() || !picture_visible() || !at.in_picture) return false;
+    const u32 dot = raster_.dot(at);
+    return graphics() ? graphics_dot(at.line, dot) : text_dot(at.line, dot);
+}
+
+// The dot of a character cell in the ROM's 8 x 14 patterns, the ninth
+// column repeating the eighth for the line characters C0h-DFh. Attributes
+// 00h, 08h, 80h and 88h show nothing, 70h-type reverse video lights the
+// background, and foreground 1 underlines on the cell's last line. The
+// cursor and blinking are left out.
+bool MonoCard::text_dot(u32 line, u32 dot) const {
+    const u32 row_lines = (crtc_.reg(9) & 0x1Fu) + 1;
+    const u32 cell = crtc_.start_address() + line / row_lines * crtc_.reg(1) + dot / 9;
+    const u8 character = memory_[(2 * cell) % memory_.size()];
+    const u8 attribute = memory_[(2 * cell + 1) % memory_.size()];
+    const u32 scan = line % row_lines, column = dot % 9;
+    const u32 pattern_column = column == 8 ? (character >= 0xC0 && character <= 0xDF ? 7 : 8) : column;
+    const bool pattern = scan < 14 && pattern_column < 8 && ((ROM_FONT_8X14[character * 14u + scan] >> (7 - pattern_column)) & 1) != 0;
+    switch (attribute & 0x77) {
+    case 0x00: return false;
+    case 0x70: return !pattern;
+    default: return pattern || ((attribute & 0x07) == 0x01 && scan + 1 == row_lines);
+    }
+}
+
+// Four banks of 8 KB hold every fourth line, 90 bytes of 720 dots each.
+bool MonoCard::graphics_dot(u32 line, u32 dot) const {
+    const u32 page = (configuration_ & ALLOW_PAGE1) && (mode_control_ & PAGE_SELECT) ? PAGE_BYTES : 0;
+    const u32 at = page + (line % 4) * 0x2000 + line / 4 * 90 + dot / 8;
+    return ((memory_[at % memory_.size()] >> (7 - dot % 8)) & 1) != 0;
+}
 
 // The 6845 answers at every even/odd port pair of 03B0h-03B7h.
 bool MonoCard::read_port(u16 port, u8& value) {
@@ -30,15 +80,12 @@ bool MonoCard::read_port(u16 port, u8& value) {
         return crtc_.read_data(value);
     }
     if (port != 0x3BA) return false;
-    bool retrace = beam_.status_read_in_retrace();
-    // Bit 3 is the video signal and bit 0 the horizontal drive, which both
-    // move; only the Hercules card moves bit 7, with the vertical retrace.
-    if (hercules_) value = retrace ? 0x89 : 0x00;
-    else value = retrace ? 0xF9 : 0xF0;
+    value = status();
     return true;
 }
 
 bool MonoCard::write_port(u16 port, u8 value) {
+    raster_.retime();
     if ((port & 0xFFF8) == 0x3B0) {
         if ((port & 1) == 0) crtc_.write_index(value);
         else crtc_.write_data(value);

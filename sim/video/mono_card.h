@@ -7,14 +7,13 @@
 
 #include "sim/video/card.h"
 #include "sim/video/crtc.h"
+#include "sim/video/raster.h"
 
 namespace sim {
 
-class Beam;
-
 class MonoCard : public Card {
 public:
-    MonoCard(Beam& beam, bool hercules);
+    MonoCard(const Clock& clock, bool retraces, bool hercules);
 
     bool read_port(u16 port, u8& value) override;
     bool write_port(u16 port, u8 value) override;
@@ -30,8 +29,13 @@ private:
     bool graphics() const;
     // Offset in the card's memory of a processor address it owns.
     u32 memory_offset(u32 address) const;
+    RasterTiming timing() const;
+    u8 status();
+    bool video_signal(const BeamPosition& at) const;
+    bool text_dot(u32 line, u32 dot) const;
+    bool graphics_dot(u32 line, u32 dot) const;
 
-    Beam& beam_;
+    Raster raster_;
     bool hercules_;
     Crtc crtc_{18, 0x0E, 0x11};
     u8 mode_control_ = 0;

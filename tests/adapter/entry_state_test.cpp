@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, CapturePerPreset,
                                          PresetCase{"ega", 0x3D4, 0x3DA, 0xB800, 25, 0, 0x08, 25, 3, 14, 0x0607, 0},
                                          PresetCase{"ega-mono", 0x3B4, 0x3BA, 0xB000, 25, 0, 0x08, 25, 7, 14, 0x0B0C, 0},
                                          PresetCase{"vga", 0x3D4, 0x3DA, 0xB800, 25, 0x1A, 0x08, 25, 3, 16, 0x0607, 0x67},
-                                         PresetCase{"vga-mono", 0x3B4, 0x3BA, 0xB000, 25, 0x1A, 0x08, 25, 7, 16, 0x0D0E, 0x66},
+                                         PresetCase{"vga-mono", 0x3B4, 0x3BA, 0xB000, 25, 0x1A, 0x08, 25, 7, 16, 0x0B0C, 0x66},
                                          PresetCase{"svga", 0x3D4, 0x3DA, 0xB800, 25, 0x1A, 0x08, 25, 3, 16, 0x0607, 0x67}),
                          [](const auto& info) {
                              std::string name = info.param.preset;

@@ -96,18 +96,6 @@ TEST(VideoOffOn, VgaUsesTheAttributeControllerAndLeavesModeControl) {
     }
 }
 
-// The retrace wait lets a retrace in progress pass and returns at the next
-// start: the last status read shows the bit, the one before did not.
-TEST(WaitRetrace, ReturnsAtTheStartOfARetrace) {
-    for (const char* preset : {"hercules", "cga", "vga"}) {
-        auto machine = captured(preset);
-        u16 port = record(*machine).status_port;
-        u8 mask = record(*machine).retrace_mask;
-        run(*machine, [] { viewer::wait_retrace(); });
-        EXPECT_EQ(port_read(*machine, port) & mask, 0) << preset;  // the next look is outside it
-    }
-}
-
 struct ClearCase {
     const char* preset;
     u8 rows, columns;

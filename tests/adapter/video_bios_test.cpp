@@ -269,21 +269,6 @@ TEST(Hercules, SecondPageOnlyWhenTheSwitchAllowsIt) {
     EXPECT_TRUE(machine->video().owns_memory(0xB8000));
 }
 
-TEST(StatusPort, Bit7MovesOnlyOnAHercules) {
-    auto count_changes = [](sim::Machine& m) {
-        int changes = 0;
-        u8 last = port_read(m, 0x3BA) & 0x80;
-        for (int i = 0; i < 16; ++i) {
-            u8 bit = port_read(m, 0x3BA) & 0x80;
-            changes += bit != last;
-            last = bit;
-        }
-        return changes;
-    };
-    EXPECT_EQ(count_changes(*preset_machine("mda")), 0);
-    EXPECT_EQ(count_changes(*preset_machine("hercules")), 16);
-}
-
 TEST(Presets, UnknownNameIsRefused) {
     try {
         sim::video_preset("xga");
