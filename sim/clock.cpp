@@ -13,17 +13,13 @@ constexpr u32 TICK_COUNT_ADDRESS = 0x46C;
 
 Clock::Clock(Memory& memory, u32 tick_budget) : memory_(memory), tick_budget_(tick_budget) {}
 
-void Clock::pass(Picoseconds time) {
-    last_was_look_ = false;
-    run_to(now_ + time);
-}
-
 void Clock::look() {
-    if (last_was_look_ && same_looks_ >= 2) advance_tick();
+    const bool in_a_row = now_ == last_look_end_;
+    if (in_a_row && same_looks_ >= 2) advance_tick();
     else run_to(now_ + TIME_LOOK);
-    same_looks_ = last_was_look_ && ticks_ == last_look_ticks_ ? same_looks_ + 1 : 1;
+    same_looks_ = in_a_row && ticks_ == last_look_ticks_ ? same_looks_ + 1 : 1;
     last_look_ticks_ = ticks_;
-    last_was_look_ = true;
+    last_look_end_ = now_;
 }
 
 void Clock::advance_tick() { run_to(next_interrupt_); }

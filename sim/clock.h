@@ -2,7 +2,7 @@
 // Simulated time, in picoseconds since power-on. It moves with what the
 // program does that the PC can see, the same for both builds of the viewer:
 // each port access and each interrupt call takes the time it takes on a 386
-// at an ISA bus, and a look at the BIOS tick count takes a bus cycle. Looks
+// at the ISA bus, and a look at the BIOS tick count takes a memory cycle. Looks
 // one after another, with nothing between, that keep finding the same count
 // are a program waiting for it to change: after two of them the clock goes
 // straight on to the next timer interrupt, which is all such a loop could
@@ -26,8 +26,10 @@ class Memory;
 
 class Clock {
 public:
-    using Picoseconds = uint64_t;
+    using Picoseconds = unsigned long long;
     static constexpr Picoseconds TICK = 54'925'416'498;  // 786,432 periods of the 14.31818 MHz crystal
+    // About a microsecond a port read or write: IN or OUT on a 386 and its
+    // cycle on the ISA bus, with the test and jump of a poll loop around it.
     static constexpr Picoseconds PORT_ACCESS = 1'000'000;
     static constexpr Picoseconds TIME_LOOK = 1'000'000;
     static constexpr Picoseconds SERVICE_CALL = 10'000'000;
@@ -37,8 +39,14 @@ public:
     // The BIOS tick count.
     u32 ticks() const { return ticks_; }
     Picoseconds now() const { return now_; }
+    // The time itself, for a poll that takes its time without a call.
+    Picoseconds* time() { return &now_; }
+    Picoseconds next_interrupt() const { return next_interrupt_; }
     // Time that a port access or a service call of the program takes.
-    void pass(Picoseconds time);
+    void pass(Picoseconds time) {
+        now_ += time;
+        if (now_ >= next_interrupt_) run_to(now_);
+    }
     // A look at the tick count (the tick word, INT 1Ah).
     void look();
     // Time passes to the next timer interrupt, as while DOS waits for a key.
@@ -48,6 +56,7 @@ public:
 
 private:
     void run_to(Picoseconds time);
+
     void timer_interrupt();
     void count_tick();
 
@@ -59,7 +68,9 @@ private:
     u32 ticks_ = 0;
     bool interrupts_enabled_ = true;
     bool interrupt_pending_ = false;
-    bool last_was_look_ = false;
+    // When the last look ended: a look that starts then follows it with
+    // nothing between, as everything else takes time.
+    Picoseconds last_look_end_ = ~Picoseconds{0};
     u32 same_looks_ = 0;  // looks in a row that found this count
     u32 last_look_ticks_ = 0;
     std::function<void(u32)> on_tick_;

@@ -173,10 +173,19 @@ bool has_modrm(bool two_byte, uint8_t op) {
 // processor takes SS, as for every other EBP or ESP base. The compiled
 // viewer addresses its frame that way, so the next instruction gets its
 // default segment here, before libx86emu decodes it.
+bool is_prefix(uint8_t op) {
+    switch (op) {
+    case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65: case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3:
+        return true;
+    default: return false;
+    }
+}
+
 void default_to_ss_for_ebp_disp8(x86emu_t* emu, Machine& machine) {
     uint32_t at = emu->x86.R_CS_BASE + (emu->x86.R_EIP & 0xFFFF);
     bool addr32 = false, segment_prefix = false;
     uint8_t op = machine.memory().get(at);
+    if (!is_prefix(op)) return;  // no 67h: 16-bit addressing
     for (;; op = machine.memory().get(++at)) {
         if (op == 0x67) addr32 = !addr32;
         else if (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65) segment_prefix = true;

@@ -54,6 +54,7 @@ Machine::Machine(const MachineConfig& config)
       clock_(memory_, config.tick_budget),
       dos_(memory_, clock_, keyboard_, config.dos),
       video_(memory_, clock_, config.video) {
+    steady_.now = clock_.time();
     clock_.set_on_tick([this](u32 tick) {
         keyboard_.deliver_due(tick);
         if (tick_observer_) tick_observer_(tick);
@@ -80,6 +81,7 @@ void Machine::record(const TraceEvent& event, TraceDetail detail) {
 }
 
 void Machine::interrupt(u8 number, platform::Regs& r) {
+    unsteady();
     if (interrupt_observer_) interrupt_observer_(number, r);
     TraceEvent call = config_.trace == TraceDetail::none ? TraceEvent{} : event(TraceEvent::Kind::interrupt);
     call.number = number;
@@ -125,11 +127,30 @@ void Machine::int1a(platform::Regs& r) {
     r.ax = make_word(high_byte(r.ax), 0);
 }
 
-// A port that no card answers reads as FFh, as the open bus does.
+// A poll that repeats the one before follows the schedule of the read
+// before; others ask the cards. A port that no card answers reads as FFh,
+// as the open bus does. Every read is traced where every one is asked for.
 u8 Machine::port_in(u16 port) {
     clock_.pass(Clock::PORT_ACCESS);
+    const Clock::Picoseconds now = clock_.now();
+    if (port == steady_.port && now < schedule_.horizon) {
+        while (now >= schedule_.until && schedule_.toggle) {
+            schedule_.value ^= schedule_.toggle;
+            schedule_.until += schedule_.lengths[0];
+            std::swap(schedule_.lengths[0], schedule_.lengths[1]);
+        }
+        if (now < schedule_.until) {
+            steady_.value = schedule_.value;
+            steady_.until = std::min({schedule_.until, schedule_.horizon, clock_.next_interrupt()});
+            return steady_.value;
+        }
+    }
     u8 value = 0xFF;
     video_.read_port(port, value);
+    schedule_ = video_.schedule(port);
+    steady_.port = config_.trace == TraceDetail::all ? NO_PORT : port;
+    steady_.value = value;
+    steady_.until = std::min({schedule_.until, schedule_.horizon, clock_.next_interrupt()});
     if (config_.trace == TraceDetail::all) {
         TraceEvent read = event(TraceEvent::Kind::port_read);
         read.port = port;
@@ -140,6 +161,7 @@ u8 Machine::port_in(u16 port) {
 }
 
 void Machine::port_out(u16 port, u8 value) {
+    unsteady();
     clock_.pass(Clock::PORT_ACCESS);
     if (config_.trace != TraceDetail::none) {
         TraceEvent write = event(TraceEvent::Kind::port_write);
@@ -167,6 +189,7 @@ u8 Machine::read8(u32 address) {
 
 void Machine::write8(u32 address, u8 value) {
     if (in_video_window(address)) {
+        unsteady();  // the MDA's video signal shows what is in its memory
         if (video_.owns_memory(address)) video_.write_memory(address, value);
         return;  // else no card answers there
     }
@@ -215,6 +238,7 @@ bool Machine::one_readable_region(u32 first, u32 last) const {
 }
 
 void Machine::fill_words(u16 seg, u16 off, u16 value, u16 count) {
+    unsteady();
     const u32 bytes = 2u * count;
     u32 first = 0;
     if (straight(seg, off, bytes, first)) {
@@ -235,6 +259,7 @@ void Machine::fill_words(u16 seg, u16 off, u16 value, u16 count) {
 // what a bulk copy must give, so it is taken only where source and target
 // neither overlap nor both lie in video memory.
 void Machine::move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count) {
+    unsteady();
     const u32 bytes = 2u * count;
     u32 src = 0, dst = 0;
     if (straight(src_seg, src_off, bytes, src) && straight(dst_seg, dst_off, bytes, dst) && !overlap(src, dst, bytes)) {

@@ -16,6 +16,7 @@
 #include "sim/memory.h"
 #include "sim/trace.h"
 #include "sim/video.h"
+#include "platform/host/bus.h"
 
 namespace sim {
 
@@ -55,7 +56,10 @@ public:
 
     // Services that either build of the viewer reaches.
     void interrupt(u8 number, platform::Regs& r);
+    // A poll that repeats the one before, with nothing between, while the
+    // value it read stays steady, takes its time and gives that value again.
     u8 port_in(u16 port);
+    SteadyRead& steady_read() { return steady_; }
     void port_out(u16 port, u8 value);
     u8 read8(u32 address);
     void write8(u32 address, u8 value);
@@ -66,7 +70,11 @@ public:
     void set_interrupts(bool enabled);
     bool interrupts_enabled() const { return interrupts_enabled_; }
     // Whether the program's code may be fetched from there: memory it owns.
-    bool runs_code_at(u32 address) const { return owned_by_program(address); }
+    bool runs_code_at(u32 address) const {
+        const u32 block = u32(start_.psp) * 16;
+        return (address >= block && address < block + u32(dos_.program_block_paragraphs()) * 16) ||
+               owned_by_program(address);
+    }
     void switch_stack(u16 seg, u16 sp);
 
     // Called before each interrupt the program makes, and after each tick.
@@ -91,6 +99,9 @@ public:
     const MachineConfig& config() const { return config_; }
 
 private:
+    // Something other than a poll happened: the next read asks the cards.
+    void unsteady() { steady_.port = NO_PORT; }
+
     bool owned_by_program(u32 address) const;
     bool readable_by_program(u32 address) const;
     // Whether one block of the program, or one region it may read, holds
@@ -116,6 +127,9 @@ private:
     bool terminated_ = false;
     u16 stack_seg_ = 0, stack_ptr_ = 0;
     std::vector<u8> scratch_;  // a bulk move's words on their way
+    static constexpr u32 NO_PORT = 0x10000;
+    SteadyRead steady_{NO_PORT, 0, 0, Clock::PORT_ACCESS, nullptr};
+    StatusSchedule schedule_;  // of steady_.port
 };
 
 // The machine running on this thread, for the host build of the core.

@@ -24,14 +24,29 @@ struct Terminated {};
 
 class Running {
 public:
-    explicit Running(Machine& machine) : previous_(running) { running = &machine; }
-    ~Running() { running = previous_; }
+    explicit Running(Machine& machine)
+        : previous_(running), previous_bytes_(viewer_segment_bytes), previous_read_(steady_read) {
+        running = &machine;
+        viewer_segment_bytes = machine.memory().data(linear_address(machine.viewer_segment(), 0));
+        steady_read = &machine.steady_read();
+    }
+    ~Running() {
+        running = previous_;
+        viewer_segment_bytes = previous_bytes_;
+        steady_read = previous_read_;
+    }
 
 private:
     Machine* previous_;
+    u8* previous_bytes_;
+    SteadyRead* previous_read_;
 };
 
 }  // namespace
+
+constinit thread_local u8* viewer_segment_bytes = nullptr;
+
+constinit thread_local SteadyRead* steady_read = nullptr;
 
 Machine& current_machine() {
     if (!running) throw RunError("no simulated PC is running on this thread");
@@ -65,7 +80,7 @@ void interrupt(u8 number, platform::Regs& r) {
     if (machine.terminated()) throw Terminated{};
 }
 
-u8 port_in(u16 port) { return current_machine().port_in(port); }
+u8 port_read(u16 port) { return current_machine().port_in(port); }
 void port_out(u16 port, u8 value) { current_machine().port_out(port, value); }
 void io_delay() {}
 void set_interrupts(bool enabled) { current_machine().set_interrupts(enabled); }
@@ -76,7 +91,6 @@ void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count) {
     current_machine().move_words(dst_seg, dst_off, src_seg, src_off, count);
 }
 u16 code_segment() { return current_machine().viewer_segment(); }
-u8* linear(u16 seg, u16 off) { return current_machine().memory().data(linear_address(seg, off)); }
 void switch_stack(u16 seg, u16 sp) { current_machine().switch_stack(seg, sp); }
 
 void terminate(u8 code) {

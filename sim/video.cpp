@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "sim/memory.h"
 
@@ -14,6 +15,7 @@ Video::Video(Memory& memory, Clock& clock, const VideoConfig& config)
 
 void Video::reset() {
     cards_.clear();
+    last_reader_ = nullptr;
     ega_.reset();
     mono_.reset();
     cga_.reset();
@@ -39,9 +41,22 @@ void Video::reset() {
 void Video::int10(platform::Regs& r) { bios_.int10(r); }
 
 bool Video::read_port(u16 port, u8& value) {
-    for (Card* card : cards_)
-        if (card->read_port(port, value)) return true;
+    last_reader_ = nullptr;
+    for (Card* card : cards_) {
+        if (!card->read_port(port, value)) continue;
+        last_reader_ = card;
+        return true;
+    }
     return false;
+}
+
+// A port that no card answers reads as the open bus, always the same.
+StatusSchedule Video::schedule(u16 port) const {
+    if (last_reader_) return last_reader_->schedule(port);
+    StatusSchedule open_bus;
+    open_bus.value = 0xFF;
+    open_bus.until = open_bus.horizon = std::numeric_limits<Clock::Picoseconds>::max();
+    return open_bus;
 }
 
 bool Video::write_port(u16 port, u8 value) {
@@ -115,6 +130,14 @@ void Video::out(u16 port, u8 value) { write_port(port, value); }
 u8 Video::read(u32 address) { return read_memory(address); }
 
 void Video::write(u32 address, u8 value) { write_memory(address, value); }
+
+void Video::write_bytes(u32 address, std::span<const u8> bytes) {
+    if (holds(address, static_cast<u32>(bytes.size()))) {
+        write_block(address, bytes);
+        return;
+    }
+    for (u8 byte : bytes) write_memory(address++, byte);
+}
 
 void Video::fill_words(u32 address, u32 bytes, u16 value) {
     if (fill_block(address, bytes, value)) return;

@@ -30,6 +30,8 @@ public:
     void int10(platform::Regs& r);
     // Program accesses; false: no card answers.
     bool read_port(u16 port, u8& value);
+    // What reads of the port last read go on giving.
+    StatusSchedule schedule(u16 port) const;
     bool write_port(u16 port, u8 value);
     bool owns_memory(u32 address) const;
     u8 read_memory(u32 address);
@@ -56,6 +58,7 @@ private:
     u8 read(u32 address) override;
     void write(u32 address, u8 value) override;
     void fill_words(u32 address, u32 bytes, u16 value) override;
+    void write_bytes(u32 address, std::span<const u8> bytes) override;
     Card* card_for(u32 address) const;
 
     Memory& memory_;
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<MonoCard> mono_;
     std::unique_ptr<CgaCard> cga_;
     std::vector<Card*> cards_;  // the active display first
+    const Card* last_reader_ = nullptr;  // the card that answered the last read
     VideoBios bios_;
 };
 

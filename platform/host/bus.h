@@ -9,7 +9,29 @@ namespace platform { struct Regs; }
 namespace sim {
 
 void interrupt(u8 number, platform::Regs& r);
-u8 port_in(u16 port);
+
+// The running machine's last port read while the value it gave is known to
+// stay (until the time `until`, in picoseconds): a poll that repeats it
+// takes its time and gets that value here, without a call into the
+// simulated PC, as polls come hundreds of thousands a run.
+struct SteadyRead {
+    u32 port;
+    u8 value;
+    unsigned long long until, step;
+    unsigned long long* now;
+};
+constinit extern thread_local SteadyRead* steady_read;
+u8 port_read(u16 port);
+
+inline u8 port_in(u16 port) {
+    SteadyRead* steady = steady_read;
+    if (steady && port == steady->port && *steady->now + steady->step < steady->until) {
+        *steady->now += steady->step;
+        return steady->value;
+    }
+    return port_read(port);
+}
+
 void port_out(u16 port, u8 value);
 void io_delay();
 void set_interrupts(bool enabled);
@@ -18,7 +40,8 @@ void write8(u16 seg, u16 off, u8 value);
 void fill_words(u16 seg, u16 off, u16 value, u16 count);
 void move_words(u16 dst_seg, u16 dst_off, u16 src_seg, u16 src_off, u16 count);
 u16 code_segment();
-u8* linear(u16 seg, u16 off);
+// The viewer's segment in the memory of the machine running on this thread.
+constinit extern thread_local u8* viewer_segment_bytes;
 void switch_stack(u16 seg, u16 sp);
 [[noreturn]] void terminate(u8 code);
 

@@ -40,7 +40,7 @@ inline void switch_stack(u16 seg, u16 sp) { sim::switch_stack(seg, sp); }
 [[noreturn]] inline void terminate(u8 code) { sim::terminate(code); }
 
 template <class T> T& at_viewer_offset(u16 offset) {
-    return *reinterpret_cast<T*>(sim::linear(sim::code_segment(), offset));
+    return *reinterpret_cast<T*>(sim::viewer_segment_bytes + offset);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The EGA/VGA BIOS's own functions: 10h palette, 11h character generator,
 // 12h alternate select, 1Ah display combination (VGA).
+#include <algorithm>
+
 #include "sim/memory.h"
 #include "sim/video/bios.h"
 #include "sim/video/rom_fonts.h"
@@ -109,9 +111,10 @@ void VideoBios::load_font(std::span<const u8> patterns, u16 count, u16 first, u8
         bus_.out(0x3C5, v);
     }
     for (auto [i, v] : open_gc) graphics_write(i, v);
+    const std::size_t lines = std::min<std::size_t>(height, viewer::FONT_SLOT_BYTES);
     for (u16 c = 0; c < count; ++c) {
         u32 slot = FONT_WINDOW + ((base + (u32(first) + c) * 32) & 0xFFFF);
-        for (u8 line = 0; line < height && line < viewer::FONT_SLOT_BYTES; ++line) bus_.write(slot + line, patterns[std::size_t(c) * height + line]);
+        bus_.write_bytes(slot, patterns.subspan(std::size_t(c) * height, lines));
     }
     for (auto [i, v] : open_seq) {
         bus_.out(0x3C4, i);

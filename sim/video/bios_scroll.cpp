@@ -82,13 +82,12 @@ void VideoBios::fill_cells(const CellLayout& l, int row, int left, int right, u8
         bus_.out(0x3C4, 0x02);
         bus_.out(0x3C5, 0x0F);
     }
-    int width = (right - left + 1) * l.bytes;
+    const u32 width = static_cast<u32>((right - left + 1) * l.bytes);
+    const u16 word = l.kind == ModeKind::text ? make_word(fill, 0x20) : make_word(fill, fill);
     for (int line = 0; line < l.lines; ++line) {
-        u32 to = cell_line(l, row, line, left);
-        for (int i = 0; i < width; ++i) {
-            u8 value = l.kind == ModeKind::text && (i & 1) == 0 ? 0x20 : fill;
-            bus_.write(to + static_cast<u32>(i), value);
-        }
+        const u32 to = cell_line(l, row, line, left);
+        bus_.fill_words(to, width & ~1u, word);
+        if (width & 1) bus_.write(to + width - 1, fill);
     }
     if (planar) restore_write_registers();
 }

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "sim/video/raster.h"
 #include "sim/video/snapshot.h"
 
 namespace sim {
@@ -24,6 +25,9 @@ public:
         for (u8 byte : bytes) write_memory(address++, byte);
     }
     virtual bool picture_visible() const = 0;
+    // What reads of the port, one after another with nothing between, go
+    // on giving after the last one; by default nothing is known ahead.
+    virtual StatusSchedule schedule(u16) const { return {}; }
     // Fills what the card's registers and memory say; the BIOS mode byte and
     // colour select of non-CGA cards come from the caller.
     virtual void fill_snapshot(Snapshot& s) const = 0;

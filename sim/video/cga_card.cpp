@@ -30,7 +30,7 @@ RasterTiming CgaCard::timing() const {
 u8 CgaCard::status() {
     if (!raster_.timed()) raster_.set_timing(timing());
     const BeamPosition at = raster_.beam();
-    return static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
+    return status_ = static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
 }
 
 // The 6845 answers at every even/odd port pair of 03D0h-03D7h.
@@ -42,6 +42,10 @@ bool CgaCard::read_port(u16 port, u8& value) {
     if (port != 0x3DA) return false;
     value = status();
     return true;
+}
+
+StatusSchedule CgaCard::schedule(u16 port) const {
+    return port == 0x3DA ? raster_.schedule(status_, 0x01, LineSignal::display) : StatusSchedule{};
 }
 
 bool CgaCard::write_port(u16 port, u8 value) {
@@ -63,6 +67,14 @@ bool CgaCard::owns_memory(u32 address) const { return address >= MEMORY_START &&
 u8 CgaCard::read_memory(u32 address) { return memory_[(address - MEMORY_START) % MEMORY_BYTES]; }
 
 void CgaCard::write_memory(u32 address, u8 value) { memory_[(address - MEMORY_START) % MEMORY_BYTES] = value; }
+
+void CgaCard::read_block(u32 address, std::span<u8> bytes) {
+    for (u8& byte : bytes) byte = memory_[(address++ - MEMORY_START) % MEMORY_BYTES];
+}
+
+void CgaCard::write_block(u32 address, std::span<const u8> bytes) {
+    for (u8 byte : bytes) memory_[(address++ - MEMORY_START) % MEMORY_BYTES] = byte;
+}
 
 bool CgaCard::picture_visible() const { return (mode_control_ & VIDEO_ENABLE) != 0; }
 

@@ -67,6 +67,10 @@ bool EgaCard::read_vga_port(u16 port, u8& value) {
     }
 }
 
+StatusSchedule EgaCard::schedule(u16 port) const {
+    return port == crtc_base() + 0xA ? raster_.schedule(status_, 0x01, LineSignal::display) : StatusSchedule{};
+}
+
 bool EgaCard::write_port(u16 port, u8 value) {
     raster_.retime();
     u16 base = crtc_base();
@@ -188,12 +192,18 @@ RasterTiming EgaCard::timing() const {
 u8 EgaCard::input_status() {
     if (!raster_.timed()) raster_.set_timing(timing());
     const BeamPosition at = raster_.beam();
-    return static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
+    return status_ = static_cast<u8>((at.in_picture ? 0x00 : 0x01) | (at.v_sync ? 0x08 : 0x00));
 }
 
 std::vector<u8> EgaCard::processor_view(bool odd_even) const {
+    if (!odd_even) return {planes_[0].begin(), planes_[0].begin() + Snapshot::VIDEO_BYTES};
     std::vector<u8> view(Snapshot::VIDEO_BYTES);
-    for (u32 x = 0; x < Snapshot::VIDEO_BYTES; ++x) view[x] = odd_even ? planes_[x & 1][x & ~1u] : planes_[0][x];
+    const u8* characters = planes_[0].data();
+    const u8* attributes = planes_[1].data();
+    for (u32 x = 0; x < Snapshot::VIDEO_BYTES; x += 2) {
+        view[x] = characters[x];
+        view[x + 1] = attributes[x];
+    }
     return view;
 }
 

@@ -25,7 +25,10 @@ public:
     bool owns_memory(u32 address) const override;
     u8 read_memory(u32 address) override;
     void write_memory(u32 address, u8 value) override;
+    void read_block(u32 address, std::span<u8> bytes) override;
+    void write_block(u32 address, std::span<const u8> bytes) override;
     bool picture_visible() const override;
+    StatusSchedule schedule(u16 port) const override;
     void fill_snapshot(Snapshot& s) const override;
 
 private:
@@ -41,6 +44,8 @@ private:
     // Memory window of the graphics controller: offset of an address in it.
     bool window_offset(u32 address, u32& offset) const;
     u8 planes_for_write(u32 offset) const;
+    u8 read_at(u32 offset);
+    void write_at(u32 offset, u8 value);
     u32 plane_offset(u32 offset) const;
     u8 combine(u8 plane, u8 value) const;
     u8 compare_colour() const;
@@ -49,6 +54,7 @@ private:
     Raster raster_;
     bool vga_, mono_display_;
     u8 misc_ = 0;
+    u8 status_ = 0;  // the last input status read
     u8 seq_index_ = 0, gc_index_ = 0;
     std::array<u8, 8> seq_{};
     std::array<u8, 16> gc_{};

@@ -60,6 +60,10 @@ u8 EgaCard::compare_colour() const {
 u8 EgaCard::read_memory(u32 address) {
     u32 offset = 0;
     window_offset(address, offset);
+    return read_at(offset);
+}
+
+u8 EgaCard::read_at(u32 offset) {
     u32 at = plane_offset(offset);
     for (u8 p = 0; p < 4; ++p) latches_[p] = planes_[p][at];
     if (gc_[5] & READ_COMPARE) return compare_colour();
@@ -97,6 +101,52 @@ u8 EgaCard::combine(u8 plane, u8 value) const {
 void EgaCard::write_memory(u32 address, u8 value) {
     u32 offset = 0;
     window_offset(address, offset);
+    write_at(offset, value);
+}
+
+void EgaCard::read_block(u32 address, std::span<u8> bytes) {
+    u32 offset = 0;
+    window_offset(address, offset);
+    for (u8& byte : bytes) byte = read_at(offset++);
+}
+
+// The plain writes of write_at, with what they depend on taken once: the
+// planes of even and of odd addresses, and whether odd/even addressing
+// halves the offset.
+void EgaCard::write_block(u32 address, std::span<const u8> bytes) {
+    u32 offset = 0;
+    window_offset(address, offset);
+    const u8 even = planes_for_write(0), odd = planes_for_write(1);
+    const bool plain = (gc_[5] & 3) == 0 && gc_[3] == 0 && ((even | odd) & gc_[1]) == 0 && gc_[8] == 0xFF;
+    if (!plain || chain_4_on(vga_, seq_[4])) {
+        for (u8 byte : bytes) write_at(offset++, byte);
+        return;
+    }
+    const u32 keep = ((seq_[4] & SEQUENTIAL) == 0 || (gc_[5] & ODD_EVEN_READ) ? ~1u : ~0u) & (PLANE_BYTES - 1);
+    std::array<u8*, 4> plane{};
+    for (std::size_t p = 0; p < 4; ++p) plane[p] = planes_[p].data();
+    // Text: characters to plane 0, attributes to plane 1, a pair to a place.
+    if (keep == ((PLANE_BYTES - 1) & ~1u) && even == 0x01 && odd == 0x02 && (offset & 1) == 0) {
+        std::size_t i = 0;
+        for (; i + 1 < bytes.size(); i += 2, offset += 2) {
+            const u32 at = offset & keep;
+            plane[0][at] = bytes[i];
+            plane[1][at] = bytes[i + 1];
+        }
+        if (i < bytes.size()) plane[0][offset & keep] = bytes[i];
+        return;
+    }
+    for (u8 byte : bytes) {
+        const u8 planes = (offset & 1) ? odd : even;
+        const u32 at = offset++ & keep;
+        if (planes & 1) plane[0][at] = byte;
+        if (planes & 2) plane[1][at] = byte;
+        if (planes & 4) plane[2][at] = byte;
+        if (planes & 8) plane[3][at] = byte;
+    }
+}
+
+void EgaCard::write_at(u32 offset, u8 value) {
     u32 at = plane_offset(offset);
     u8 planes = planes_for_write(offset);
     // Write mode 0 without rotation, logic, set/reset or bit mask stores the

@@ -35,9 +35,8 @@ RasterTiming MonoCard::timing() const { return crtc_6845_timing(crtc_, 16'257'00
 u8 MonoCard::status() {
     if (!raster_.timed()) raster_.set_timing(timing());
     const BeamPosition at = raster_.beam();
-    u8 value = static_cast<u8>((at.h_sync ? 0x01 : 0x00) | (video_signal(at) ? 0x08 : 0x00));
-    if (!hercules_) return static_cast<u8>(0xF0 | value);
-    return static_cast<u8>(value | (at.v_sync ? 0x80 : 0x00));
+    const u8 value = static_cast<u8>((at.h_sync ? 0x01 : 0x00) | (video_signal(at) ? 0x08 : 0x00));
+    return status_ = hercules_ ? static_cast<u8>(value | (at.v_sync ? 0x80 : 0x00)) : static_cast<u8>(0xF0 | value);
 }
 
 bool MonoCard::video_signal(const BeamPosition& at) const {
@@ -84,6 +83,12 @@ bool MonoCard::read_port(u16 port, u8& value) {
     return true;
 }
 
+// The video signal changes from dot to dot while the picture is on.
+StatusSchedule MonoCard::schedule(u16 port) const {
+    if (port != 0x3BA || picture_visible()) return {};
+    return raster_.schedule(status_, 0x01, LineSignal::sync);
+}
+
 bool MonoCard::write_port(u16 port, u8 value) {
     raster_.retime();
     if ((port & 0xFFF8) == 0x3B0) {
@@ -115,6 +120,14 @@ u32 MonoCard::memory_offset(u32 address) const {
 u8 MonoCard::read_memory(u32 address) { return memory_[memory_offset(address)]; }
 
 void MonoCard::write_memory(u32 address, u8 value) { memory_[memory_offset(address)] = value; }
+
+void MonoCard::read_block(u32 address, std::span<u8> bytes) {
+    for (u8& byte : bytes) byte = memory_[memory_offset(address++)];
+}
+
+void MonoCard::write_block(u32 address, std::span<const u8> bytes) {
+    for (u8 byte : bytes) memory_[memory_offset(address++)] = byte;
+}
 
 bool MonoCard::picture_visible() const { return (mode_control_ & VIDEO_ENABLE) != 0; }
 

@@ -20,7 +20,10 @@ public:
     bool owns_memory(u32 address) const override;
     u8 read_memory(u32 address) override;
     void write_memory(u32 address, u8 value) override;
+    void read_block(u32 address, std::span<u8> bytes) override;
+    void write_block(u32 address, std::span<const u8> bytes) override;
     bool picture_visible() const override;
+    StatusSchedule schedule(u16 port) const override;
     void fill_snapshot(Snapshot& s) const override;
 
     u8 mode_control() const { return mode_control_; }
@@ -39,6 +42,7 @@ private:
     bool hercules_;
     Crtc crtc_{18, 0x0E, 0x11};
     u8 mode_control_ = 0;
+    u8 status_ = 0;  // the last status read
     u8 configuration_ = 0;
     std::vector<u8> memory_;
 };

@@ -1,6 +1,7 @@
 #include "sim/video/raster.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sim {
 
@@ -41,11 +42,45 @@ BeamPosition Raster::beam() {
     }
     BeamPosition at;
     at.line = line_;
-    at.into_line = now - line_start_;
+    at.into_line = into_line_ = now - line_start_;
     at.in_picture = line_ < timing_.v_display && at.into_line < display_end_;
     at.h_sync = at.into_line >= h_sync_start_ && at.into_line < h_sync_end_;
     at.v_sync = line_ >= timing_.v_sync_start && line_ < timing_.v_sync_end;
     return at;
+}
+
+StatusSchedule Raster::schedule(u8 value, u8 bit, LineSignal signal) const {
+    constexpr Clock::Picoseconds FOREVER = std::numeric_limits<Clock::Picoseconds>::max();
+    StatusSchedule s;
+    s.value = value;
+    if (!retraces_) {
+        s.until = s.horizon = FOREVER;
+        return s;
+    }
+    u16 next_line = timing_.v_total;
+    for (u16 line : {timing_.v_display, timing_.v_sync_start, timing_.v_sync_end})
+        if (line > line_ && line < next_line) next_line = line;
+    s.horizon = line_start_ + (next_line - line_) * line_time_;
+    s.until = s.horizon;
+    // The signal goes on at `on` and off at `off` within each line; outside
+    // the picture's lines display enable stays off.
+    const bool display = signal == LineSignal::display;
+    const Clock::Picoseconds on = std::min(display ? display_end_ : h_sync_start_, line_time_);
+    const Clock::Picoseconds off = display ? line_time_ : std::min(h_sync_end_, line_time_);
+    if ((display && line_ >= timing_.v_display) || on >= off) return s;
+    s.toggle = bit;
+    const Clock::Picoseconds high = off - on, low = line_time_ - high;
+    if (into_line_ < on) {
+        s.until = line_start_ + on;
+        s.lengths = {high, low};
+    } else if (into_line_ < off) {
+        s.until = line_start_ + off;
+        s.lengths = {low, high};
+    } else {
+        s.until = line_start_ + line_time_ + on;
+        s.lengths = {high, low};
+    }
+    return s;
 }
 
 u32 Raster::dot(const BeamPosition& at) const { return static_cast<u32>(at.into_line * timing_.dot_hz / PER_SECOND); }

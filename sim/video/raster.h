@@ -4,6 +4,8 @@
 // clock. Each card gives its timing; the raster keeps the beam's place from
 // one look to the next, so that a poll costs no division.
 
+#include <array>
+
 #include "sim/clock.h"
 
 namespace sim {
@@ -17,6 +19,20 @@ struct RasterTiming {
     u16 h_total = 1, h_display = 1, h_sync_start = 0, h_sync_end = 0;
     u16 v_total = 1, v_display = 1, v_sync_start = 0, v_sync_end = 0;
 };
+
+// What a status port goes on showing while nothing else happens: `value`,
+// toggled by `toggle` at `until` and then after each of `lengths` in turn,
+// up to `horizon`. A port whose value is not known ahead ends at once.
+struct StatusSchedule {
+    u8 value = 0;
+    u8 toggle = 0;
+    Clock::Picoseconds until = 0, horizon = 0;
+    std::array<Clock::Picoseconds, 2> lengths{};
+};
+
+// The status bit that follows the beam along a line: display enable, or
+// the horizontal sync.
+enum class LineSignal { display, sync };
 
 struct BeamPosition {
     u16 line = 0;  // scan line of the frame
@@ -39,6 +55,10 @@ public:
     BeamPosition beam();
     // The dot of the line that the beam is on.
     u32 dot(const BeamPosition& at) const;
+    // The status that `value` (read at the beam last seen) goes on to be:
+    // `bit` follows the line signal within each line, the rest stays until
+    // the line where the frame's vertical state next changes.
+    StatusSchedule schedule(u8 value, u8 bit, LineSignal signal) const;
 
 private:
     Clock::Picoseconds dots(u32 count) const;
@@ -51,7 +71,7 @@ private:
     Clock::Picoseconds line_time_ = 1, display_end_ = 0, h_sync_start_ = 0, h_sync_end_ = 0;
     // The line the beam was last seen on, and when it began.
     u16 line_ = 0;
-    Clock::Picoseconds line_start_ = 0;
+    Clock::Picoseconds line_start_ = 0, into_line_ = 0;
 };
 
 }  // namespace sim
