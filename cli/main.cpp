@@ -25,6 +25,9 @@ standard error; "-o -" writes the file to standard output.)";
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+// show passes the viewer's exit code on; its own are codes no run gives.
+constexpr int SHOW_FAILED = 126;
+constexpr int SHOW_USAGE = 127;
 
 }  // namespace
 
@@ -46,12 +49,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help
         fmt::print(stderr, "vitrine: {} (see 'vitrine --help')\n", e.what());
-        return EXIT_USAGE;
+        return app.got_subcommand("show") ? SHOW_USAGE : EXIT_USAGE;
     } catch (const cli::ExitWith& e) {
         return e.code;
     } catch (const std::exception& e) {
         fmt::print(stderr, "vitrine: {}\n", e.what());
-        return EXIT_FAILED;
+        return app.got_subcommand("show") ? SHOW_FAILED : EXIT_FAILED;
     }
     return 0;
 }

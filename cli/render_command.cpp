@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/machine_options.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
@@ -65,7 +66,8 @@ std::string help_text() {
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
     std::string output;
-    std::string adapter = "vga";
+    MachineOptions machine;
+    sim::ViewerBuild build = sim::ViewerBuild::core;
     unsigned scale = 1;
     bool aspect = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -84,31 +86,34 @@ struct ScreenFile {
 };
 
 // A screen file as it is, art made into one.
-ScreenFile screen_file_of(const std::string& path) {
+ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine) {
     std::vector<u8> bytes = files::read_file(path);
     if (writer::is_mz_executable(bytes)) {
         check_screen_file(bytes);
-        return {std::move(bytes), dos_program_path(path, false)};
+        return {std::move(bytes), machine.program_path(path, false)};
     }
     const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
+    return {writer::build_screen_file(art.screen), machine.program_path(path, true)};
 }
 
 // The monitor when the viewer first waits; a key then ends the run.
-sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& adapter) {
+sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOptions& o,
+                                  const sim::MachineConfig& machine) {
     sim::ScreenFileRun run;
     run.file = file.bytes;
+    run.build = o.build;
     run.program_path = file.program_path;
-    run.machine.video = sim::video_preset(adapter);
+    run.machine = machine;
+    run.machine.trace = sim::TraceDetail::none;
     run.keys = {{sim::ENTER_KEY, std::nullopt}};
     sim::RunShown shown = sim::run_screen_file(run);
-    if (shown.exit_code == VIEWER_FAILED && !shown.waiting) throw viewer_refusal(adapter, shown.console);
+    if (shown.exit_code == VIEWER_FAILED && !shown.waiting) throw viewer_refusal(o.machine.adapter(), shown.console);
     if (!shown.waiting) throw std::runtime_error("the viewer ended without waiting for a key");
     return std::move(*shown.waiting);
 }
 
-std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o) {
-    const sim::Snapshot shown = shown_while_waiting(screen_file_of(input), o.adapter);
+std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+    const sim::Snapshot shown = shown_while_waiting(screen_file_of(input, o.machine), o, machine);
     return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
 }
 
@@ -163,11 +168,11 @@ private:
 };
 
 // The line that reports the job's failure, or nothing.
-std::string rendered(const Job& job, const RenderCommandOptions& o) {
+std::string rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     try {
         files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
-            files::write_file(job.output, png_of(job.input, o), files::Sync::no);
+            files::write_file(job.output, png_of(job.input, o, machine), files::Sync::no);
         });
     } catch (const files::FileError& e) {
         return e.what();
@@ -185,6 +190,7 @@ void run_render(const RenderCommandOptions& o) {
     if (o.inputs.size() > 1 && is_png_name(o.output))
         throw CLI::ValidationError(
             fmt::format("{} files cannot all go to {}: give a folder for -o", o.inputs.size(), o.output));
+    const sim::MachineConfig machine = o.machine.config();
     const std::vector<Job> jobs = jobs_for(o);
     if (!is_png_name(o.output)) make_folder(o.output);
     Progress progress(jobs.size(), is_terminal(STDERR_FILENO));
@@ -192,7 +198,7 @@ void run_render(const RenderCommandOptions& o) {
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
-            const std::string problem = rendered(jobs[i], o);
+            const std::string problem = rendered(jobs[i], o, machine);
             if (!problem.empty()) failed = true;
             progress.finished(problem);
         }
@@ -216,10 +222,6 @@ void add_render_command(CLI::App& app) {
     render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
         ->type_name("DIR|OUT.png")
         ->required();
-    render->add_option("--adapter", options->adapter, "Simulated display adapter")
-        ->type_name("PRESET")
-        ->check(CLI::IsMember(sim::video_preset_names()))
-        ->capture_default_str();
     render->add_option("--scale", options->scale, "Enlarge each pixel N times, 1-8")
         ->type_name("N")
         ->check(CLI::Range(1, 8))
@@ -228,6 +230,8 @@ void add_render_command(CLI::App& app) {
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
+    add_run_option(*render, options->build);
+    options->machine.add_to(*render);
     render->footer(help_footer(help_text()));
     render->callback([options] { run_render(*options); });
 }

@@ -8,11 +8,13 @@
 #include <fmt/core.h>
 
 #include "cli/commands.h"
+#include "cli/machine_options.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "files/whole_file.h"
 #include "render/json.h"
 #include "render/terminal.h"
+#include "sim/run_error.h"
 #include "sim/screen_file_run.h"
 
 namespace cli {
@@ -22,8 +24,10 @@ namespace {
 struct ShowOptions {
     std::string file;
     std::vector<std::string> viewer_options;
-    std::string adapter = "vga";
+    MachineOptions machine;
+    sim::ViewerBuild build = sim::ViewerBuild::core;
     std::optional<std::string> keys;
+    bool draw = false;
     std::string snapshot_path, after_path, trace_path;
 };
 
@@ -33,19 +37,41 @@ constexpr const char* SHOW_EXAMPLES = R"(Examples:
   vitrine show MENU.EXE /KYN --keys xn            # simulated time: exits 2
   vitrine show CARD.EXE /T5 --keys '{tick 20}{esc}' --adapter ega
   vitrine show CARD.EXE --keys a --snapshot shown.json --trace run.txt
+  vitrine show CARD.EXE --keys a --run image --dos 2.11 --free 20K
 
 Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
 {ctrl-c} {f1}..{f10} {up} {down} {left} {right} {home} {end} {pgup} {pgdn}
 {ins} {del} {alt-x}. Each is typed when the viewer waits for a key with
 nothing typed ahead; {tick N} makes the next key arrive N ticks after the
-picture came on, waiting or not.)";
+picture came on, waiting or not.
+
+The picture goes to standard output on a terminal, or with --draw. In a
+terminal that the keys come from, show draws in the alternate screen and
+puts the terminal back as it was when it ends; a text screen larger than
+the terminal is cut, which one line on standard error says.
+
+Trace (--trace FILE, or - for standard error): one event a line,
+  TICK SHOWN int NN ax=.. bx=.. cx=.. dx=.. si=.. di=.. bp=.. ds=.. es=..[ cf] -> (after the call)
+  TICK SHOWN out PORT VALUE
+  TICK SHOWN in PORT VALUE
+  TICK SHOWN cli | sti
+TICK is the BIOS tick count, SHOWN "visible" or "dark" (the picture), the
+rest hexadecimal; every interrupt call (INT 21h: DOS), port access and
+change of the interrupt flag of the viewer, in order.)";
 
 constexpr const char* SHOW_EXIT_STATUS = R"(
 
 Exit status:
-  the viewer's exit code (its ERRORLEVEL: 0, the position of the chosen /K key, 255)
-  1  vitrine failed: one line on standard error says why (also a viewer still waiting when --keys runs out)
-  2  wrong usage)";
+  0-124, 255  the viewer's exit code (its ERRORLEVEL): 0, the position of the chosen /K key, 255
+  125  the viewer did not end: it waits for a key and --keys has none left, or its time is up
+  126  vitrine failed: one line on standard error says why (not a screen file, DOS would not
+       load it, the simulated PC cannot do what its code did)
+  127  wrong usage
+The viewer's own codes stop at 124 (a /K list in a 126-character command line); a file's own
+code (--run image) could exit with any code.)";
+
+constexpr int VIEWER_STILL_RUNNING = 125;
+constexpr int SHOW_FAILED = 126;
 
 std::string command_tail(const std::vector<std::string>& options) {
     std::string tail;
@@ -54,48 +80,105 @@ std::string command_tail(const std::vector<std::string>& options) {
 }
 
 void write_text(const std::string& path, const std::string& text) {
-    if (path.empty()) return;
-    files::write_file(path, std::vector<u8>(text.begin(), text.end()), files::Sync::no);
+    if (path == "-") std::fwrite(text.data(), 1, text.size(), stderr);
+    else files::write_file(path, std::vector<u8>(text.begin(), text.end()), files::Sync::no);
 }
 
 std::string json_or_null(const std::optional<sim::Snapshot>& snapshot) {
     return snapshot ? render::snapshot_json(*snapshot) + "\n" : "null\n";
 }
 
-int run_show(const ShowOptions& options) {
-    const std::vector<u8> bytes = files::read_file(options.file);
-    files::naming(options.file, [&] { check_screen_file(bytes); });
+// What the terminal draws of the monitor, and whether it had to cut it.
+struct Drawing {
+    std::string text;
+    bool cut = false;
+    u16 columns = 0, rows = 0;
+    render::TerminalSize terminal;
+};
+
+Drawing drawing_of(const sim::Snapshot& waiting) {
+    const bool text = waiting.kind == sim::ScreenKind::text;
+    Drawing d;
+    d.terminal = terminal_size({text ? waiting.columns : 80u, text ? waiting.rows : 25u});
+    d.text = render::terminal_view(waiting, d.terminal);
+    d.cut = text && (waiting.columns > d.terminal.columns || waiting.rows > d.terminal.rows);
+    d.columns = waiting.columns;
+    d.rows = waiting.rows;
+    return d;
+}
+
+// A key list that cannot be typed is wrong usage.
+std::vector<sim::ScriptedKey> keys_of(const std::optional<std::string>& keys) {
+    try {
+        return sim::parse_key_script(keys.value_or(""));
+    } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError(e.what());
+    }
+}
+
+sim::RunShown run_show(const ShowOptions& o) {
+    const std::vector<sim::ScriptedKey> keys = keys_of(o.keys);
+    const sim::MachineConfig machine = o.machine.config();
+    const std::string program_path = o.machine.program_path(o.file, false);
+    const std::vector<u8> bytes = files::read_file(o.file);
+    files::naming(o.file, [&] { check_screen_file(bytes); });
     sim::ScreenFileRun run;
     run.file = bytes;
-    run.command_tail = command_tail(options.viewer_options);
-    run.program_path = dos_program_path(options.file);
-    run.machine.video = sim::video_preset(options.adapter);
-    run.keys = sim::parse_key_script(options.keys.value_or(""));
+    run.build = o.build;
+    run.command_tail = command_tail(o.viewer_options);
+    run.program_path = program_path;
+    run.machine = machine;
+    run.machine.trace = o.trace_path.empty() ? sim::TraceDetail::none : sim::TraceDetail::all;
+    run.keys = keys;
 
-    const bool interactive = !options.keys && is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
-    std::string drawing;
-    run.on_wait = [&](const sim::Snapshot& waiting) {
-        const bool text = waiting.kind == sim::ScreenKind::text;
-        drawing = render::terminal_view(waiting, terminal_size({text ? waiting.columns : 80u, text ? waiting.rows : 25u}));
-        if (interactive) fmt::print("\x1b[2J{}", drawing);
-        std::fflush(stdout);
-    };
+    const bool interactive = !o.keys && is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
+    const bool drawn = interactive || o.draw || is_terminal(STDOUT_FILENO);
+    std::optional<Drawing> drawing;
     std::optional<TerminalSession> session;
+    if (drawn) {
+        run.on_wait = [&](const sim::Snapshot& waiting) {
+            drawing = drawing_of(waiting);
+            if (!session) return;
+            fmt::print("{}", drawing->text);
+            std::fflush(stdout);
+        };
+    }
     if (interactive) {
         session.emplace();
         run.live = [&session](sim::Machine& machine) { session->attach(machine); };
     }
-    const sim::RunShown shown = files::naming(options.file, [&] { return sim::run_screen_file(run); });
+    const sim::RunShown shown = sim::run_screen_file(run);
     session.reset();
-    if (!interactive && !drawing.empty()) fmt::print("{}", drawing);
-    if (!drawing.empty()) fmt::print("\r\n");
+    if (drawing && !interactive) fmt::print("{}\r\n", drawing->text);
     std::fwrite(shown.console.data(), 1, shown.console.size(), stdout);
     std::fflush(stdout);
+    if (drawing && drawing->cut)
+        fmt::print(stderr, "vitrine: the screen of {} x {} is cut to the terminal's {} x {}\n", drawing->columns,
+                   drawing->rows, drawing->terminal.columns, drawing->terminal.rows);
+    return shown;
+}
 
-    write_text(options.snapshot_path, json_or_null(shown.waiting));
-    write_text(options.after_path, render::snapshot_json(shown.after) + "\n");
-    write_text(options.trace_path, shown.trace.to_string());
-    return shown.exit_code;
+// The viewer's exit code only when it ended; vitrine's own outcomes have
+// codes of their own. Wrong usage goes on to the caller.
+int show_exit_code(const ShowOptions& o) {
+    try {
+        const sim::RunShown shown = run_show(o);
+        if (!o.snapshot_path.empty()) write_text(o.snapshot_path, json_or_null(shown.waiting));
+        if (!o.after_path.empty()) write_text(o.after_path, render::snapshot_json(shown.after) + "\n");
+        if (!o.trace_path.empty()) write_text(o.trace_path, shown.trace.to_string());
+        return shown.exit_code;
+    } catch (const CLI::ParseError&) {
+        throw;
+    } catch (const sim::StillRunningError& e) {
+        fmt::print(stderr, "vitrine: {}: {}\n", o.file, e.what());
+        return VIEWER_STILL_RUNNING;
+    } catch (const files::FileError& e) {
+        fmt::print(stderr, "vitrine: {}\n", e.what());
+        return SHOW_FAILED;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "vitrine: {}: {}\n", o.file, e.what());
+        return SHOW_FAILED;
+    }
 }
 
 }  // namespace
@@ -107,14 +190,14 @@ void add_show_command(CLI::App& app) {
     show->footer(std::string(SHOW_EXAMPLES) + SHOW_EXIT_STATUS);
     show->add_option("FILE", options->file, "screen file")->required()->check(CLI::ExistingFile);
     show->add_option("OPTIONS", options->viewer_options, "the viewer's command line: /K keys, /N, /F, /T seconds");
-    show->add_option("--adapter", options->adapter, "simulated display adapter")
-        ->check(CLI::IsMember(sim::video_preset_names()))
-        ->capture_default_str();
     show->add_option("--keys", options->keys, "type these keys in simulated time instead of reading the terminal");
+    add_run_option(*show, options->build);
+    show->add_flag("--draw", options->draw, "draw the picture on standard output even when it is not a terminal");
     show->add_option("--snapshot", options->snapshot_path, "write the monitor as JSON when the viewer began to wait");
     show->add_option("--after", options->after_path, "write the monitor as JSON after the viewer exited");
-    show->add_option("--trace", options->trace_path, "write every interrupt call and port write of the run");
-    show->callback([options] { throw ExitWith(run_show(*options)); });
+    show->add_option("--trace", options->trace_path, "write every call, port access and CLI/STI of the run (- : stderr)");
+    options->machine.add_to(*show);
+    show->callback([options] { throw ExitWith(show_exit_code(*options)); });
 }
 
 }  // namespace cli

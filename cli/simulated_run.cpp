@@ -2,8 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <cctype>
-#include <filesystem>
 
 #include "writer/screen_file_reader.h"
 
@@ -30,13 +28,6 @@ void check_screen_file(std::span<const u8> file) {
     } catch (const writer::ScreenFileError& e) {
         throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
     }
-}
-
-std::string dos_program_path(const std::string& file, bool as_screen_file) {
-    const std::filesystem::path path(file);
-    std::string name = path.stem().string().substr(0, 8) + (as_screen_file ? ".EXE" : path.extension().string().substr(0, 4));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "C:\\" + name;
 }
 
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console) {

@@ -17,10 +17,6 @@ constexpr u8 VIEWER_FAILED = 255;
 // Refuses bytes that do not hold a screen file, with the reader's reason.
 void check_screen_file(std::span<const u8> file);
 
-// "C:\" and the file's name as DOS would list it: upper case, 8.3. Art is
-// named as the screen file that make would write of it.
-std::string dos_program_path(const std::string& file, bool as_screen_file = false);
-
 // The viewer's message on the simulated display, for one error line.
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console);
 

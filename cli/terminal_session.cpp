@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -22,13 +23,21 @@ namespace {
 constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 constexpr int KEY_POLL_MS = 55;
 
-termios saved_mode;
-bool raw_mode_on = false;
+// The alternate screen with the cursor hidden, and back: attributes reset,
+// the cursor shown, the screen as it was.
+constexpr char ENTER_SCREEN[] = "\x1b[?1049h\x1b[?25l";
+constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr int RESTORING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE};
 
+termios saved_mode;
+volatile sig_atomic_t session_on = 0;
+
+// Only what is safe in a signal handler: write and tcsetattr.
 void restore_terminal() {
-    if (!raw_mode_on) return;
+    if (!session_on) return;
+    session_on = 0;
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
-    raw_mode_on = false;
 }
 
 void restore_and_die(int signal_number) {
@@ -81,13 +90,19 @@ TerminalSession::TerminalSession() {
     raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
-    raw_mode_on = true;
+    for (int s : RESTORING_SIGNALS) std::signal(s, restore_and_die);
     std::atexit(restore_terminal);
-    for (int s : {SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, restore_and_die);
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
+    std::fflush(stdout);
+    session_on = 1;
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
 }
 
-TerminalSession::~TerminalSession() { restore_terminal(); }
+TerminalSession::~TerminalSession() {
+    std::fflush(stdout);
+    restore_terminal();
+    for (int s : RESTORING_SIGNALS) std::signal(s, SIG_DFL);
+}
 
 void TerminalSession::attach(sim::Machine& machine) {
     auto decoder = std::make_shared<sim::TerminalKeys>();

@@ -1,6 +1,7 @@
 #pragma once
-// A real terminal for `vitrine show`: raw mode for the keyboard, restored on
-// every way out, and the simulated PC's clock tied to real time.
+// A real terminal for `vitrine show`: raw mode for the keyboard and the
+// alternate screen for the picture, both put back exactly on every way out
+// (signals too), and the simulated PC's clock tied to real time.
 
 #include <optional>
 

@@ -42,7 +42,7 @@ void Clock::run_to(Picoseconds time) {
 
 void Clock::timer_interrupt() {
     if (++interrupts_due_ > tick_budget_)
-        throw RunError(fmt::format("the viewer is still running after {} ticks", tick_budget_));
+        throw StillRunningError(fmt::format("the viewer is still running after {} ticks", tick_budget_));
     if (interrupts_enabled_) count_tick();
     else interrupt_pending_ = true;
 }

@@ -161,7 +161,7 @@ void Dos::read_key(platform::Regs& r, bool wait) {
     }
     while (wait && keyboard_.empty()) {
         if (keyboard_.has_scheduled()) clock_.advance_tick();
-        else if (!keyboard_.ask_for_key()) throw RunError("the viewer waits for a key and no key is left to type");
+        else if (!keyboard_.ask_for_key()) throw StillRunningError("the viewer waits for a key and no key is left to type");
     }
     if (keyboard_.empty()) {
         set_al(0);

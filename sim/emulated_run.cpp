@@ -56,6 +56,8 @@ struct Emulation {
             work();
         } catch (const EmulationError&) {
             stop(emu, std::current_exception());
+        } catch (const StillRunningError&) {
+            stop(emu, std::current_exception());
         } catch (const MemoryGuardError& e) {
             stop(emu, std::make_exception_ptr(MemoryGuardError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (const RunError& e) {
@@ -252,7 +254,7 @@ RunResult run_emulated(Machine& machine) {
     if (run.failure) std::rethrow_exception(run.failure);
     if (!machine.terminated()) {
         if (emu->x86.R_TSC >= INSTRUCTION_BUDGET)
-            throw RunError(fmt::format("the viewer's code is still running after {} instructions (at {})",
+            throw StillRunningError(fmt::format("the viewer's code is still running after {} instructions (at {})",
                                        INSTRUCTION_BUDGET, where(emu.get())));
         throw RunError(fmt::format("the viewer's code stopped without terminating (at {})", where(emu.get())));
     }

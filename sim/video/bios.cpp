@@ -186,6 +186,10 @@ void VideoBios::set_entry_display() {
         r = call(e.rows == 28 ? 0x1111 : 0x1112);
         int10(r);
     } else {
+        if (e.lines != 0) {
+            r = call(e.lines == 350 ? 0x1201 : 0x1202, 0x0030);
+            int10(r);
+        }
         r = call(e.mode);
         int10(r);
     }

@@ -62,12 +62,21 @@ void check_geometry(const VideoConfig& config, const ModeInfo& mode) {
     bool rows_built = e.rows != 0 && e.rows != 25;
     if (e.columns == 132) {
         if (!config.vbe.present) refuse(config, "132-column text needs VBE (preset svga)");
+        if (e.lines != 0) refuse(config, "132-column text has the scan lines of its VBE mode");
         if (e.rows != 0 && e.rows != 25 && e.rows != 43 && e.rows != 50)
             refuse(config, "132-column text has 25, 43 or 50 rows");
         return;
     }
     if (e.columns != 0 && e.columns != mode.columns)
         refuse(config, fmt::format("mode {:02X}h has {} columns, not {}", mode.number, mode.columns, e.columns));
+    if (e.lines != 0) {
+        if (!ega_active) refuse(config, "text scan lines are chosen on an active EGA or VGA");
+        if (e.lines != 350 && e.lines != 400) refuse(config, "text has 350 or 400 scan lines");
+        if (e.lines == 400 && config.adapter != Adapter::vga) refuse(config, "an EGA's text has 350 scan lines");
+        if (mode.kind != ModeKind::text) refuse(config, fmt::format("mode {:02X}h is not a text mode", mode.number));
+        if ((e.rows == 43 && e.lines != 350) || ((e.rows == 28 || e.rows == 50) && e.lines != 400))
+            refuse(config, fmt::format("{} rows are built on {} scan lines", e.rows, e.rows == 43 ? 350 : 400));
+    }
     if (!rows_built) return;
     if (!ega_active) refuse(config, "text rows other than 25 need an active EGA or VGA");
     if (e.rows != 28 && e.rows != 43 && e.rows != 50) refuse(config, "entry rows are 25, 28, 43 or 50");

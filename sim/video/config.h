@@ -41,6 +41,7 @@ struct EntryDisplay {
     u8 mode = 3;
     u8 rows = 0;     // 0: the mode's own; 28, 43 or 50: built with a ROM font (EGA/VGA)
     u8 columns = 0;  // 0: the mode's own; 132: VBE text of 25, 43 or 50 rows (svga)
+    u16 lines = 0;   // 0: the BIOS's own; 350 or 400: the scan lines of text (400 on a VGA only)
     u8 page = 0;
 };
 

@@ -34,11 +34,15 @@ std::vector<u8> graphics_screen(u8 type, u16 rows, u16 row_bytes, u8 mode) {
     return writer::build_screen_file(screen);
 }
 
-TEST_F(Cli, ShowDrawsTheTextScreenAndExitsWithTheViewersCode) {
+// The picture goes to standard output only on a terminal or with --draw.
+TEST_F(Cli, ShowDrawsTheTextScreenOnlyWhenAsked) {
     std::string screen = file("menu.exe", hello_screen());
     auto r = run("show " + screen + " /KYN --keys xn");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    r = run("show " + screen + " /KYN --keys xn --draw");
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out.rfind("\x1b[H", 0), 0u);
     EXPECT_NE(r.out.find("HELLO FROM DOS"), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("\x1b[0m\r\n"));
@@ -46,7 +50,7 @@ TEST_F(Cli, ShowDrawsTheTextScreenAndExitsWithTheViewersCode) {
 
 TEST_F(Cli, ShowDrawsGraphicsAsHalfBlocks) {
     std::string screen = file("cga.exe", graphics_screen(0x11, 200, 80, 4));
-    auto r = run("show " + screen + " --adapter cga --keys a");
+    auto r = run("show " + screen + " --adapter cga --keys a --draw");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find(HALF_BLOCK), std::string::npos);
 }
@@ -73,20 +77,45 @@ TEST_F(Cli, ShowWritesSnapshotsAndTrace) {
     EXPECT_NE(cli_test::slurp(path("trace.txt")).find("int 21 ax=4C00"), std::string::npos);
 }
 
-TEST_F(Cli, ShowRefusesWhatItCannotRun) {
-    std::string junk = file("junk.exe", cli_test::bytes_of("not a program"));
-    auto r = run("show " + junk);
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "vitrine: " + junk + ": not a screen file: not an MZ executable\n");
+// Each kind of event, one a line: a DOS call, a port write, the status
+// port's reads, the interrupt flag; on standard error for "-".
+TEST_F(Cli, ShowTracesEveryCallPortAccessAndInterruptFlag) {
+    std::string screen = file("card.exe", hello_screen());
+    auto r = run("show " + screen + " --keys a --trace -");
+    ASSERT_EQ(r.exit_code, 0);
+    for (const char* event : {"     0 visible int 10 ax=0500 ", "     0 visible in 03DA ", " out 03C0 00\n", " cli\n",
+                              " sti\n", " int 21 ax=4C00 "})
+        EXPECT_NE(r.err.find(event), std::string::npos) << event;
+    std::size_t lines = 0;
+    for (char c : r.err) lines += c == '\n';
+    EXPECT_GT(lines, 10000u) << "every poll of the status port";
+}
 
+// The exit code alone tells the viewer's answers from vitrine's own outcomes.
+TEST_F(Cli, ShowExitCodesCannotBeMistaken) {
     std::string screen = file("menu.exe", hello_screen());
-    r = run("show " + screen + " /KYN --keys x");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "vitrine: " + screen + ": the viewer waits for a key and no key is left to type\n");
-
-    r = run("show " + screen + " --keys '{f11}'");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "vitrine: key list: unknown key {f11}\n");
+    std::string junk = file("junk.exe", cli_test::bytes_of("not a program"));
+    struct Case {
+        std::string arguments;
+        int exit_code;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{screen + " /KYN --keys y", 1, ""},
+             Case{screen + " /KYN --keys n", 2, ""},
+             Case{screen + " /KYN --keys x", 125,
+                  "vitrine: " + screen + ": the viewer waits for a key and no key is left to type\n"},
+             Case{junk + " /KYN", 126, "vitrine: " + junk + ": not a screen file: not an MZ executable\n"},
+             Case{screen + " /KYN --keys '{f11}'", 127, "vitrine: key list: unknown key {f11} (see 'vitrine --help')\n"},
+             Case{screen + " /KYN --entry-rows 43 --adapter cga", 127,
+                  "vitrine: adapter preset 'cga': text rows other than 25 need an active EGA or VGA (see 'vitrine --help')\n"},
+             Case{screen + " /KYN --frobnicate", 127,
+                  "vitrine: The following argument was not expected: --frobnicate (see 'vitrine --help')\n"},
+         }) {
+        auto r = run("show " + c.arguments);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.arguments;
+        EXPECT_EQ(r.err, c.error) << c.arguments;
+    }
 }
 
 }  // namespace

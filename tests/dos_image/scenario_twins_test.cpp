@@ -1,6 +1,6 @@
 // Every scenario of the whole-run table, run by the host build and by the
 // DOS image under emulation: the two must meet the same expectations and
-// agree call for call.
+// agree call for call, port read for port read, CLI and STI too.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 class BothBuilds : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(BothBuilds, AgreeOnTheWholeRun) {
-    const Scenario& s = GetParam();
+    Scenario s = GetParam();
+    s.config.trace = sim::TraceDetail::all;
     ScenarioRun host = run_scenario(s);
     ScenarioRun dos = run_scenario(s, sim::run_emulated);
     check_scenario(s, dos);

@@ -1,7 +1,8 @@
 // A whole run of the viewer on the simulated PC: any file, any command tail,
 // any preset with one of a few odd knobs, with keys typed whenever it waits
 // for one. A run may fail (DOS refuses the file, the viewer is stuck) but
-// only with a RunError, and never by writing outside the memory it owns.
+// only with a RunError, and never by reading or writing memory that is not
+// its own.
 //
 // Input: a byte that picks the preset; a byte whose low five bits give the
 // tail's length and whose top three pick a knob; the tail; then the file.
@@ -10,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "sim/machine.h"
 #include "sim/run_error.h"
@@ -24,8 +24,6 @@ constexpr std::array<sim::Key, 5> KEYS = {sim::ENTER_KEY, sim::letter_key('Y'), 
                                           sim::ESC_KEY, sim::CTRL_C_KEY};
 // Enough for /T60 and a few waits; longer runs end as stuck, quickly.
 constexpr u32 TICK_BUDGET = 3000;
-// How the simulated PC's memory guard ends a run.
-constexpr std::string_view OUTSIDE_OWNED_MEMORY = "outside the memory it owns";
 
 void apply_knob(sim::VideoConfig& video, u8 knob) {
     switch (knob) {
@@ -68,9 +66,10 @@ bool whole_run(Input input) {
     try {
         machine->load(file, tail);
         machine->run();
+    } catch (const sim::MemoryGuardError& error) {
+        fail(error.what());
     } catch (const sim::RunError& error) {
         require_one_line(error);
-        if (std::string_view(error.what()).find(OUTSIDE_OWNED_MEMORY) != std::string_view::npos) fail(error.what());
         return false;
     }
     require(machine->terminated(), "the run returned without terminating");
