@@ -56,8 +56,8 @@ struct Emulation {
             work();
         } catch (const EmulationError&) {
             stop(emu, std::current_exception());
-        } catch (const StillRunningError&) {
-            stop(emu, std::current_exception());
+        } catch (const StillRunningError& e) {
+            stop(emu, std::make_exception_ptr(StillRunningError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (const MemoryGuardError& e) {
             stop(emu, std::make_exception_ptr(MemoryGuardError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (const RunError& e) {
