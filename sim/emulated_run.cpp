@@ -22,9 +22,11 @@ namespace sim {
 
 namespace {
 
-// Far more than any run takes; a program that loops without looking at the
-// clock ends here instead of never.
-constexpr uint64_t INSTRUCTION_BUDGET = 50'000'000;
+// Far more than any run takes (a VGA that never shows a retrace, its three
+// palette transfers giving up after 65,535 polls a group, takes 47 million);
+// a program that loops without looking at the clock or a port ends here
+// instead of never.
+constexpr uint64_t INSTRUCTION_BUDGET = 200'000'000;
 
 bool served(uint8_t number) { return number == 0x10 || number == 0x16 || number == 0x1A || number == 0x21; }
 
