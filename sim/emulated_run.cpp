@@ -132,6 +132,11 @@ unsigned access_width(unsigned type) {
 // build's platform calls see them: a word goes low byte first.
 unsigned on_memio(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned type) {
     Emulation& run = emulation(emu);
+    // Once the run has failed, the instruction in hand reads HLTs and zeros,
+    // so that it ends and the emulator stops.
+    const unsigned access = type & ~0xFFu;
+    if (access == X86EMU_MEMIO_X) *value = 0xF4F4F4F4;
+    else if (access == X86EMU_MEMIO_R || access == X86EMU_MEMIO_I) *value = 0;
     run.guarded(emu, [&] {
         Machine& m = run.machine;
         const unsigned width = access_width(type);
