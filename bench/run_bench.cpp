@@ -23,17 +23,34 @@ std::vector<u8> welcome_file() {
     return writer::build_screen_file(import::raw_screen(dump, std::nullopt, std::nullopt, std::nullopt));
 }
 
-void welcome_run_core(benchmark::State& state) {
+// As show and render run it: no trace kept.
+void welcome_run_core(benchmark::State& state, const char* preset) {
     const std::vector<u8> file = welcome_file();
     sim::ScreenFileRun run;
     run.file = file;
+    run.machine.video = sim::video_preset(preset);
+    run.machine.trace = sim::TraceDetail::none;
     run.keys = {{sim::ENTER_KEY, std::nullopt}};
     for (auto _ : state) {
         sim::RunShown shown = sim::run_screen_file(run);
         benchmark::DoNotOptimize(shown.exit_code);
     }
 }
-BENCHMARK(welcome_run_core)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(welcome_run_core, vga, "vga")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(welcome_run_core, cga, "cga")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(welcome_run_core, mda, "mda")->Unit(benchmark::kMicrosecond);
+
+// The machine alone: memory, DOS with the file loaded, the cards and the
+// BIOS's entry display.
+void machine_build(benchmark::State& state) {
+    const std::vector<u8> file = welcome_file();
+    for (auto _ : state) {
+        sim::Machine machine;
+        machine.load(file, "");
+        benchmark::DoNotOptimize(machine.start().cs);
+    }
+}
+BENCHMARK(machine_build)->Unit(benchmark::kMicrosecond);
 
 void welcome_run_image(benchmark::State& state) {
     const std::vector<u8> file = welcome_file();

@@ -15,8 +15,6 @@ namespace sim {
 
 namespace {
 
-// Memory that DOS hands out is not cleared; a pattern shows who relies on zeros.
-constexpr u8 FRESH_MEMORY = 0xF6;
 constexpr u16 ERROR_NO_MEMORY = 8;
 constexpr u16 ERROR_BAD_BLOCK = 9;
 constexpr u16 ERROR_FILE_NOT_FOUND = 2;
@@ -64,7 +62,6 @@ ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, 
 
     program_path_ = std::string(program_path);
     program_paragraphs_ = config_.free_paragraphs;
-    memory_.fill(linear_address(PSP_SEGMENT, 0), u32(config_.free_paragraphs) * 16, FRESH_MEMORY);
     build_environment(program_path);
     build_psp(command_tail, ENVIRONMENT_SEGMENT);
     u16 image_segment = PSP_SEGMENT + 0x10;

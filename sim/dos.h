@@ -36,6 +36,10 @@ class Dos {
 public:
     static constexpr u16 ENVIRONMENT_SEGMENT = 0x0600;
     static constexpr u16 PSP_SEGMENT = 0x0700;
+    // Memory that DOS hands out is not cleared: from power-on on, the
+    // arena up to 640 KB holds a pattern that shows who relies on zeros.
+    static constexpr u32 ARENA_START = u32(PSP_SEGMENT) * 16, ARENA_END = 0xA0000;
+    static constexpr u8 FRESH_MEMORY = 0xF6;
 
     Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& config);
 

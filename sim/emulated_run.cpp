@@ -61,7 +61,7 @@ struct Emulation {
         } catch (const StillRunningError& e) {
             stop(emu, std::make_exception_ptr(StillRunningError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (const MemoryGuardError& e) {
-            stop(emu, std::make_exception_ptr(MemoryGuardError(fmt::format("{} (at {})", e.what(), where(emu)))));
+            stop(emu, std::make_exception_ptr(MemoryGuardError(e.access(), fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (const RunError& e) {
             stop(emu, std::make_exception_ptr(RunError(fmt::format("{} (at {})", e.what(), where(emu)))));
         } catch (...) {

@@ -51,6 +51,7 @@ bool missing_clock_function(u8 ah) { return ah >= 0x01 && ah <= 0x07; }
 
 Machine::Machine(const MachineConfig& config)
     : config_(config),
+      memory_(Dos::ARENA_START, Dos::ARENA_END, Dos::FRESH_MEMORY),
       clock_(memory_, config.tick_budget),
       dos_(memory_, clock_, keyboard_, config.dos),
       video_(memory_, clock_, config.video) {
@@ -92,6 +93,7 @@ void Machine::interrupt(u8 number, platform::Regs& r) {
     case 0x16: int16(r); break;
     case 0x1A: int1a(r); break;
     case 0x21:
+        block_bytes_ = 0;  // DOS may resize or add a block
         if (!dos_.int21(r)) terminated_ = true;
         break;
     default: break;
@@ -133,6 +135,7 @@ void Machine::int1a(platform::Regs& r) {
 u8 Machine::port_in(u16 port) {
     clock_.pass(Clock::PORT_ACCESS);
     const Clock::Picoseconds now = clock_.now();
+    if (port == steady_.port && now < steady_.until) return steady_.value;
     if (port == steady_.port && now < schedule_.horizon) {
         while (now >= schedule_.until && schedule_.toggle) {
             schedule_.value ^= schedule_.toggle;
@@ -141,7 +144,7 @@ u8 Machine::port_in(u16 port) {
         }
         if (now < schedule_.until) {
             steady_.value = schedule_.value;
-            steady_.until = std::min({schedule_.until, schedule_.horizon, clock_.next_interrupt()});
+            steady_.until = std::min(std::min(schedule_.until, schedule_.horizon), clock_.next_interrupt());
             return steady_.value;
         }
     }
@@ -150,7 +153,7 @@ u8 Machine::port_in(u16 port) {
     schedule_ = video_.schedule(port);
     steady_.port = config_.trace == TraceDetail::all ? NO_PORT : port;
     steady_.value = value;
-    steady_.until = std::min({schedule_.until, schedule_.horizon, clock_.next_interrupt()});
+    steady_.until = std::min(std::min(schedule_.until, schedule_.horizon), clock_.next_interrupt());
     if (config_.trace == TraceDetail::all) {
         TraceEvent read = event(TraceEvent::Kind::port_read);
         read.port = port;
@@ -179,23 +182,41 @@ void Machine::set_interrupts(bool enabled) {
     clock_.set_interrupts(enabled);
 }
 
-u8 Machine::read8(u32 address) {
-    if (in_video_window(address) && video_.owns_memory(address)) return video_.read_memory(address);
+// The video window reads as the open bus where no card answers, as on a PC.
+u8 Machine::read8_checked(u32 address) {
+    if (in_video_window(address)) return video_.owns_memory(address) ? video_.read_memory(address) : 0xFF;
     if (!readable_by_program(address))
-        throw MemoryGuardError(fmt::format("the viewer read {:05X}h, outside the memory it may read", address));
+        throw MemoryGuardError(MemoryGuardError::Access::read,
+                               fmt::format("the viewer read {:05X}h, outside the memory it may read", address));
     if (address == TICK_WORD) clock_.look();
+    note_block(address);
     return memory_.get(address);
 }
 
-void Machine::write8(u32 address, u8 value) {
+// The blocks lie in conventional memory above the PSP: neither video memory
+// nor the tick word, whose accesses are more than memory.
+void Machine::note_block(u32 address) {
+    auto note = [&](u16 segment, u16 paragraphs) {
+        if (!inside(address, segment, paragraphs)) return false;
+        block_start_ = u32(segment) * 16;
+        block_bytes_ = u32(paragraphs) * 16;
+        return true;
+    };
+    if (note(start_.psp, dos_.program_block_paragraphs())) return;
+    for (const auto& block : dos_.allocated_blocks())
+        if (note(block.segment, block.paragraphs)) return;
+}
+
+void Machine::write8_checked(u32 address, u8 value) {
     if (in_video_window(address)) {
         unsteady();  // the MDA's video signal shows what is in its memory
         if (video_.owns_memory(address)) video_.write_memory(address, value);
         return;  // else no card answers there
     }
     if (!owned_by_program(address))
-        throw MemoryGuardError(
-            fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
+        throw MemoryGuardError(MemoryGuardError::Access::write,
+                               fmt::format("the viewer wrote {:02X}h to {:05X}h, outside the memory it owns", value, address));
+    note_block(address);
     memory_.set(address, value);
 }
 
@@ -210,7 +231,7 @@ bool Machine::owned_by_program(u32 address) const {
 }
 
 // Beside what it owns: its environment, the BIOS data area, and the ROM of
-// an EGA or VGA BIOS (fonts, VBE mode list). Video memory is the cards'.
+// an EGA or VGA BIOS (fonts, VBE mode list). The video window is the cards'.
 bool Machine::readable_by_program(u32 address) const {
     if (owned_by_program(address)) return true;
     if (address >= BIOS_DATA_START && address < BIOS_DATA_END) return true;
@@ -244,7 +265,11 @@ void Machine::fill_words(u16 seg, u16 off, u16 value, u16 count) {
     if (straight(seg, off, bytes, first)) {
         if (video_.fill_block(first, bytes, value)) return;
         if (!overlaps_video(first, bytes) && one_program_block(first, first + bytes - 1)) {
-            for (u32 i = 0; i < bytes; i += 2) memory_.set16(first + i, value);
+            u8* at = memory_.data(first);
+            for (u32 i = 0; i < bytes; i += 2) {
+                at[i] = low_byte(value);
+                at[i + 1] = high_byte(value);
+            }
             return;
         }
     }

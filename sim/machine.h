@@ -61,8 +61,16 @@ public:
     u8 port_in(u16 port);
     SteadyRead& steady_read() { return steady_; }
     void port_out(u16 port, u8 value);
-    u8 read8(u32 address);
-    void write8(u32 address, u8 value);
+    // Within the block of the last access the guards let pass, straight to
+    // memory: the viewer's byte loops stay in one block for long.
+    u8 read8(u32 address) {
+        if (address - block_start_ < block_bytes_) return memory_.get(address);
+        return read8_checked(address);
+    }
+    void write8(u32 address, u8 value) {
+        if (address - block_start_ < block_bytes_) memory_.set(address, value);
+        else write8_checked(address, value);
+    }
     // String moves and fills of words, within their segments, as the
     // program's word accesses one after another would make them.
     void fill_words(u16 seg, u16 off, u16 value, u16 count);
@@ -99,6 +107,11 @@ public:
     const MachineConfig& config() const { return config_; }
 
 private:
+    u8 read8_checked(u32 address);
+    void write8_checked(u32 address, u8 value);
+    // Notes the program's block that holds the address, if any.
+    void note_block(u32 address);
+
     // Something other than a poll happened: the next read asks the cards.
     void unsteady() { steady_.port = NO_PORT; }
 
@@ -127,6 +140,7 @@ private:
     bool terminated_ = false;
     u16 stack_seg_ = 0, stack_ptr_ = 0;
     std::vector<u8> scratch_;  // a bulk move's words on their way
+    u32 block_start_ = 0, block_bytes_ = 0;  // a block of the program, of the last access
     static constexpr u32 NO_PORT = 0x10000;
     SteadyRead steady_{NO_PORT, 0, 0, Clock::PORT_ACCESS, nullptr};
     StatusSchedule schedule_;  // of steady_.port

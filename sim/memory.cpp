@@ -14,6 +14,12 @@ std::size_t before_wrap(u32 address, std::size_t count) {
 
 }  // namespace
 
+Memory::Memory(u32 fresh_start, u32 fresh_end, u8 pattern) {
+    std::memset(bytes_.data(), 0, fresh_start);
+    std::memset(bytes_.data() + fresh_start, pattern, fresh_end - fresh_start);
+    std::memset(bytes_.data() + fresh_end, 0, MEMORY_SIZE - fresh_end);
+}
+
 void Memory::copy_in(u32 address, std::span<const u8> src) {
     std::size_t first = before_wrap(address, src.size());
     std::memcpy(data(address), src.data(), first);

@@ -15,7 +15,9 @@ constexpr u32 linear_address(u16 seg, u16 off) { return ((u32(seg) << 4) + off) 
 
 class Memory {
 public:
-    Memory() { bytes_.fill(0); }
+    // Zeros, but for the bytes from `fresh_start` to `fresh_end`, which hold
+    // `pattern`: one pass over the MiB.
+    Memory(u32 fresh_start, u32 fresh_end, u8 pattern);
 
     u8 get(u32 address) const { return bytes_[address & (MEMORY_SIZE - 1)]; }
     void set(u32 address, u8 value) { bytes_[address & (MEMORY_SIZE - 1)] = value; }

@@ -3,6 +3,7 @@
 // nobody will type, or was given something DOS would not load.
 
 #include <stdexcept>
+#include <string>
 
 namespace sim {
 
@@ -18,11 +19,17 @@ public:
     using RunError::RunError;
 };
 
-// The viewer read or wrote memory that is not its own to read or write: a
-// fault of the viewer, not of the file it shows.
+// The viewer read or wrote memory that is not its own to read or write. A
+// write is a fault of the viewer; a read may come from a file whose stored
+// record points the viewer elsewhere.
 class MemoryGuardError : public RunError {
 public:
-    using RunError::RunError;
+    enum class Access { read, write };
+    MemoryGuardError(Access access, const std::string& what) : RunError(what), access_(access) {}
+    Access access() const { return access_; }
+
+private:
+    Access access_;
 };
 
 }  // namespace sim

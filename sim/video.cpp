@@ -23,17 +23,18 @@ void Video::reset() {
     switch (config_.adapter) {
     case Adapter::mda:
     case Adapter::hercules:
-        mono_ = std::make_unique<MonoCard>(clock_, retraces, config_.adapter == Adapter::hercules);
+        mono_.emplace(clock_, retraces, config_.adapter == Adapter::hercules);
         break;
-    case Adapter::cga: cga_ = std::make_unique<CgaCard>(clock_, retraces); break;
+    case Adapter::cga: cga_.emplace(clock_, retraces); break;
     case Adapter::ega:
     case Adapter::vga:
-        ega_ = std::make_unique<EgaCard>(clock_, retraces, config_.adapter == Adapter::vga, config_.mono_display);
-        if (config_.ega_inactive && config_.mono_display) cga_ = std::make_unique<CgaCard>(clock_, retraces);
-        else if (config_.ega_inactive) mono_ = std::make_unique<MonoCard>(clock_, retraces, false);
+        ega_.emplace(clock_, retraces, config_.adapter == Adapter::vga, config_.mono_display);
+        if (config_.ega_inactive && config_.mono_display) cga_.emplace(clock_, retraces);
+        else if (config_.ega_inactive) mono_.emplace(clock_, retraces, false);
         break;
     }
-    for (Card* card : {static_cast<Card*>(mono_.get()), static_cast<Card*>(cga_.get()), static_cast<Card*>(ega_.get())})
+    for (Card* card : {mono_ ? static_cast<Card*>(&*mono_) : nullptr, cga_ ? static_cast<Card*>(&*cga_) : nullptr,
+                       ega_ ? static_cast<Card*>(&*ega_) : nullptr})
         if (card) cards_.push_back(card);
     bios_.power_on();
 }

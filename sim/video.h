@@ -3,6 +3,7 @@
 // and the video BIOS, built from a preset and knobs.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -49,8 +50,8 @@ public:
     Snapshot snapshot() const;
     const VideoConfig& config() const { return config_; }
     // The cards, for tests that look at their registers; null when absent.
-    const MonoCard* mono() const { return mono_.get(); }
-    const CgaCard* cga() const { return cga_.get(); }
+    const MonoCard* mono() const { return mono_ ? &*mono_ : nullptr; }
+    const CgaCard* cga() const { return cga_ ? &*cga_ : nullptr; }
 
 private:
     u8 in(u16 port) override;
@@ -64,9 +65,10 @@ private:
     Memory& memory_;
     const Clock& clock_;
     VideoConfig config_;
-    std::unique_ptr<EgaCard> ega_;
-    std::unique_ptr<MonoCard> mono_;
-    std::unique_ptr<CgaCard> cga_;
+    // Held in place, as the machine is: no allocation for a run's cards.
+    std::optional<EgaCard> ega_;
+    std::optional<MonoCard> mono_;
+    std::optional<CgaCard> cga_;
     std::vector<Card*> cards_;  // the active display first
     const Card* last_reader_ = nullptr;  // the card that answered the last read
     VideoBios bios_;

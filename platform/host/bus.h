@@ -23,12 +23,22 @@ struct SteadyRead {
 constinit extern thread_local SteadyRead* steady_read;
 u8 port_read(u16 port);
 
+// Under libFuzzer's coverage the harness stays out of the code under test,
+// where each of its comparisons would be traced.
+#if defined(__has_feature)
+#if __has_feature(coverage_sanitizer)
+#define VITRINE_POLLS_IN_THE_MACHINE
+#endif
+#endif
+
 inline u8 port_in(u16 port) {
+#if !defined(VITRINE_POLLS_IN_THE_MACHINE)
     SteadyRead* steady = steady_read;
     if (steady && port == steady->port && *steady->now + steady->step < steady->until) {
         *steady->now += steady->step;
         return steady->value;
     }
+#endif
     return port_read(port);
 }
 

@@ -1,5 +1,7 @@
 #include "sim/video/cga_card.h"
 
+#include <algorithm>
+
 
 namespace sim {
 
@@ -68,12 +70,30 @@ u8 CgaCard::read_memory(u32 address) { return memory_[(address - MEMORY_START) %
 
 void CgaCard::write_memory(u32 address, u8 value) { memory_[(address - MEMORY_START) % MEMORY_BYTES] = value; }
 
+namespace {
+
+// A run through the window in pieces that do not wrap the 16 KB.
+template <class Copy> void in_pieces(u32 address, std::size_t bytes, Copy&& copy) {
+    for (std::size_t done = 0; done < bytes;) {
+        const u32 at = (address + static_cast<u32>(done) - MEMORY_START) % MEMORY_BYTES;
+        const std::size_t part = std::min<std::size_t>(bytes - done, MEMORY_BYTES - at);
+        copy(at, done, part);
+        done += part;
+    }
+}
+
+}  // namespace
+
 void CgaCard::read_block(u32 address, std::span<u8> bytes) {
-    for (u8& byte : bytes) byte = memory_[(address++ - MEMORY_START) % MEMORY_BYTES];
+    in_pieces(address, bytes.size(), [&](u32 at, std::size_t done, std::size_t part) {
+        std::copy_n(memory_.begin() + at, part, bytes.begin() + static_cast<std::ptrdiff_t>(done));
+    });
 }
 
 void CgaCard::write_block(u32 address, std::span<const u8> bytes) {
-    for (u8 byte : bytes) memory_[(address++ - MEMORY_START) % MEMORY_BYTES] = byte;
+    in_pieces(address, bytes.size(), [&](u32 at, std::size_t done, std::size_t part) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), part, memory_.begin() + at);
+    });
 }
 
 bool CgaCard::picture_visible() const { return (mode_control_ & VIDEO_ENABLE) != 0; }
@@ -84,7 +104,8 @@ void CgaCard::fill_snapshot(Snapshot& s) const {
     s.colour_select = colour_select_;
     s.video_segment = 0xB800;
     s.video.resize(Snapshot::VIDEO_BYTES);
-    for (u32 i = 0; i < Snapshot::VIDEO_BYTES; ++i) s.video[i] = memory_[i % MEMORY_BYTES];
+    for (u32 i = 0; i < Snapshot::VIDEO_BYTES; i += MEMORY_BYTES)
+        std::copy(memory_.begin(), memory_.end(), s.video.begin() + i);
     s.display_start = static_cast<u16>(crtc_.start_address() * 2);
     if (mode_control_ & GRAPHICS) {
         s.kind = ScreenKind::cga;

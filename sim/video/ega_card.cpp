@@ -16,7 +16,6 @@ constexpr u8 CRTC_PROTECT = 0x80;
 // address, cursor location and light pen (0Ch-11h).
 EgaCard::EgaCard(const Clock& clock, bool retraces, bool vga, bool mono_display)
     : raster_(clock, retraces), vga_(vga), mono_display_(mono_display), crtc_(25, vga ? 0x00 : 0x0C, vga ? 0x18 : 0x11) {
-    for (auto& plane : planes_) plane.assign(PLANE_BYTES, 0);
 }
 
 bool EgaCard::read_port(u16 port, u8& value) {

@@ -68,7 +68,7 @@ private:
     u8 dac_index_ = 0, dac_component_ = 0;
     bool dac_reading_ = false;
     std::array<u8, 3> dac_latch_{};
-    std::array<std::vector<u8>, 4> planes_;
+    std::array<std::array<u8, PLANE_BYTES>, 4> planes_{};
     std::array<u8, 4> latches_{};
 };
 

@@ -1,5 +1,7 @@
 #include "sim/video/mono_card.h"
 
+#include <algorithm>
+
 #include "sim/video/rom_fonts.h"
 
 namespace sim {
@@ -66,11 +68,12 @@ bool MonoCard::text_dot(u32 line, u32 dot) const {
 }
 
 // Four banks of 8 KB hold every fourth line, 90 bytes of 720 dots each.
-bool MonoCard::graphics_dot(u32 line, u32 dot) const {
+u8 MonoCard::graphics_byte(u32 line, u32 dot) const {
     const u32 page = (configuration_ & ALLOW_PAGE1) && (mode_control_ & PAGE_SELECT) ? PAGE_BYTES : 0;
-    const u32 at = page + (line % 4) * 0x2000 + line / 4 * 90 + dot / 8;
-    return ((memory_[at % memory_.size()] >> (7 - dot % 8)) & 1) != 0;
+    return memory_[(page + (line % 4) * 0x2000 + line / 4 * 90 + dot / 8) % memory_.size()];
 }
+
+bool MonoCard::graphics_dot(u32 line, u32 dot) const { return ((graphics_byte(line, dot) >> (7 - dot % 8)) & 1) != 0; }
 
 // The 6845 answers at every even/odd port pair of 03B0h-03B7h.
 bool MonoCard::read_port(u16 port, u8& value) {
@@ -83,10 +86,38 @@ bool MonoCard::read_port(u16 port, u8& value) {
     return true;
 }
 
-// The video signal changes from dot to dot while the picture is on.
+// The video signal changes from dot to dot on a line with lit dots; on any
+// other the horizontal drive alone moves, up to the line's end.
 StatusSchedule MonoCard::schedule(u16 port) const {
-    if (port != 0x3BA || picture_visible()) return {};
-    return raster_.schedule(status_, 0x01, LineSignal::sync);
+    if (port != 0x3BA) return {};
+    StatusSchedule s = raster_.schedule(status_, 0x01, LineSignal::sync);
+    if (!picture_visible() || !raster_.retraces()) return s;
+    if (line_lit(raster_.line())) return {};
+    s.horizon = std::min(s.horizon, raster_.line_end());
+    return s;
+}
+
+// Whether any dot of the scan line is lit, cell by cell.
+bool MonoCard::line_lit(u32 line) const {
+    const u32 columns = crtc_.reg(1), row_lines = (crtc_.reg(9) & 0x1Fu) + 1;
+    if (line >= (crtc_.reg(6) & 0x7Fu) * row_lines) return false;
+    if (graphics()) {
+        for (u32 dot = 0; dot < columns * 16; dot += 8)
+            if (graphics_byte(line, dot) != 0) return true;
+        return false;
+    }
+    const u32 scan = line % row_lines, wrap = static_cast<u32>(memory_.size()) - 1;  // 4 or 64 KB
+    const u32 first = crtc_.start_address() + line / row_lines * columns;
+    for (u32 column = 0; column < columns; ++column) {
+        const u32 at = 2 * (first + column);
+        const u8 character = memory_[at & wrap];
+        const u8 attribute = memory_[(at + 1) & wrap];
+        if ((attribute & 0x77) == 0x00) continue;
+        if ((attribute & 0x77) == 0x70) return true;
+        if ((attribute & 0x07) == 0x01 && scan + 1 == row_lines) return true;
+        if (scan < 14 && ROM_FONT_8X14[character * 14u + scan] != 0) return true;
+    }
+    return false;
 }
 
 bool MonoCard::write_port(u16 port, u8 value) {

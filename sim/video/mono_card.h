@@ -36,7 +36,9 @@ private:
     u8 status();
     bool video_signal(const BeamPosition& at) const;
     bool text_dot(u32 line, u32 dot) const;
+    u8 graphics_byte(u32 line, u32 dot) const;
     bool graphics_dot(u32 line, u32 dot) const;
+    bool line_lit(u32 line) const;
 
     Raster raster_;
     bool hercules_;

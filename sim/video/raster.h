@@ -51,6 +51,9 @@ public:
     void retime() { timed_ = false; }
     bool timed() const { return timed_; }
     bool retraces() const { return retraces_; }
+    // The line the beam was last seen on, and when the next one begins.
+    u16 line() const { return line_; }
+    Clock::Picoseconds line_end() const { return line_start_ + line_time_; }
     void set_timing(const RasterTiming& timing);
     BeamPosition beam();
     // The dot of the line that the beam is on.

@@ -1,8 +1,8 @@
 // The read guard of the simulated PC: the viewer may read its program block,
 // the blocks DOS gave it, its environment, the BIOS data area, the video
-// BIOS's ROM (on an EGA or VGA) and the cards' video memory. A read anywhere
-// else fails the run and names the address, for the host build and for the
-// real-mode code alike.
+// BIOS's ROM (on an EGA or VGA) and the video window (the open bus where no
+// card answers). A read anywhere else fails the run and names the address,
+// for the host build and for the real-mode code alike.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ const ReadCase READS[] = {
     {"interrupt_vectors", "vga", 0x0000, 0x0000, false},
     {"below_the_environment", "vga", 0x0500, 0x0000, false},
     {"no_video_rom_on_a_cga", "cga", 0xC000, 0x1700, false},
-    {"no_card_at_b000_on_a_cga", "cga", 0xB000, 0x0000, false},
+    {"open_bus_at_b000_on_a_cga", "cga", 0xB000, 0x0000, true},
     {"motherboard_rom", "vga", 0xF000, 0xFFF0, false},
 };
 
