@@ -103,3 +103,38 @@ INSTANTIATE_TEST_SUITE_P(DoneWhen, ShowEdgeCase, testing::ValuesIn(EDGE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The name DOS gives the program: the host name cut to 8.3 in capitals, or
+// --path; names DOS could not give are refused.
+TEST_F(Cli, ShowNamesTheProgramAsDosWould) {
+    const std::vector<u8> bytes = writer::build_screen_file(writer::text_screen(80, 25, cli_test::patterned_cells(2000)));
+    struct Case {
+        std::string name, arguments;
+        int exit_code;
+        std::string out, err;
+    };
+    for (const Case& c : {
+             Case{"verylongname.exe", "/T0", 255, "\rVERYLONG.EXE: \rTimer value out of range (1-3600).", ""},
+             Case{"menu.screen", "/T0", 255, "\rMENU.SCR: \rTimer value out of range (1-3600).", ""},
+             Case{"menu.exe", "/T0 --path 'c:\\dos\\menus\\main.exe'", 255,
+                  "\rMAIN.EXE: \rTimer value out of range (1-3600).", ""},
+             Case{"my.menu.exe", "/T0", 127, "",
+                  "vitrine: the file name 'my.menu.exe' has no DOS form; give the program's path with --path (see "
+                  "'vitrine --help')\n"},
+             Case{"menu.exe", "/T0 --path 'C:\\MENUS\\LONGERNAME.EXE'", 127, "",
+                  "vitrine: --path: 'C:\\MENUS\\LONGERNAME.EXE' is not a path DOS gives a program: each name has up "
+                  "to 8 characters and an extension of up to 3 (see 'vitrine --help')\n"},
+             Case{"menu.exe", "/T0 --path MENU.EXE", 127, "",
+                  "vitrine: --path: 'MENU.EXE' is not a path DOS gives a program: it begins with a drive and a "
+                  "backslash, as C:\\ (see 'vitrine --help')\n"},
+         }) {
+        const auto r = run("show " + file(c.name, bytes) + " " + c.arguments);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.name << " " << c.arguments;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
+}
+
+}  // namespace
