@@ -15,3 +15,11 @@ add_custom_target(dos_harness DEPENDS ${harness})
 vitrine_test_area(dos vitrine_test_support)
 add_dependencies(tests_dos dos_harness)
 target_compile_definitions(tests_dos PRIVATE VITRINE_DOS_HARNESS="${harness}")
+
+# Preloaded into DOSBox to take its screenshots (pictures_test.cpp).
+add_library(dosbox_screenshot MODULE ${CMAKE_CURRENT_SOURCE_DIR}/dos/screenshot/sdl_screenshot.cpp)
+target_link_libraries(dosbox_screenshot PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(tests_dos dosbox_screenshot)
+target_compile_definitions(tests_dos PRIVATE VITRINE_DOSBOX_SCREENSHOT="$<TARGET_FILE:dosbox_screenshot>")
+find_package(PNG REQUIRED)
+target_link_libraries(tests_dos PRIVATE vitrine_import vitrine_render vitrine_files PNG::PNG)
