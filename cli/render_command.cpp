@@ -53,9 +53,10 @@ constexpr const char* WHAT_IS_SHOWN =
     "80-column mode on a vga.";
 
 constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
-is a folder, made if missing, and FILE gives NAME.png there. A file that
-fails is reported on standard error, one line each, and the others are
-still rendered; the exit status is then 1.)";
+is a folder, made if missing, and FILE NAME.EXT gives NAME.EXT.png there,
+so x.ans and x.bin keep pictures of their own. A file that fails is
+reported on standard error, one line each, and the others are still
+rendered; the exit status is then 1.)";
 
 std::string help_text() {
     return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
@@ -123,7 +124,7 @@ std::vector<Job> jobs_for(const RenderCommandOptions& o) {
     std::vector<Job> jobs;
     std::map<std::string, std::string> taken;
     for (const std::string& input : o.inputs) {
-        const std::string output = (fs::path(o.output) / fs::path(input).stem()).string() + ".png";
+        const std::string output = (fs::path(o.output) / fs::path(input).filename()).string() + ".png";
         auto [place, fresh] = taken.emplace(output, input);
         jobs.push_back(Job{input, output, {}});
         if (!fresh) jobs.back().problem = fmt::format("its picture {} is already that of {}", output, place->second);
@@ -213,7 +214,7 @@ void add_render_command(CLI::App& app) {
     render->add_option("FILE", options->inputs, "Screen files, or art: " + import::detected_titles())
         ->type_name("")
         ->required();
-    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
+    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.EXT.png")
         ->type_name("DIR|OUT.png")
         ->required();
     render->add_option("--adapter", options->adapter, "Simulated display adapter")
