@@ -1,13 +1,18 @@
-// vitrine info: shows the layout of a screen file.
+// vitrine info: shows the layout of a screen file, and the SAUCE record of a
+// screen file or of art.
 #include <fmt/core.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/report.h"
+#include "cli/sauce_report.h"
 #include "record/screen_header.h"
 #include "files/whole_file.h"
+#include "import/sauce.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
@@ -52,10 +57,17 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("runs", info.runs);
     print_line("decoded size", info.rows_data.size());
     print_line("viewer code", viewer_code(info));
+    if (!info.sauce.empty()) print_sauce(info.sauce);
 }
 
+// A screen file's layout and the SAUCE it keeps, or the SAUCE of art.
 void run_info(const std::string& path) {
-    files::naming(path, [&] { print_info(writer::read_screen_file(files::read_file(path))); });
+    files::naming(path, [&] {
+        const std::vector<u8> bytes = files::read_file(path);
+        if (writer::is_mz_executable(bytes)) print_info(writer::read_screen_file(bytes));
+        else if (import::split_sauce(bytes).sauce) print_sauce(bytes);
+        else throw std::runtime_error("not an MZ executable, nor art with a SAUCE record");
+    });
 }
 
 }  // namespace
@@ -63,9 +75,10 @@ void run_info(const std::string& path) {
 void add_info_command(CLI::App& app) {
     auto path = std::make_shared<std::string>();
     CLI::App* info = app.add_subcommand(
-        "info", "Show the layout of a screen file: header, block, compressed data, viewer code.");
-    info->add_option("FILE", *path, "Screen file to inspect")->type_name("FILE")->required();
-    info->footer(help_footer("Example:\n  vitrine info WELCOME.EXE"));
+        "info", "Show the layout of a screen file (header, block, compressed data, viewer code) and the SAUCE "
+                "record it keeps, or the SAUCE record and comments of art.");
+    info->add_option("FILE", *path, "Screen file or art to inspect")->type_name("FILE")->required();
+    info->footer(help_footer("Examples:\n  vitrine info WELCOME.EXE\n  vitrine info art.ans"));
     info->callback([path] { run_info(*path); });
 }
 

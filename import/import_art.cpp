@@ -8,6 +8,7 @@
 #include "import/error.h"
 #include "import/png_image.h"
 #include "import/raw_dump.h"
+#include "import/sauce.h"
 #include "import/xbin.h"
 
 namespace import {
@@ -44,7 +45,9 @@ ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, co
     const std::optional<SourceType> type = options.type ? options.type : detect_source_type(name, bytes);
     if (!type) fail(fmt::format("the kind of art is not known: name it as {}", source_type_names()));
     check_options(source_format(*type), options);
-    return imported(*type, bytes, options);
+    ImportedScreen screen = imported(*type, bytes, options);
+    screen.screen.sauce = sauce_tail(bytes);
+    return screen;
 }
 
 }  // namespace import

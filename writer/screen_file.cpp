@@ -8,6 +8,7 @@
 #include "record/run_code.h"
 #include "writer/bytes.h"
 #include "writer/compressor.h"
+#include "writer/sauce_tail.h"
 #include "writer/viewer_region.h"
 
 namespace writer {
@@ -142,6 +143,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         append(file, index);
     }
     append_viewer_code(file, code);
+    append_sauce_tail(file, pages, screen.sauce);
     return file;
 }
 

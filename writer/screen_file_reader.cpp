@@ -15,6 +15,7 @@
 #include "record/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
+#include "writer/sauce_tail.h"
 
 namespace writer {
 namespace {
@@ -165,12 +166,13 @@ bool has_our_stub(std::span<const u8> file) {
            same(word_end, stub.size());
 }
 
-std::optional<ViewerCode> viewer_code(std::span<const u8> file) {
+// `end`: the end of the file, or of its pages before a kept SAUCE record.
+std::optional<ViewerCode> viewer_code(std::span<const u8> file, std::size_t end) {
     if (!has_our_stub(file)) return std::nullopt;
     ViewerCode code;
     code.paragraph = get16(file, SEGMENT_FILE_OFFSET + DOS_CODE_PARAGRAPHS_WORD);
     code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
-    code.size = file.size() - std::min(code.offset, file.size());
+    code.size = end - std::min(code.offset, end);
     return code;
 }
 
@@ -213,6 +215,7 @@ StoredScreen stored_screen(const ScreenFileInfo& info) {
     screen.vesa_mode = info.vesa_mode;
     screen.rows_data = info.rows_data;
     screen.extension = info.extension;
+    screen.sauce = info.sauce;
     if (info.block) screen.block = FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
     return screen;
 }
@@ -229,7 +232,9 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     read_header(file, info);
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
-    info.code = viewer_code(file);
+    info.sauce = kept_sauce(file, info.mz_pages);
+    const std::size_t pages_end = std::size_t{info.mz_pages} * viewer::MZ_PAGE_SIZE;
+    info.code = viewer_code(file, info.sauce.empty() ? file.size() : pages_end);
     return info;
 }
 

@@ -32,7 +32,7 @@ struct BlockInfo {
 struct ViewerCode {
     u16 paragraph = 0;       // from the viewer's segment, as the stub's word holds it
     std::size_t offset = 0;  // file offset of its first byte
-    std::size_t size = 0;    // up to the end of the file; 0 when it begins there or beyond
+    std::size_t size = 0;    // up to the end of the file or of its pages before a kept SAUCE; 0 when it begins there or beyond
 };
 
 struct ScreenFileInfo {
@@ -65,6 +65,9 @@ struct ScreenFileInfo {
     // None when the stub is not this build's: files of other writers keep
     // their code below the ScreenHeader and the data to the end of the file.
     std::optional<ViewerCode> code;
+    // The art's SAUCE record with its comment block, kept past the load
+    // image; empty without one.
+    std::vector<u8> sauce;
 
     u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }

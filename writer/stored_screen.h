@@ -53,6 +53,9 @@ struct StoredScreen {
     std::vector<u8> rows_data;
     std::optional<FontPaletteBlock> block;
     std::optional<Extension> extension;
+    // The art's SAUCE record, its comment block before it, kept past the
+    // load image (writer/extended_layout.md); empty without one.
+    std::vector<u8> sauce;
 
     // Rows of rows_data: more than `rows` for a piece that scrolls.
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }

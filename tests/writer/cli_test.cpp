@@ -152,7 +152,7 @@ TEST_F(Cli, InfoRefusesAFileThatIsNotAScreenFile) {
     const Result r = run("info " + dump);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vitrine: " + dump + ": not an MZ executable\n");
+    EXPECT_EQ(r.err, "vitrine: " + dump + ": not an MZ executable, nor art with a SAUCE record\n");
 }
 
 TEST_F(Cli, MakeRefusesADumpOfTheWrongSize) {
