@@ -6,9 +6,12 @@
 #include "import/ansi.h"
 #include "import/bin.h"
 #include "import/error.h"
+#include "import/idf.h"
+#include "import/pcboard.h"
 #include "import/png_image.h"
 #include "import/raw_dump.h"
 #include "import/sauce.h"
+#include "import/tundra.h"
 #include "import/xbin.h"
 
 namespace import {
@@ -34,6 +37,9 @@ ImportedScreen imported(SourceType type, std::span<const u8> bytes, const Import
     case SourceType::adf: return text_screen_of(read_adf(bytes), options);
     case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font), false};
     case SourceType::png: return {graphics_to_screen(read_png(bytes)), false};
+    case SourceType::pcboard: return text_screen_of(read_pcboard(bytes, options.width), options);
+    case SourceType::tundra: return text_screen_of(read_tundra(bytes), options);
+    case SourceType::idf: return text_screen_of(read_idf(bytes), options);
     }
     fail("the kind of art is unknown");
 }

@@ -22,6 +22,8 @@ constexpr u8 SAUCE_XBIN = 6;
 constexpr u8 SAUCE_ASCII = 0;  // FileType of character data
 constexpr u8 SAUCE_ANSI = 1;
 constexpr u8 SAUCE_ANSIMATION = 2;
+constexpr u8 SAUCE_PCBOARD = 4;
+constexpr u8 SAUCE_TUNDRA = 8;
 constexpr u8 SAUCE_PNG = 10;   // FileType of bitmap data
 
 struct Sauce {

@@ -196,7 +196,7 @@ TEST_F(Make, Refusals) {
     const struct {
         std::string arguments, err;
     } cases[] = {
-        {unknown, unknown + ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw or png"},
+        {unknown, unknown + ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf"},
         {empty, empty + ": the file is empty"},
         {path("none.ans"), path("none.ans") + ": cannot open: No such file or directory"},
         {picture + " --rows 25", picture + ": a graphics screen takes no --rows"},
@@ -232,7 +232,7 @@ TEST_F(Make, UsageErrors) {
         {"make a.ans --raw b.raw -o X.EXE", "SRC excludes --raw"},
         {"make --raw b.raw --type raw -o X.EXE", "--raw excludes --type"},
         {"make a.ans --ice --blink -o X.EXE", "--ice excludes --blink"},
-        {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png}"},
+        {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png,pcboard,tundra,idf}"},
         {"make a.ans --width 133 -o X.EXE", "--width: Value 133 not in range 1 to 132"},
         {"make a.ans", "--output is required"},
     };
