@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/named_fonts.h"
 #include "cli/made_report.h"
 #include "cli/make_source.h"
 #include "cli/numbers.h"
@@ -115,8 +116,15 @@ void add_screen_options(CLI::App& make, MakeOptions& o) {
         ->type_name("M")
         ->transform(mode_number());
     make.add_flag("--mono", o.mono, "Monochrome screen: colour flag off, mode 7 unless --mode says otherwise");
-    make.add_option("--font", o.font, "PSF font (version 1 or 2, may be gzipped) instead of the art's own")
-        ->type_name("FONT.psf");
+    make.add_option("--font", o.font,
+                    "Font instead of the art's own: a PSF file (version 1 or 2, may be gzipped), a code page's "
+                    "font by name (cp437, cp850, cp866-8x16, ...), or list to list the names")
+        ->type_name("FONT.psf|NAME")
+        ->each([](const std::string& value) {
+            if (value != "list") return;
+            for (const std::string& name : font_name_list()) fmt::print("{}\n", name);
+            throw CLI::Success();
+        });
     make.add_option("--palette", o.palette, "Text colours instead of the art's: a palette file, or default")
         ->type_name("FILE|default");
     CLI::Option* ice = make.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/named_fonts.h"
 #include "cli/palette_file.h"
 #include "cli/stored_block.h"
 #include "files/whole_file.h"
@@ -21,8 +22,11 @@ constexpr u8 MONO_TEXT_MODE = 7;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-import::ArtFont load_font(const std::string& path) {
-    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+// A font named by its code page, or a PSF file.
+import::ArtFont load_font(const std::string& name_or_path) {
+    if (std::optional<import::ArtFont> named = named_font(name_or_path)) return *named;
+    return files::naming(name_or_path,
+                         [&] { return import::text_font(import::read_psf(files::read_file(name_or_path))); });
 }
 
 // A palette file, or nullopt for "default".
