@@ -28,16 +28,18 @@ struct Cell {
     u32 foreground, background;
 };
 
-// The 16 colours most used, most used first, and each colour's entry.
+// At most 16 colours for the palette: the backgrounds most used first, up to
+// eight, so that they need no attribute bit 7 (a screen file's blink); then
+// the other colours most used. Each colour is drawn in its nearest entry.
 class Colours {
 public:
     explicit Colours(const std::vector<Cell>& cells) {
-        std::map<u32, std::size_t> uses;
-        for (const Cell& c : cells) ++uses[c.foreground], ++uses[c.background];
-        std::vector<std::pair<std::size_t, u32>> order;
-        for (const auto& [colour, count] : uses) order.push_back({count, colour});
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (std::size_t i = 0; i < order.size() && i < 16; ++i) kept_.push_back(order[i].second);
+        std::map<u32, std::size_t> backgrounds, uses;
+        for (const Cell& c : cells) ++backgrounds[c.background], ++uses[c.background], ++uses[c.foreground];
+        for (u32 colour : by_use(backgrounds)) if (kept_.size() < 8) kept_.push_back(colour);
+        for (u32 colour : by_use(uses))
+            if (kept_.size() < 16 && std::find(kept_.begin(), kept_.end(), colour) == kept_.end())
+                kept_.push_back(colour);
         if (kept_.empty()) kept_.push_back(BLACK);
     }
 
@@ -60,6 +62,16 @@ public:
     }
 
 private:
+    // Most used first; colours used as often in their order.
+    static std::vector<u32> by_use(const std::map<u32, std::size_t>& uses) {
+        std::vector<std::pair<std::size_t, u32>> order;
+        for (const auto& [colour, count] : uses) order.push_back({count, colour});
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<u32> colours;
+        for (const auto& entry : order) colours.push_back(entry.second);
+        return colours;
+    }
+
     static long distance(u32 a, u32 b) {
         long sum = 0;
         for (int shift : {16, 8, 0}) {

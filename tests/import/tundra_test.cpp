@@ -28,7 +28,7 @@ TEST(Tundra, CodesSetColoursAsAPaletteOfTheColoursUsed) {
     ASSERT_TRUE(art.palette);
     EXPECT_TRUE(art.ice);
     EXPECT_EQ(art.height, 1);
-    // Most used first, ties in the colours' order: blue (4 uses), yellow (4), red (2).
+    // Backgrounds first, most used first: blue, yellow; then red.
     const import::Palette16& p = *art.palette;
     EXPECT_EQ(p[0], (import::Rgb{0, 0, 42}));
     EXPECT_EQ(p[1], (import::Rgb{63, 63, 21}));
