@@ -13,12 +13,13 @@ namespace render {
 namespace {
 
 // Each row filter is tried at libdeflate's fastest level and the one that
-// compresses best there is deflated at the stronger level: on screens the
-// order of the filters rarely changes between the levels (a sample of the
-// rows picks wrongly too often), and level 7 takes a quarter of the time of
-// level 9 for files a few percent larger, smaller than zlib's in that time.
+// compresses best there is deflated at the strongest level before the slow
+// near-optimal ones (10-12): on screens the order of the filters rarely
+// changes between the levels (a sample of the rows picks wrongly too
+// often), and busy art needs level 9 to come out smaller than zlib's 6,
+// which other tools use.
 constexpr int TRIAL_LEVEL = 1;
-constexpr int DEFLATE_LEVEL = 7;
+constexpr int DEFLATE_LEVEL = 9;
 
 constexpr std::array<u8, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr u8 COLOUR_PALETTE = 3, COLOUR_RGB = 2;
