@@ -63,11 +63,14 @@ struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
+// Into room that is not cleared first: the pages that the output never
+// reaches are never touched.
 std::vector<u8> deflated(libdeflate_compressor* compressor, const std::vector<u8>& data) {
-    std::vector<u8> out(libdeflate_zlib_compress_bound(compressor, data.size()));
-    out.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size()));
-    if (out.empty()) throw std::runtime_error("the PNG image cannot be made: deflate failed");
-    return out;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+    const std::unique_ptr<u8[]> room(new u8[bound]);
+    const std::size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), room.get(), bound);
+    if (size == 0) throw std::runtime_error("the PNG image cannot be made: deflate failed");
+    return {room.get(), room.get() + size};
 }
 
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
