@@ -26,6 +26,12 @@ sim::MachineConfig pc_at(const char* preset, u8 entry_columns, u8 entry_rows) {
     return config;
 }
 
+sim::MachineConfig pc_in_mode(const char* preset, u8 entry_mode) {
+    sim::MachineConfig config = pc(preset);
+    config.video.entry.mode = entry_mode;
+    return config;
+}
+
 // A resident capture tool that reports this mode, and the call that sets it.
 sim::MachineConfig with_tool(sim::MachineConfig config, u8 mode, u16 mode_call) {
     config.resident_tool.present = true;
@@ -43,6 +49,13 @@ sim::MachineConfig with_mode_call(sim::MachineConfig config, u16 mode_call) {
 
 sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode) {
     config.video.vbe.mode(vbe_mode).settable = false;
+    return config;
+}
+
+sim::MachineConfig beside_inactive_ega(const char* preset) {
+    sim::MachineConfig config = pc(preset);
+    config.video.ega_inactive = true;
+    config.video.entry.mode = config.video.mono_display ? 3 : 7;
     return config;
 }
 
@@ -73,6 +86,11 @@ Shown with_colour_select(Shown shown, u8 colour_select) {
 
 Shown with_stored_block(Shown shown) {
     shown.stored_palette = shown.stored_fonts = true;
+    return shown;
+}
+
+Shown in_mode(Shown shown, u8 mode) {
+    shown.mode = mode;
     return shown;
 }
 

@@ -34,11 +34,14 @@ std::vector<Scenario> build_table() {
             refused_geometry("132x43 color resolution (BIOS mode 54h)")),
         row("vga_mode7_as_mode2_fixed", pc("vga"), with_fonts(text(80, 25, 7), 16), "/F", "x",
             stays(with_stored_block(text_shown(80, 25)))),
+        // Mode 7 on a colour display is set as mode 2; in place no mode is set.
+        row("vga_entry_80x50_mode7_as_mode2", pc_at("vga", 0, 50), text(80, 25, 7), "", "x",
+            waits(in_mode(text_shown(80, 25), 2))),
         row("vga_40x25_timer", pc("vga"), text(40, 25, 1), "/T1", "", waits(text_shown(40, 25))),
         row("vga_unknown_type", pc("vga"), unknown_type_screen(), "", "x", waits(text_shown(80, 25))),
         row("vga_cga_mode4_no_wait", pc("vga"), cga_screen(4, 0x11), "/N", "",
             stays(with_colour_select(shown_as(ScreenKind::cga, 320, 200), 0x11))),
-        row("vga_mono_mode3_as_mode7", pc("vga-mono"), text(80, 25), "", "x", waits(text_shown(80, 25))),
+        row("vga_mono_mode3_as_mode7", pc("vga-mono"), text(80, 25), "", "x", waits(in_mode(text_shown(80, 25), 7))),
         row("vga_mono_hercules_refused", pc("vga-mono"), hercules_screen(), "", "", refused_adapter(MONO_ADAPTER)),
         // VBE text.
         row("svga_132x25_vbe_fixed", pc("svga"), vesa(text(132, 25, 0x55), 0x109), "/F", "x",
@@ -49,9 +52,15 @@ std::vector<Scenario> build_table() {
             waits(with_stored_block(text_shown(80, 43)), 2)),
         row("ega_cga_mode6", pc("ega"), cga_screen(6), "", "x", waits(shown_as(ScreenKind::cga, 640, 200))),
         row("ega_mono_80x43_timer", pc("ega-mono"), text(80, 43, 7), "/T1", "", waits(text_shown(80, 43))),
+        // An EGA/VGA that is not the active display: the card beside it shows
+        // the screen, and the stored block stays unused.
+        row("ega_inactive_beside_mda", beside_inactive_ega("ega"), with_fonts(text(80, 25), 16), "", "x",
+            waits(in_mode(text_shown(80, 25), 7))),
+        row("vga_mono_inactive_beside_cga", beside_inactive_ega("vga-mono"), with_fonts(text(80, 25), 8), "/F", "x",
+            stays(in_mode(text_shown(80, 25), 3))),
         // Monochrome adapter and Hercules card.
         row("mda_mode7_ctrl_c", pc("mda"), text(80, 25, 7), "", "{ctrl-c}", waits(text_shown(80, 25), 255)),
-        row("mda_mode3_as_mode7_no_wait", pc("mda"), text(80, 25), "/N", "", stays(text_shown(80, 25))),
+        row("mda_mode3_as_mode7_no_wait", pc("mda"), text(80, 25), "/N", "", stays(in_mode(text_shown(80, 25), 7))),
         row("mda_40x25_refused", pc("mda"), text(40, 25, 1), "", "", refused_adapter(COLOUR_ADAPTER)),
         row("mda_cga_refused", pc("mda"), cga_screen(4), "", "", refused_adapter(COLOUR_ADAPTER)),
         row("mda_hercules_refused", pc("mda"), hercules_screen(), "", "", refused_adapter(MONO_ADAPTER)),
@@ -66,6 +75,9 @@ std::vector<Scenario> build_table() {
         row("cga_80x25_in_place_any_key", pc("cga"), coloured(text(80, 25), 0x25), "/K", "{f1}",
             waits(with_colour_select(text_shown(80, 25), 0x25))),
         row("cga_40x25", pc("cga"), text(40, 25, 1), "", "x", waits(text_shown(40, 25))),
+        row("cga_mode7_in_place", pc("cga"), text(80, 25, 7), "", "x", waits(in_mode(text_shown(80, 25), 3))),
+        row("cga_entry_40x25_mode7_as_mode2", pc_in_mode("cga", 1), text(80, 25, 7), "", "x",
+            waits(in_mode(text_shown(80, 25), 2))),
         row("mda_80x43_refused", pc("mda"), text(80, 43, 7), "", "",
             refused_geometry("80x43 monochrome resolution (BIOS mode 07h)")),
         row("cga_80x43_refused", pc("cga"), text(80, 43), "", "",

@@ -28,6 +28,7 @@ struct Shown {
     bool stored_palette = false;      // the stored palette is in force
     bool stored_fonts = false;        // the stored font sets are in force
     std::optional<u8> colour_select;  // the colour select as shown
+    std::optional<u8> mode;           // the BIOS mode as shown
 };
 
 enum class Ending {
