@@ -27,6 +27,17 @@ TEST_F(Cli, EveryCommandHelpHasExamplesAndExitStatus) {
     }
 }
 
+TEST_F(Cli, HelpShowsUsageAndExamples) {
+    const Result r = run("--help");
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* text : {"make", "info", "Examples:", "vitrine make --raw examples/welcome.raw -o WELCOME.EXE"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    const Result make = run("make --help");
+    EXPECT_EQ(make.exit_code, 0);
+    for (const char* text : {"--raw", "--columns", "--rows", "--mode", "--mono", "-o,--output"})
+        EXPECT_NE(make.out.find(text), std::string::npos) << text;
+}
+
 TEST(ManPage, HoldsEveryCommandsHelp) {
     const std::string page = slurp(VITRINE_MAN_PAGE);
     EXPECT_EQ(page.rfind(".TH VITRINE 1", 0), 0u);

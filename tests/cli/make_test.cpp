@@ -12,6 +12,7 @@
 #include "import/to_screen.h"
 #include "record/bios_colours.h"
 #include "writer/screen_file_reader.h"
+#include "writer/test_screens.h"
 
 namespace {
 
@@ -28,12 +29,16 @@ const std::vector<u8> DEFAULT_PALETTE = palette_bytes(import::palette_image(impo
 
 class Make : public Cli {
 protected:
-    // The report of a file that `make` wrote to `name`; the sizes are the file's.
+    // The report of a file that `make` wrote to `name`; the sizes are the
+    // layout's, and the file has that size.
     std::string report(const std::string& name, const std::string& geometry, const std::string& mode,
                        const std::string& block) const {
-        const writer::ScreenFileInfo info = writer::read_screen_file(read(name));
+        const std::vector<u8> bytes = read(name);
+        const writer_test::DataExtent data = writer_test::data_extent(bytes);
+        EXPECT_EQ(bytes.size(), writer_test::layout_size(data.end)) << name;
         return fmt::format("made {}\ngeometry: {}\nmode: {}\nblock: {}\nfile size: {}\ncompressed size: {}\n",
-                           path(name), geometry, mode, block, info.file_size, info.compressed_size);
+                           path(name), geometry, mode, block, writer_test::layout_size(data.end),
+                           data.end - data.begin);
     }
 
     writer::ScreenFileInfo made(const std::string& name) const { return writer::read_screen_file(read(name)); }
@@ -169,10 +174,8 @@ TEST_F(Make, ToStandardOutput) {
     const Result r = run("make " + art + " -o -");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(bytes_of(r.out), read("H.EXE"));
-    const writer::ScreenFileInfo info = made("H.EXE");
-    EXPECT_EQ(r.err, fmt::format("made -\ngeometry: 80 x 25 colour text\nmode: 03h\nblock: none\nfile size: {}\n"
-                                 "compressed size: {}\n",
-                                 info.file_size, info.compressed_size));
+    const std::string made = report("H.EXE", "80 x 25 colour text", "03h", "none");
+    EXPECT_EQ(r.err, "made -" + made.substr(made.find('\n')));
 }
 
 TEST_F(Make, Refusals) {
@@ -183,6 +186,7 @@ TEST_F(Make, Refusals) {
     const std::string art = file("art.ans", bytes_of("Hello"));
     const std::string picture = file("pic.png", png(320, 200, 0, 0));
     const std::string dump = file("dump.raw", patterned_cells(80 * 25));
+    const std::string short_dump = file("short.raw", std::vector<u8>(3998, 0x07));
     const std::string unknown = file("art.dat", bytes_of("Hello"));
     const std::string empty = file("empty.ans", {});
     const std::string bin = file("art.bin", patterned_cells(80));
@@ -209,6 +213,7 @@ TEST_F(Make, Refusals) {
         {cut_xb, cut_xb + ": the XBin file ends inside its header"},
         {art + " --rows 230", art + ": 230 rows of 80 columns do not fit the viewer: 1 to 229 rows"},
         {"--raw " + dump + " --rows 24", dump + ": 4000 bytes, but 80 x 24 text needs 3840 (character/attribute pairs)"},
+        {"--raw " + short_dump, short_dump + ": 3998 bytes, but 80 x 25 text needs 4000 (character/attribute pairs)"},
         {"--raw " + huge + " --columns 255 --rows 255",
          huge + ": screen needs 130560 bytes of the viewer's 36864-byte work area"},
         {art + " --font " + not_font, not_font + ": the file is not a PSF font"},
@@ -235,6 +240,10 @@ TEST_F(Make, UsageErrors) {
         {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png}"},
         {"make a.ans --width 133 -o X.EXE", "--width: Value 133 not in range 1 to 132"},
         {"make a.ans", "--output is required"},
+        {"", "A subcommand is required"},
+        {"make -o X.EXE", "SRC or --raw is required"},
+        {"make --raw x.raw -o X.EXE --mode 3g", "--mode: '3g' is not a BIOS mode (0-255, 0x13 or 13h)"},
+        {"make --raw x.raw -o X.EXE --rows 0", "--rows: Value 0 not in range 1 to 255"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.arguments);
