@@ -52,6 +52,13 @@ sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode) {
     return config;
 }
 
+sim::MachineConfig with_free_memory(sim::MachineConfig config, const writer::StoredScreen& screen, int spare) {
+    const std::vector<u8> file = screen_file(screen);
+    const int pages = file[4] | file[5] << 8;
+    config.dos.free_paragraphs = static_cast<u16>(pages * 32 + 64 + spare);
+    return config;
+}
+
 sim::MachineConfig beside_inactive_ega(const char* preset) {
     sim::MachineConfig config = pc(preset);
     config.video.ega_inactive = true;
@@ -120,11 +127,13 @@ Expectations refused(const std::string& message) {
     return e;
 }
 
-Expectations refused_adapter(const char* adapter) {
-    Expectations e = refused(std::string(PREFIX) + adapter);
+Expectations refused_untouched(const std::string& message) {
+    Expectations e = refused(message);
     e.ending = Ending::untouched;
     return e;
 }
+
+Expectations refused_adapter(const char* adapter) { return refused_untouched(std::string(PREFIX) + adapter); }
 
 Expectations refused_geometry(const std::string& size_and_mode) {
     Expectations e = refused(needs_geometry(size_and_mode));

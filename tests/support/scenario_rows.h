@@ -24,6 +24,9 @@ sim::MachineConfig with_tool(sim::MachineConfig config, u8 mode, u16 mode_call =
 // The video BIOS's own extended mode set, AX = mode_call with the mode in BL.
 sim::MachineConfig with_mode_call(sim::MachineConfig config, u16 mode_call);
 sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode);
+// DOS memory for the program block that the screen's file resizes to, and
+// `spare` paragraphs more (fewer when negative).
+sim::MachineConfig with_free_memory(sim::MachineConfig config, const writer::StoredScreen& screen, int spare);
 // The preset's EGA/VGA inactive beside the card of the other display: an MDA
 // beside a colour display, a CGA beside a monochrome one, in its text mode.
 sim::MachineConfig beside_inactive_ega(const char* preset);
@@ -42,6 +45,8 @@ Expectations waits(Shown shown, u8 exit_code = 0);
 Expectations stays(Shown shown);
 Expectations restored_to(Shown shown, u8 mode, Geometry end);
 Expectations refused(const std::string& message);
+// A refusal before anything reaches the display.
+Expectations refused_untouched(const std::string& message);
 Expectations refused_adapter(const char* adapter);
 Expectations refused_geometry(const std::string& size_and_mode);
 

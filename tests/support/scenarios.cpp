@@ -8,6 +8,7 @@
 
 #include "sim/key_feeder.h"
 #include "sim/key_script.h"
+#include "support/viewer_runs.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {
@@ -205,6 +206,9 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.exit_code = result.exit_code;
     out.console = result.console;
     out.after = display_state(machine);
+    const auto* record_bytes = reinterpret_cast<const u8*>(&record(machine));
+    out.record.assign(record_bytes, record_bytes + sizeof(viewer::ViewerState));
+    out.deepest_stack = result.deepest_stack;
     const auto& events = machine.trace().events();
     for (std::size_t i = prepared_events; i < events.size(); ++i) out.trace.add(events[i]);
     return out;
