@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "terminal_run.h"
 #include "sim/screen_file_run.h"
 #include "support/stored_screens.h"
 #include "writer/screen_file.h"
@@ -137,6 +138,41 @@ TEST_F(Cli, ShowWritesSnapshotsAndTrace) {
     EXPECT_EQ(trace, sim::run_screen_file(same).trace.to_string());
     const std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
     EXPECT_NE(last.find(" int 21 ax=4C00 "), std::string::npos) << "the last call is not the exit with code 0: " << last;
+}
+
+// What a terminal of the default output modes passes on: a CR before each LF.
+std::string with_onlcr(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// In a terminal: raw mode while the viewer waits, so that a key reaches it
+// alone and Ctrl-C is a key, not a signal; the terminal's modes come back
+// at the exit.
+TEST_F(Cli, ShowInATerminalTakesKeysAndPutsTheTerminalBack) {
+    const std::string screen = file("menu.exe", hello_screen());
+    const struct {
+        std::string options, keys;
+        int exit_code;
+    } cases[] = {
+        {"/KYN", "n", 2},
+        {"", "\x03", 255},
+        {"/T3600", "\x1b", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const cli_test::TerminalRun r =
+            cli_test::run_in_terminal(std::string(VITRINE_EXE) + " show " + screen + " " + c.options, HELLO, c.keys);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_NE(r.output.find(with_onlcr("\x1b[2J" + hello_drawing())), std::string::npos) << r.output;
+        EXPECT_EQ(r.during.c_lflag & (ICANON | ECHO | ISIG), 0u) << "not raw while the viewer waits";
+        EXPECT_EQ(r.after.c_lflag, r.before.c_lflag);
+        EXPECT_EQ(r.after.c_iflag, r.before.c_iflag);
+        EXPECT_EQ(r.after.c_oflag, r.before.c_oflag);
+        EXPECT_EQ(r.after.c_cc[VMIN], r.before.c_cc[VMIN]);
+        EXPECT_EQ(r.after.c_cc[VTIME], r.before.c_cc[VTIME]);
+    }
 }
 
 TEST_F(Cli, ShowRefusesWhatItCannotRun) {
