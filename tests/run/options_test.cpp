@@ -17,6 +17,8 @@ struct OptionCase {
     u16 timer_ticks;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
+
 std::string key_list_text(sim::Machine& machine) {
     u16 at = record(machine).key_list;
     std::string text;
