@@ -108,7 +108,9 @@ TEST_P(ExtendedFileInDosbox, ScrollsByKeysAndGivesTheEntryStateBack) {
     EXPECT_EQ(run.output, "");
     if (!c.left_showing) return expect_entry_state_back(dump);
     EXPECT_EQ(window_difference(dump.after.video, screen, SCROLLED_TOP), "");
-    if (blinks(dump)) EXPECT_EQ(*blinks(dump), !c.ice);
+    if (const std::optional<bool> blinking = blinks(dump)) {
+        EXPECT_EQ(*blinking, !c.ice);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
