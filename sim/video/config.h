@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "record/text_modes.h"
 
 namespace sim {
 
@@ -23,7 +24,8 @@ struct VbeModeKnobs {
     bool settable = true;       // 4F02h sets it
 };
 
-constexpr std::array<u16, 3> VBE_TEXT_MODES = {0x109, 0x10A, 0x10B};
+constexpr std::array<u16, 3> VBE_TEXT_MODES = {viewer::vbe_text_mode(132, 25), viewer::vbe_text_mode(132, 43),
+                                              viewer::vbe_text_mode(132, 50)};
 
 struct VbeKnobs {
     bool present = false;

@@ -252,9 +252,9 @@ struct WideText {
     ScanLines lines;
 };
 constexpr std::array<WideText, 3> WIDE_TEXT = {{
-    {0x109, 0x55, 25, ScanLines::lines400},
-    {0x10A, 0x54, 43, ScanLines::lines350},
-    {0x10B, 0x56, 50, ScanLines::lines400},
+    {VBE_TEXT_MODES[0], 0x55, 25, ScanLines::lines400},
+    {VBE_TEXT_MODES[1], 0x54, 43, ScanLines::lines350},
+    {VBE_TEXT_MODES[2], 0x56, 50, ScanLines::lines400},
 }};
 
 bool colour_mode_on_ega(u8 number) { return number <= 6 || number == 0x0D || number == 0x0E || number == 0x10; }
