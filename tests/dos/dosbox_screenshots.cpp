@@ -1,5 +1,7 @@
 #include "dosbox_screenshots.h"
 
+#include "dosbox.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,7 +70,9 @@ public:
     explicit VirtualDisplay(int log) {
         int pipe_fds[2];
         if (::pipe(pipe_fds) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
-        pid_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, environment_with({}),
+        // -noreset: the server would reset as a client leaves, turning away the next.
+        pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                     environment_with({}),
                      log, pipe_fds[1]);
         ::close(pipe_fds[1]);
         char number[16] = {};
@@ -76,6 +80,7 @@ public:
         ::close(pipe_fds[0]);
         if (n <= 0) throw std::runtime_error("Xvfb gave no display number");
         name_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+        wait_until_ready(log);
     }
     ~VirtualDisplay() {
         ::kill(pid_, SIGTERM);
@@ -84,44 +89,35 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    // A client may still be turned away just after the number is written.
+    void wait_until_ready(int log) const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int status = 0;
+            ::waitpid(spawn({"xdotool", "getdisplaygeometry"}, environment_with({"DISPLAY=" + name_}), log), &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        throw std::runtime_error("Xvfb's display " + name_ + " takes no clients");
+    }
+
     pid_t pid_ = -1;
     std::string name_;
 };
 
+// The settings of every run, with screenshots into the folder and the
+// screen file started by itself.
 std::string dosbox_config(const std::string& machine, const fs::path& folder, const std::string& tail) {
-    return fmt::format(R"([sdl]
-output=surface
-[dosbox]
-machine={}
-memsize=16
+    return machine_settings(machine) + fmt::format(R"([dosbox]
 captures={}
-[cpu]
-core=normal
-cputype=386
-cycles=fixed 30000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-mididevice=none
-[dos]
-xms=false
-ems=false
-umb=false
+[sdl]
+output=surface
 [autoexec]
 mount c "{}"
 c:
 VIEW.EXE{}
 exit
 )",
-                       machine, (folder / "shots").string(), folder.string(), tail);
+                                                   (folder / "shots").string(), folder.string(), tail);
 }
 
 // Without a window manager the key goes to the window under the pointer,

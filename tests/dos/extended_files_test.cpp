@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "run_folder.h"
 #include "support/real_art.h"
 #include "writer/screen_file.h"
 
@@ -84,17 +85,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.machine; }
 
-class ExtendedFileInDosbox : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { folder_ = make_run_folder(); }
-    void TearDown() override {
-        if (HasFailure())
-            std::cerr << "run folder kept: " << folder_.string() << '\n';
-        else
-            fs::remove_all(folder_);
-    }
-    fs::path folder_;
-};
+class ExtendedFileInDosbox : public InRunFolder<Case> {};
 
 TEST_P(ExtendedFileInDosbox, ScrollsByKeysAndGivesTheEntryStateBack) {
     const Case& c = GetParam();

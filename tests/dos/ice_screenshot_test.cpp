@@ -13,6 +13,7 @@
 
 #include "dosbox_screenshots.h"
 #include "dosbox.h"
+#include "run_folder.h"
 #include "render_cli/pictures.h"
 #include "writer/screen_file.h"
 
@@ -65,17 +66,7 @@ std::vector<Shade> shades(const std::string& machine, bool ice, const fs::path& 
 
 bool has(const std::vector<Shade>& seen, Shade shade) { return std::find(seen.begin(), seen.end(), shade) != seen.end(); }
 
-class IceInDosboxScreenshot : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override { folder_ = make_run_folder(); }
-    void TearDown() override {
-        if (HasFailure())
-            std::cerr << "run folder kept: " << folder_.string() << '\n';
-        else
-            fs::remove_all(folder_);
-    }
-    fs::path folder_;
-};
+class IceInDosboxScreenshot : public InRunFolder<const char*> {};
 
 TEST_P(IceInDosboxScreenshot, ShowsBrightBackgroundsWhereBlinkingShowsDarkOnes) {
     fs::create_directories(folder_ / "ice");
