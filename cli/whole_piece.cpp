@@ -9,7 +9,7 @@ namespace cli {
 namespace {
 
 // Rows of the piece that one snapshot's video memory holds.
-unsigned strip_rows(unsigned columns) { return sim::Snapshot::VIDEO_BYTES / (2u * columns); }
+unsigned strip_rows(unsigned columns) { return static_cast<unsigned>(sim::Snapshot::VIDEO_BYTES / (2u * columns)); }
 
 // The monitor as it would show rows first..first+count of the piece.
 sim::Snapshot strip(const sim::Snapshot& shown, const writer::ScreenFileInfo& info, unsigned first, unsigned count) {

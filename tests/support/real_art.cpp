@@ -54,7 +54,7 @@ u8 attribute(u8 foreground, u8 background) { return static_cast<u8>(background <
 
 // A band of shading that fades in and out across the row.
 void shaded_band(Canvas& c, unsigned top, unsigned height, u8 colour, bool ice, Dice& dice) {
-    const u8 background = ice ? static_cast<u8>(8 | (colour + 3) % 8) : 0;
+    const u8 background = static_cast<u8>(ice ? 8 | (colour + 3) % 8 : 0);
     for (unsigned y = top; y < top + height; ++y)
         for (unsigned x = 0; x < c.columns(); ++x) {
             const unsigned depth = (x + 3 * (y - top) + dice.roll(3)) % 12;
@@ -136,7 +136,7 @@ std::vector<u8> with_sauce(std::vector<u8> content, bool binary, u16 columns, u1
     std::fill(record.begin() + 90, record.end(), u8{0});
     put16(record, 90, 0);  // file size: unknown
     record[94] = binary ? 5 : 1;
-    record[95] = binary ? static_cast<u8>(columns / 2) : 1;
+    record[95] = static_cast<u8>(binary ? columns / 2 : 1);
     if (!binary) put16(record, 96, columns), put16(record, 98, rows);
     record[105] = ice ? 1 : 0;
     std::copy(font_name.begin(), font_name.end(), record.begin() + 106);
