@@ -57,6 +57,9 @@ struct VideoConfig {
     // AX of the BIOS's own extended mode-set call (mode in BL); 0 = none.
     u16 extended_mode_call = 0;
     VbeKnobs vbe;
+    // An S3-style BIOS without VBE text modes: modes 55h (132 x 25) and 54h
+    // (132 x 43) of its own, as in DOSBox's default machine.
+    bool s3_text = false;
     // The status port never shows a retrace.
     bool no_retrace = false;
 };

@@ -280,6 +280,10 @@ std::optional<Mode6845> find_6845_mode(Adapter adapter, u8 number) {
     return Mode6845{info, columns == 40 ? CGA_40 : CGA_80};
 }
 
+EgaFamily ega_family(const VideoConfig& config) {
+    return {config.adapter == Adapter::vga, config.mono_display, config.vbe.present, config.s3_text};
+}
+
 std::optional<EgaMode> find_ega_mode(const EgaFamily& f, u8 number, ScanLines lines) {
     if (!f.vga) {
         bool available = f.mono_display ? number == 7 || number == 0x0F : colour_mode_on_ega(number);
@@ -290,9 +294,9 @@ std::optional<EgaMode> find_ega_mode(const EgaFamily& f, u8 number, ScanLines li
     if (number == 7) return text_mode(f, 7, 80, 0, lines);
     if (number >= 0x0D && number <= 0x12 && (f.vga || number <= 0x10)) return planar_mode(f, number);
     if (number == 0x13 && f.vga) return packed_mode();
-    if (!f.wide_text) return std::nullopt;
+    if (!f.wide_text && !f.s3_text) return std::nullopt;
     for (const WideText& w : WIDE_TEXT)
-        if (w.bios_mode == number) return text_mode(f, number, 132, w.rows, w.lines);
+        if (w.bios_mode == number && (f.wide_text || w.rows != 50)) return text_mode(f, number, 132, w.rows, w.lines);
     return std::nullopt;
 }
 

@@ -49,31 +49,37 @@ TEST_F(Make, EachKindOfArt) {
         std::string name;
         std::vector<u8> bytes;
         std::string options, geometry, mode, block;
+        std::string adapters;  // the note's adapters: "" when every preset shows it
     } cases[] = {
-        {"hello.ans", bytes_of("\x1b[1;33mHello\x1b[0m\r\n"), "", "80 x 25 colour text", "03h", "none"},
-        {"narrow.bin", with_sauce(patterned_cells(40 * 3), 5, 20, 0), "", "40 x 25 colour text", "01h", "none"},
-        {"wide.bin", patterned_cells(132 * 2), "--width 132 --rows 43", "132 x 43 colour text", "03h, VESA 010Ah",
-         "none"},
-        {"tall.xb", xbin(80, 2, 8, 256), "", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"},
-        {"art.adf", adf(patterned_cells(80)), "", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines"},
-        {"dump.dat", patterned_cells(80 * 25), "--type raw", "80 x 25 colour text", "03h", "none"},
-        {"cga.png", png(320, 200, 0x000000, 0xFF55FF), "", "320 x 200 CGA graphics", "04h", "none"},
-        {"mono.png", png(640, 200, 0x000000, 0xFFFFFF), "", "640 x 200 CGA graphics", "06h", "none"},
-        {"herc.png", png(720, 348, 0xFFFFFF, 0x000000), "", "720 x 348 Hercules graphics", "07h", "none"},
+        {"hello.ans", bytes_of("\x1b[1;33mHello\x1b[0m\r\n"), "", "80 x 25 colour text", "03h", "none", ""},
+        {"narrow.bin", with_sauce(patterned_cells(40 * 3), 5, 20, 0), "", "40 x 25 colour text", "01h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"wide.bin", patterned_cells(132 * 2), "--width 132 --rows 43", "132 x 43 colour text", "54h, VESA 010Ah",
+         "none", "a VESA BIOS or an S3-style BIOS"},
+        {"tall.xb", xbin(80, 2, 8, 256), "", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines", "a VGA"},
+        {"art.adf", adf(patterned_cells(80)), "", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines", ""},
+        {"dump.dat", patterned_cells(80 * 25), "--type raw", "80 x 25 colour text", "03h", "none", ""},
+        {"cga.png", png(320, 200, 0x000000, 0xFF55FF), "", "320 x 200 CGA graphics", "04h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"mono.png", png(640, 200, 0x000000, 0xFFFFFF), "", "640 x 200 CGA graphics", "06h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"herc.png", png(720, 348, 0xFFFFFF, 0x000000), "", "720 x 348 Hercules graphics", "07h", "none",
+         "a Hercules card"},
     };
     for (const auto& c : cases) {
         const Result r = run("make " + file(c.name, c.bytes) + " " + c.options + " -o " + path("OUT.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
-        EXPECT_EQ(r.err, "") << c.name;
+        const std::string note = fmt::format("vitrine: note: {} needs {} for {}\n", path("OUT.EXE"), c.adapters, c.geometry);
+        EXPECT_EQ(r.err, c.adapters.empty() ? "" : note) << c.name;
         EXPECT_EQ(r.out, report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
     }
 }
 
 TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
-    const std::string dump = file("dump.raw", patterned_cells(100 * 30));
-    const Result r = run("make " + dump + " --type raw --columns 100 --rows 30 --mode 0x54 --mono -o " + path("X.EXE"));
-    EXPECT_EQ(r.out, report("X.EXE", "100 x 30 monochrome text", "54h", "none"));
-    EXPECT_EQ(run("make --raw " + dump + " --columns 100 --rows 30 --mode 0x54 --mono -o " + path("Y.EXE")).exit_code,
+    const std::string dump = file("dump.raw", patterned_cells(80 * 43));
+    const Result r = run("make " + dump + " --type raw --columns 80 --rows 43 --mode 2 --mono -o " + path("X.EXE"));
+    EXPECT_EQ(r.out, report("X.EXE", "80 x 43 monochrome text", "02h", "none"));
+    EXPECT_EQ(run("make --raw " + dump + " --columns 80 --rows 43 --mode 2 --mono -o " + path("Y.EXE")).exit_code,
               0);
     EXPECT_EQ(read("X.EXE"), read("Y.EXE"));
 }
@@ -143,28 +149,26 @@ TEST_F(Make, DefaultPaletteReplacesTheArtsOwn) {
     EXPECT_EQ(vga.out, report("C.EXE", "80 x 25 colour text", "03h", "none"));
 }
 
-TEST_F(Make, WarnsWhenICEColoursWouldBlink) {
+// iCE art is stored with bright backgrounds, whether or not it uses them.
+TEST_F(Make, StoresIceColours) {
     std::vector<u8> bright = patterned_cells(40 * 2);
     bright[3] = 0x9F;
     const std::string ice_bin = file("ice.bin", with_sauce(bright, 5, 20, 0x01));
     const std::string plain_bin = file("plain.bin", with_sauce(bright, 5, 20, 0x00));
     const std::string calm_ice = file("calm.bin", with_sauce(patterned_cells(40 * 2), 5, 20, 0x01));
-    const std::string warning = "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch "
-                                "blinking off\n";
     const struct {
-        std::string arguments, err;
+        std::string arguments;
+        bool ice;
     } cases[] = {
-        {ice_bin, fmt::format(fmt::runtime(warning), ice_bin)},
-        {ice_bin + " --blink", ""},
-        {plain_bin, ""},
-        {plain_bin + " --ice", fmt::format(fmt::runtime(warning), plain_bin)},
-        {calm_ice, ""},
-        {calm_ice + " --ice", ""},
+        {ice_bin, true}, {ice_bin + " --blink", false}, {plain_bin, false},
+        {plain_bin + " --ice", true}, {calm_ice, true}, {calm_ice + " --blink", false},
     };
     for (const auto& c : cases) {
         const Result r = run("make " + c.arguments + " -o " + path("I.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.arguments;
-        EXPECT_EQ(r.err, c.err) << c.arguments;
+        EXPECT_EQ(r.err, "vitrine: note: " + path("I.EXE") + " needs a colour adapter (CGA, EGA or VGA) for 40 x 25 colour text\n") << c.arguments;
+        ASSERT_TRUE(made("I.EXE").extension) << c.arguments;
+        EXPECT_EQ(made("I.EXE").extension->ice, c.ice) << c.arguments;
     }
 }
 

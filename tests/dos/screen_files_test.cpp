@@ -12,6 +12,7 @@
 
 #include "dosbox.h"
 #include "support/stored_screens.h"
+#include "run_folder.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
 
@@ -191,17 +192,7 @@ std::string expected_output(const Case& c) {
     return fmt::format("\r{}: Screen requires a Monochrome Graphics Adapter.", SCREEN_FILE_NAME);
 }
 
-class ScreenFileInDosbox : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { folder_ = make_run_folder(); }
-    void TearDown() override {
-        if (HasFailure())
-            std::cerr << "run folder kept: " << folder_.string() << '\n';
-        else
-            fs::remove_all(folder_);
-    }
-    fs::path folder_;
-};
+class ScreenFileInDosbox : public InRunFolder<Case> {};
 
 TEST_P(ScreenFileInDosbox, LeavesTheExpectedDisplay) {
     const Case& c = GetParam();
