@@ -79,9 +79,7 @@ TEST_P(IceInDosboxScreenshot, ShowsBrightBackgroundsWhereBlinkingShowsDarkOnes) 
     EXPECT_FALSE(has(blinking, Shade::bright_red));
 }
 
-// Not on DOSBox's ega machine: its video BIOS leaves blinking on for the
-// call that switches it off (INT 10h AX=1003h), which the viewer uses there.
-INSTANTIATE_TEST_SUITE_P(Machines, IceInDosboxScreenshot, ::testing::Values("cga", "vgaonly", "svga_s3"),
+INSTANTIATE_TEST_SUITE_P(Machines, IceInDosboxScreenshot, ::testing::Values("cga", "ega", "vgaonly", "svga_s3"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
