@@ -68,16 +68,14 @@ std::vector<u8> harness_parameters(const DosboxJob& job) {
     return bytes;
 }
 
+}  // namespace
+
 // Fixed cycles tie the viewer's progress to the emulated ticks, however busy
 // the host is; a 386 core holds the viewer to its instruction set.
-std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+std::string machine_settings(const std::string& machine) {
     return fmt::format(R"([dosbox]
 machine={}
 memsize=16
-captures={}
-[sdl]
-usescancodes=false
-mapperfile={}
 [cpu]
 core=normal
 cputype=386
@@ -106,13 +104,28 @@ ems=false
 umb=false
 [ipx]
 ipx=false
+)",
+                       machine);
+}
+
+namespace {
+
+// Screenshots go to the folder; the mapper file binds the screenshot key
+// alone, so no key of DOSBox's own reaches into a run.
+std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+    return machine_settings(machine) + fmt::format(R"([dosbox]
+captures={}
+[sdl]
+usescancodes=false
+mapperfile={}
 [autoexec]
 mount c "{}"
 c:
 HARNESS.COM > OUT.TXT
 exit
 )",
-                       machine, (folder / "capture").string(), (folder / "mapper.map").string(), folder.string());
+                                                   (folder / "capture").string(), (folder / "mapper.map").string(),
+                                                   folder.string());
 }
 
 std::vector<std::string> dosbox_environment(const fs::path& folder, std::optional<unsigned> screenshot_at_ms) {

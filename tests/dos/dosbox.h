@@ -34,6 +34,10 @@ struct DosboxRun {
     std::vector<u8> screenshot;  // DOSBox's PNG, when the job asked for one
 };
 
+// The DOSBox settings of every run: the machine type, a fixed-speed 386,
+// no sound, no extra memory.
+std::string machine_settings(const std::string& machine);
+
 // A fresh folder for one run, to be drive C.
 std::filesystem::path make_run_folder();
 

@@ -1,6 +1,6 @@
 // Every scenario of the whole-run table, run by the host build and by the
 // DOS image under emulation: the two must meet the same expectations and
-// agree call for call.
+// agree call for call, down to the state record they leave.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,10 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
     EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
     EXPECT_EQ(dos.trace.to_string(), host.trace.to_string());
+    EXPECT_EQ(dos.record, host.record) << "the state record after the exit";
+    // Well under the 1,024 bytes the work block gives the stack.
+    EXPECT_LE(dos.deepest_stack, 512) << "stack bytes used";
+    RecordProperty("deepest_stack", dos.deepest_stack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),

@@ -28,6 +28,7 @@ struct Shown {
     bool stored_palette = false;      // the stored palette is in force
     bool stored_fonts = false;        // the stored font sets are in force
     std::optional<u8> colour_select;  // the colour select as shown
+    std::optional<u8> mode;           // the BIOS mode as shown
 };
 
 enum class Ending {
@@ -83,6 +84,8 @@ struct ScenarioRun {
     std::vector<sim::Snapshot> key_waits;  // each time it then waited for a key
     DisplayState after;
     sim::Trace trace;
+    std::vector<u8> record;  // the viewer's state record after the exit
+    u16 deepest_stack = 0;   // bytes of the work block's stack used (emulated runs)
 };
 
 // gtest prints a scenario by its name.

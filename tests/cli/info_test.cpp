@@ -1,0 +1,129 @@
+// vitrine info: the layout of a screen file, where its viewer code lies, and
+// its refusals; with the sizes `make` reports for a dump of known layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "platform/dos/dos_image.h"
+#include "writer/test_screens.h"
+
+namespace {
+
+using namespace cli_test;
+
+// 80 x 25 blanks, grey on black.
+std::vector<u8> blank_cells(std::size_t size = 4000) {
+    std::vector<u8> cells(size);
+    for (std::size_t i = 0; i < size; ++i) cells[i] = i % 2 ? 0x07 : 0x20;
+    return cells;
+}
+
+// 200 bytes of data end at byte 4,536; the code follows at 4,544, paragraph 111h.
+const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
+
+TEST_F(Cli, MakeReportsWhatItMade) {
+    const Result r = run("make --raw " + file("blank.raw", blank_cells()) + " -o " + path("BLANK.EXE"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "made " + path("BLANK.EXE") +
+                         "\n"
+                         "geometry: 80 x 25 colour text\n"
+                         "mode: 03h\n"
+                         "block: none\n"
+                         "file size: " + std::to_string(BLANK_SIZE) + "\n"
+                         "compressed size: 200\n");
+    EXPECT_EQ(fs::file_size(path("BLANK.EXE")), BLANK_SIZE);
+}
+
+TEST_F(Cli, InfoPrintsTheLayout) {
+    ASSERT_EQ(run("make --raw " + file("blank.raw", blank_cells()) + " --mono -o " + path("MONO.EXE")).exit_code, 0);
+    const Result r = run("info " + path("MONO.EXE"));
+    const std::string pages = std::to_string((BLANK_SIZE + 511) / 512);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "file size: " + std::to_string(BLANK_SIZE) + "\n"
+              "mz pages: " + pages + "\n"
+              "image pages: " + pages + "\n"
+              "screen type: text (33h)\n"
+              "screen mode: 07h\n"
+              "colour select: 30h\n"
+              "columns: 80\n"
+              "rows: 25\n"
+              "row bytes: 80\n"
+              "colour: no\n"
+              "mode call: 0000h\n"
+              "vesa mode: 0000h\n"
+              "extension: VX version 1\n"
+              "ice colours: no\n"
+              "stored rows: 25\n"
+              "row index: none\n"
+              "block: none\n"
+              "palette length: 0\n"
+              "font height: 0\n"
+              "font sets: 0\n"
+              "compressed size: 200\n"
+              "literals: 0\n"
+              "runs: 100\n"
+              "decoded size: 4000\n"
+              "viewer code: at paragraph 111h, " + std::to_string(writer::dos_viewer_code().size()) + " bytes\n");
+}
+
+// The last line of `info`: where the stub's word puts the code, and files
+// without one.
+TEST_F(Cli, InfoNamesTheViewerCode) {
+    const writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
+    const std::vector<u8> ours = writer::build_screen_file(screen);
+    auto with_word = [&](u16 paragraph) {
+        std::vector<u8> f = ours;
+        writer_test::put_word(f, 0xB0 + 0x15B, paragraph);
+        return f;
+    };
+    std::vector<u8> cut = ours;
+    cut.resize(4544 + 100);
+    const struct {
+        std::vector<u8> file;
+        std::string line;
+    } cases[] = {
+        {writer_test::capture_tool_file(screen), "viewer code: none"},
+        {cut, "viewer code: at paragraph 111h, 100 bytes"},
+        {with_word(0x110), "viewer code: at paragraph 110h, " + std::to_string(ours.size() - 4528) +
+                               " bytes, overlapping the screen data"},
+        {with_word(0x1000), "viewer code: at paragraph 1000h, past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("info " + file("CODE.EXE", c.file));
+        EXPECT_EQ(r.exit_code, 0) << c.line;
+        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n")) << r.out;
+        EXPECT_NE(r.out.find("compressed size: 200\n"), std::string::npos) << c.line;
+    }
+}
+
+TEST_F(Cli, MakeTakesGeometryAndMode) {
+    ASSERT_EQ(run("make --raw " + file("wide.raw", blank_cells(132 * 43 * 2)) + " --columns 132 --rows 43 --mode 54h -o " +
+                  path("WIDE.EXE")).exit_code, 0);
+    const Result r = run("info " + path("WIDE.EXE"));
+    EXPECT_NE(r.out.find("screen mode: 54h\ncolour select: 30h\ncolumns: 132\nrows: 43\nrow bytes: 132\ncolour: yes\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(Cli, InfoRefusals) {
+    const std::string dump = file("blank.raw", blank_cells());
+    const struct {
+        std::string file, err;
+    } cases[] = {
+        {dump, dump + ": not an MZ executable, nor art with a SAUCE record"},
+        {path("NONE.EXE"), path("NONE.EXE") + ": cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("info " + c.file);
+        EXPECT_EQ(r.exit_code, 1) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
+        EXPECT_EQ(r.err, "vitrine: " + c.err + "\n") << c.file;
+    }
+}
+
+}  // namespace
