@@ -4,9 +4,10 @@
 // batch in one process, and where its time goes.
 //
 // Like with like: both draw 9-dot cells (ansilove -b 9), 720 pixels wide.
-// vitrine shows what the viewer shows, which for art of 200 rows is its first
-// screen of 25 rows; ansilove draws every row, so it is given those first 25
-// rows as a file of their own, and is timed on the whole file for reference.
+// vitrine is asked for what the viewer shows first (--screen), which for art
+// of 200 rows is its first screen of 25 rows; ansilove draws every row, so it
+// is given those first 25 rows as a file of their own, and is timed on the
+// whole file for reference.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,7 +125,8 @@ Timings time_processes(const Kind& kind, const KindFiles& files, const fs::path&
     Timings t;
     for (unsigned round = 0; round < ROUNDS; ++round)
         for (unsigned i = 0; i < FILES; ++i) {
-            vitrine.push_back(process_ms({VITRINE_EXE, "render", files.art[i], "-o", (out / "vitrine.png").string()}));
+            vitrine.push_back(
+                process_ms({VITRINE_EXE, "render", "--screen", files.art[i], "-o", (out / "vitrine.png").string()}));
             ansilove.push_back(process_ms(ansilove_arguments(kind, files.first_screen[i], out)));
             if (round == 0) {
                 const std::uintmax_t ours = fs::file_size(out / "vitrine.png"), theirs = fs::file_size(out / "ansilove.png");
@@ -183,7 +185,7 @@ void report_steps(const Kind& kind, const KindFiles& files, const fs::path& out,
 }
 
 double batch_ms_per_file(const std::vector<std::string>& inputs, const fs::path& out, const std::string& jobs) {
-    std::vector<std::string> arguments = {VITRINE_EXE, "render"};
+    std::vector<std::string> arguments = {VITRINE_EXE, "render", "--screen"};
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     arguments.insert(arguments.end(), {"-o", (out / "batch").string(), "--jobs", jobs});
     std::vector<double> runs;

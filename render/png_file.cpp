@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -12,14 +13,16 @@
 namespace render {
 namespace {
 
-// Each row filter is tried at libdeflate's fastest level and the one that
-// compresses best there is deflated at the strongest level before the slow
-// near-optimal ones (10-12): on screens the order of the filters rarely
-// changes between the levels (a sample of the rows picks wrongly too
-// often), and busy art needs level 9 to come out smaller than zlib's 6,
-// which other tools use.
+// Each row filter is tried at libdeflate's fastest level, and the one that
+// compresses best there is deflated by zlib searching longer hash chains
+// than its level 6 does: on screens the order of the filters rarely changes
+// between the efforts (a sample of the rows picks wrongly too often), and
+// so measured, zlib with chains of 256 comes out smaller than zlib's 6
+// (which other tools use) on busy art too, and in half the time that
+// libdeflate's level 9 takes to come close.
 constexpr int TRIAL_LEVEL = 1;
-constexpr int DEFLATE_LEVEL = 9;
+constexpr int ZLIB_GOOD_LENGTH = 32, ZLIB_MAX_LAZY = 258, ZLIB_NICE_LENGTH = 258, ZLIB_MAX_CHAIN = 256;
+constexpr int ZLIB_WINDOW_BITS = 15, ZLIB_MEMORY_LEVEL = 9;
 
 constexpr std::array<u8, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr u8 COLOUR_PALETTE = 3, COLOUR_RGB = 2;
@@ -75,6 +78,24 @@ std::vector<u8> deflated(libdeflate_compressor* compressor, const std::vector<u8
 
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
+std::vector<u8> zlib_deflated(const std::vector<u8>& data) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, ZLIB_WINDOW_BITS, ZLIB_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("the PNG image cannot be made: out of memory");
+    deflateTune(&z, ZLIB_GOOD_LENGTH, ZLIB_MAX_LAZY, ZLIB_NICE_LENGTH, ZLIB_MAX_CHAIN);
+    const std::size_t bound = deflateBound(&z, static_cast<uLong>(data.size()));
+    const std::unique_ptr<u8[]> room(new u8[bound]);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = room.get();
+    z.avail_out = static_cast<uInt>(bound);
+    const int result = deflate(&z, Z_FINISH);
+    const std::size_t size = z.total_out;
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) throw std::runtime_error("the PNG image cannot be made: deflate failed");
+    return {room.get(), room.get() + size};
+}
+
 Compressor compressor(int level) {
     Compressor c(libdeflate_alloc_compressor(level));
     if (!c) throw std::runtime_error("the PNG image cannot be made: out of memory");
@@ -96,7 +117,7 @@ std::vector<u8> image_data(const PngRows& rows) {
             best = std::move(candidate);
         }
     }
-    return deflated(compressor(DEFLATE_LEVEL).get(), best);
+    return zlib_deflated(best);
 }
 
 std::vector<u8> header(const PngRows& rows) {

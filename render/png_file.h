@@ -1,7 +1,7 @@
 #pragma once
-// A PNG file from rows of 8-bit samples, whole in memory: the row filter
-// that compresses best, deflated by libdeflate, in the few chunks a picture
-// needs (IHDR, PLTE for a palette, IDAT, IEND).
+// A PNG file from rows of samples, whole in memory: the row filter that
+// compresses best (tried with libdeflate), deflated by zlib, in the few
+// chunks a picture needs (IHDR, PLTE for a palette, IDAT, IEND).
 
 #include <vector>
 
