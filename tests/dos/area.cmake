@@ -20,8 +20,11 @@ add_dependencies(tests_dos dos_harness)
 target_compile_definitions(tests_dos PRIVATE VITRINE_DOS_HARNESS="${harness}")
 
 # Preloaded into DOSBox to take its screenshots (pictures_test.cpp).
+# DOSBox is not built with the sanitizers, so the library it loads is not either.
 add_library(dosbox_screenshot MODULE ${CMAKE_CURRENT_SOURCE_DIR}/dos/screenshot/sdl_screenshot.cpp)
 target_link_libraries(dosbox_screenshot PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(dosbox_screenshot PRIVATE -fno-sanitize=all)
+target_link_options(dosbox_screenshot PRIVATE -fno-sanitize=all)
 add_dependencies(tests_dos dosbox_screenshot)
 target_compile_definitions(tests_dos PRIVATE VITRINE_DOSBOX_SCREENSHOT="$<TARGET_FILE:dosbox_screenshot>")
 find_package(PNG REQUIRED)
