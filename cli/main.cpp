@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "cli/commands.h"
 
@@ -26,6 +27,24 @@ standard error; "-o -" writes the file to standard output.)";
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
+struct Command {
+    std::string_view name;
+    void (*add)(CLI::App&);
+};
+constexpr Command COMMANDS[] = {
+    {"make", cli::add_make_command},       {"info", cli::add_info_command},       {"probe", cli::add_probe_command},
+    {"extract", cli::add_extract_command}, {"restub", cli::add_restub_command}, {"show", cli::add_show_command},
+    {"render", cli::add_render_command},
+};
+
+// Only the command named first is set up, the only one a run needs; all of
+// them for the overall help and for a command line that names none.
+void add_commands(CLI::App& app, int argc, char** argv) {
+    for (const Command& command : COMMANDS)
+        if (argc > 1 && argv[1] == command.name) return command.add(app);
+    for (const Command& command : COMMANDS) command.add(app);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,13 +53,7 @@ int main(int argc, char** argv) {
                  "vitrine"};
     app.footer(cli::help_footer(EXAMPLES));
     app.require_subcommand(1);
-    cli::add_make_command(app);
-    cli::add_info_command(app);
-    cli::add_probe_command(app);
-    cli::add_extract_command(app);
-    cli::add_restub_command(app);
-    cli::add_show_command(app);
-    cli::add_render_command(app);
+    add_commands(app, argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
