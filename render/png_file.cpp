@@ -17,11 +17,11 @@ namespace {
 // compresses best there is deflated by zlib searching longer hash chains
 // than its level 6 does: on screens the order of the filters rarely changes
 // between the efforts (a sample of the rows picks wrongly too often), and
-// so measured, zlib with chains of 256 comes out smaller than zlib's 6
+// so measured, zlib with chains of 128 comes out smaller than zlib's 6
 // (which other tools use) on busy art too, and in half the time that
 // libdeflate's level 9 takes to come close.
 constexpr int TRIAL_LEVEL = 1;
-constexpr int ZLIB_GOOD_LENGTH = 32, ZLIB_MAX_LAZY = 258, ZLIB_NICE_LENGTH = 258, ZLIB_MAX_CHAIN = 256;
+constexpr int ZLIB_GOOD_LENGTH = 32, ZLIB_MAX_LAZY = 258, ZLIB_NICE_LENGTH = 258, ZLIB_MAX_CHAIN = 128;
 constexpr int ZLIB_WINDOW_BITS = 15, ZLIB_MEMORY_LEVEL = 9;
 
 constexpr std::array<u8, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
