@@ -155,7 +155,7 @@ void add_show_command(CLI::App& app) {
                      "write the monitor as JSON each time the viewer waits for a key: DIR/wait-001.json, ...");
     show->add_option("--after", options->after_path, "write the monitor as JSON after the viewer exited");
     show->add_option("--trace", options->trace_path, "write every interrupt call and port write of the run");
-    show->callback([options] { throw ExitWith(run_show(*options)); });
+    show->callback([options] { throw ExitWith{run_show(*options)}; });
 }
 
 }  // namespace cli
