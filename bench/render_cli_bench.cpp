@@ -209,7 +209,7 @@ void run_benchmark(const fs::path& folder) {
         const Timings& t = timings.back();
         fmt::print("  {:<12} {:8.2f} {:9.2f} {:6.1f}x  {:9} {:9} {:7}   {}\n", kind.name, t.vitrine, t.ansilove,
                    t.ansilove / t.vitrine, t.vitrine_bytes / FILES, t.ansilove_bytes / FILES, t.larger,
-                   t.ansilove_whole ? fmt::format("{:.2f}", t.ansilove_whole) : "same file");
+                   t.ansilove_whole > 0 ? fmt::format("{:.2f}", t.ansilove_whole) : "same file");
         batch.insert(batch.end(), files.back().art.begin(), files.back().art.end());
     }
     double ansilove_mean = 0;
