@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
@@ -151,23 +152,41 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
     return starts;
 }
 
-// This build's stub, whatever record the writer stored over it and whatever
-// paragraph its word holds.
-bool has_our_stub(std::span<const u8> file) {
-    const std::span<const u8> stub = dos_viewer_stub();
-    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, stub.size());
-    auto same = [&](std::size_t from, std::size_t to) {
-        return std::equal(stub.begin() + from, stub.begin() + to, held.begin() + from);
-    };
-    const std::size_t word_end = DOS_CODE_PARAGRAPHS_WORD + 2u;
-    return same(0, viewer::STATE_OFFSET) && same(viewer::STATE_OFFSET + sizeof(viewer::ViewerState),
-                                                 DOS_CODE_PARAGRAPHS_WORD) &&
-           same(word_end, stub.size());
+// The same bytes as `image` outside the record, from the viewer's segment on.
+bool holds_outside_record(std::span<const u8> file, std::span<const u8> image, std::size_t skip_from = 0,
+                          std::size_t skip_to = 0) {
+    if (file.size() < SEGMENT_FILE_OFFSET + image.size()) return false;
+    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, image.size());
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const bool record = i >= viewer::STATE_OFFSET && i < viewer::STATE_OFFSET + sizeof(viewer::ViewerState);
+        if (!record && (i < skip_from || i >= skip_to) && held[i] != image[i]) return false;
+    }
+    return true;
 }
 
-std::optional<ViewerCode> viewer_code(std::span<const u8> file) {
-    if (!has_our_stub(file)) return std::nullopt;
+// The 8086 viewer, with the module that the header names.
+ViewerCode viewer86_code(std::span<const u8> file, const ScreenFileInfo& info) {
     ViewerCode code;
+    code.kind = ViewerKind::i8086;
+    if (!info.extension) return code;
+    code.paragraph = get16(file, HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, module_paragraph));
+    if (code.paragraph == 0) return code;
+    code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
+    code.size = file.size() - std::min(code.offset, file.size());
+    return code;
+}
+
+// The 386 viewer's stub, whatever record the writer stored over it and
+// whatever paragraph its word holds.
+bool has_386_stub(std::span<const u8> file) {
+    return holds_outside_record(file, dos_viewer_stub(), DOS_CODE_PARAGRAPHS_WORD, DOS_CODE_PARAGRAPHS_WORD + 2u);
+}
+
+std::optional<ViewerCode> viewer_code(std::span<const u8> file, const ScreenFileInfo& info) {
+    if (holds_outside_record(file, viewer86_region())) return viewer86_code(file, info);
+    if (!has_386_stub(file)) return std::nullopt;
+    ViewerCode code;
+    code.kind = ViewerKind::i386;
     code.paragraph = get16(file, SEGMENT_FILE_OFFSET + DOS_CODE_PARAGRAPHS_WORD);
     code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
     code.size = file.size() - std::min(code.offset, file.size());
@@ -229,7 +248,7 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     read_header(file, info);
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
-    info.code = viewer_code(file);
+    info.code = viewer_code(file, info);
     return info;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/emulated_run.h"
+#include "support/defined_registers.h"
 #include "support/scenarios.h"
 
 using namespace testing_support;
@@ -29,7 +30,8 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     EXPECT_TRUE(dos.after.screen == host.after.screen);
     EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
     EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
-    EXPECT_EQ(dos.trace.to_string(), host.trace.to_string());
+    const u16 call = s.config.video.extended_mode_call;
+    EXPECT_EQ(defined_trace(dos.trace, call), defined_trace(host.trace, call));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),
