@@ -52,7 +52,8 @@ locate_screen_data:
     jne .data
     call next_word
     mov [screen_palette_len], bx
-    call next_word
+    inc ax
+    inc ax
     mov [screen_palette_ptr], ax
     add ax, bx                      ; q, past the palette part
     adc dx, 0

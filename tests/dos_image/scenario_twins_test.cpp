@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "sim/emulated_run.h"
 #include "support/defined_registers.h"
 #include "support/scenarios.h"
@@ -30,6 +34,9 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     EXPECT_TRUE(dos.after.screen == host.after.screen);
     EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
     EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
+    const auto differs = std::mismatch(dos.memory.begin(), dos.memory.end(), host.memory.begin());
+    EXPECT_EQ(differs.first, dos.memory.end()) << fmt::format("memory differs from {:05X}h",
+                                                              differs.first - dos.memory.begin());
     const u16 call = s.config.video.extended_mode_call;
     EXPECT_EQ(defined_trace(dos.trace, call), defined_trace(host.trace, call));
 }

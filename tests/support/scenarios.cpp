@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "sim/key_feeder.h"
+#include "record/sizes.h"
 #include "sim/key_script.h"
 #include "writer/screen_file.h"
 
@@ -177,6 +178,15 @@ void check_untouched(const ScenarioRun& run) {
     EXPECT_EQ(run.after.cursor_shape, run.entry.cursor_shape);
 }
 
+std::vector<u8> memory_without_stacks(sim::Machine& machine) {
+    std::vector<u8> memory(machine.memory().data(0), machine.memory().data(0) + sim::MEMORY_SIZE);
+    auto blank = [&memory](u32 from, u32 count) { std::fill_n(memory.begin() + from, count, u8{0}); };
+    blank(sim::linear_address(machine.start().ss, 0), machine.start().sp);
+    const auto& blocks = machine.dos().allocated_blocks();
+    if (!blocks.empty()) blank(sim::linear_address(blocks.front().segment, 0), viewer::STACK_TOP);
+    return memory;
+}
+
 }  // namespace
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
@@ -197,6 +207,7 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.exit_code = result.exit_code;
     out.console = result.console;
     out.after = display_state(machine);
+    out.memory = memory_without_stacks(machine);
     const auto& events = machine.trace().events();
     for (std::size_t i = prepared_events; i < events.size(); ++i) out.trace.add(events[i]);
     return out;

@@ -83,6 +83,10 @@ struct ScenarioRun {
     std::vector<sim::Snapshot> key_waits;  // each time it then waited for a key
     DisplayState after;
     sim::Trace trace;
+    // All of memory after the run, its stacks blanked: the image banner,
+    // where the stack lies until the work block holds it, and that block's
+    // first 1,024 bytes. Builds of the viewer agree on every other byte.
+    std::vector<u8> memory;
 };
 
 // gtest prints a scenario by its name.
