@@ -36,6 +36,7 @@ struct Emulation {
     explicit Emulation(Machine& m) : machine(m) {}
 
     Machine& machine;
+    InstructionWatch* watch = nullptr;
     std::exception_ptr failure;
     bool interrupts_enabled = true;
     u16 lowest_work_stack = WORK_STACK_TOP;
@@ -183,6 +184,7 @@ int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
     default_to_ss_for_ebp_disp8(emu, run.machine);
     note_stack_use(emu, run);
+    if (run.watch) run.guarded(emu, [&] { run.watch->before(emu->x86.R_CS, emu->x86.R_IP, run.machine); });
     const bool enabled = (emu->x86.R_FLG & F_IF) != 0;
     if (enabled != run.interrupts_enabled) {
         run.interrupts_enabled = enabled;
@@ -205,11 +207,10 @@ void enter_program(x86emu_t* emu, const ProgramStart& start) {
     emu->x86.R_FLG = F_IF | F_ALWAYS_ON;
 }
 
-}  // namespace
-
-RunResult run_emulated(Machine& machine) {
+RunResult run_emulation(Machine& machine, InstructionWatch* watch) {
     std::unique_ptr<x86emu_t, EmulatorDeleter> emu(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW));
     Emulation run(machine);
+    run.watch = watch;
     emu->_private = &run;
     x86emu_set_memio_handler(emu.get(), on_memio);
     x86emu_set_intr_handler(emu.get(), on_interrupt);
@@ -226,5 +227,11 @@ RunResult run_emulated(Machine& machine) {
     return RunResult{machine.dos().exit_code(), machine.dos().console(),
                      static_cast<u16>(WORK_STACK_TOP - run.lowest_work_stack)};
 }
+
+}  // namespace
+
+RunResult run_emulated(Machine& machine) { return run_emulation(machine, nullptr); }
+
+RunResult run_emulated_watched(Machine& machine, InstructionWatch& watch) { return run_emulation(machine, &watch); }
 
 }  // namespace sim

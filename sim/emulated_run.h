@@ -14,4 +14,15 @@ namespace sim {
 // fault, a halt) or runs past its instruction budget.
 RunResult run_emulated(Machine& machine);
 
+// Sees every instruction of an emulated run before it executes: where it
+// is, with the machine as it stands. It may throw RunError to end the run.
+class InstructionWatch {
+public:
+    virtual ~InstructionWatch() = default;
+    virtual void before(u16 cs, u16 ip, Machine& machine) = 0;
+};
+
+// run_emulated, with each instruction shown to the watch first.
+RunResult run_emulated_watched(Machine& machine, InstructionWatch& watch);
+
 }  // namespace sim

@@ -3,17 +3,13 @@
 ; viewer's own image, and how far the image goes.
 
 ; DX:AX = the bytes of the load image from the viewer's segment on, as the
-; page count says.
+; page count says (at least one page: the file that DOS loaded).
 image_bytes:
     mov ax, [image_pages]
     mov dx, 512
     mul dx
     sub ax, SEGMENT_FILE_OFFSET
     sbb dx, 0
-    jnc .done
-    xor ax, ax
-    cwd
-.done:
     ret
 
 ; DX:AX = the end of what the viewer reads of its image: at most 64 KB.

@@ -3,7 +3,7 @@
 include(${CMAKE_SOURCE_DIR}/cmake/dos_image.cmake)
 vitrine_dos_image(platform_probe testing_support ${CMAKE_CURRENT_BINARY_DIR}/dos_image probe_source
     ${CMAKE_CURRENT_SOURCE_DIR}/dos_image/probe/platform_probe.cpp)
-vitrine_test_area(dos_image vitrine_test_support vitrine_dos_image)
+vitrine_test_area(dos_image vitrine_test_support vitrine_dos_image vitrine_fuzz_targets)
 target_sources(tests_dos_image PRIVATE ${probe_source})
 
 # The image guards refuse each fixture with its own message.

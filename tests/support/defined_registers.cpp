@@ -92,18 +92,19 @@ DefinedRegisters defined_registers(u8 number, const platform::Regs& in, u16 exte
     }
 }
 
+sim::TraceEvent defined_event(sim::TraceEvent event, u16 extended_mode_call) {
+    if (event.kind != sim::TraceEvent::Kind::interrupt) return event;
+    DefinedRegisters defined = defined_registers(event.number, event.in, extended_mode_call);
+    // The tool's CX counts only when its BX says so.
+    if (event.number == 0x16 && event.out.bx >= 0x0630) defined.out |= CX;
+    event.in = kept(event.in, defined.in);
+    event.out = kept(event.out, defined.out);
+    return event;
+}
+
 std::string defined_trace(const sim::Trace& trace, u16 extended_mode_call) {
     std::string text;
-    for (sim::TraceEvent event : trace.events()) {
-        if (event.kind == sim::TraceEvent::Kind::interrupt) {
-            DefinedRegisters defined = defined_registers(event.number, event.in, extended_mode_call);
-            // The tool's CX counts only when its BX says so.
-            if (event.number == 0x16 && event.out.bx >= 0x0630) defined.out |= CX;
-            event.in = kept(event.in, defined.in);
-            event.out = kept(event.out, defined.out);
-        }
-        text += event.to_string() + "\n";
-    }
+    for (const sim::TraceEvent& event : trace.events()) text += defined_event(event, extended_mode_call).to_string() + "\n";
     return text;
 }
 

@@ -27,7 +27,9 @@ struct DefinedRegisters {
 // 0 for none.
 DefinedRegisters defined_registers(u8 number, const platform::Regs& in, u16 extended_mode_call);
 
-// The trace with every register that its call does not define shown as 0.
+// The event with every register that its call does not define as 0.
+sim::TraceEvent defined_event(sim::TraceEvent event, u16 extended_mode_call);
+// The trace of such events.
 std::string defined_trace(const sim::Trace& trace, u16 extended_mode_call);
 
 }  // namespace testing_support

@@ -195,7 +195,7 @@ sim::RunResult native(sim::Machine& machine) { return machine.run(); }
 
 ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(scenario.config);
-    machine.load(writer::build_screen_file(scenario.screen), scenario.tail);
+    machine.load(writer::build_screen_file(scenario.screen), scenario.tail, scenario.program_path);
     if (scenario.prepare) scenario.prepare(machine);
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;

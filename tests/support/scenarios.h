@@ -63,6 +63,7 @@ struct Scenario {
     std::string tail;
     std::string keys;  // a key script (sim/key_script.h)
     Expectations expect;
+    std::string program_path = "C:\\SCREEN.EXE";  // as DOS gives it
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;
 };

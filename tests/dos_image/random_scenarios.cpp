@@ -1,0 +1,247 @@
+#include "random_scenarios.h"
+
+#include <fmt/format.h>
+
+#include <random>
+#include <stdexcept>
+
+#include "targets/machine_knobs.h"
+#include "record/extension.h"
+#include "record/sizes.h"
+#include "record/screen_header.h"
+#include "record/viewer_state.h"
+#include "sim/machine.h"
+#include "writer/screen_file.h"
+
+namespace testing_support {
+
+namespace {
+
+class Random {
+public:
+    explicit Random(u32 seed) : engine_(seed) {}
+    unsigned below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(engine_); }
+    bool chance(unsigned percent) { return below(100) < percent; }
+    u8 byte() { return static_cast<u8>(below(256)); }
+    u16 word() { return static_cast<u16>(below(65536)); }
+    template <class T, std::size_t N> T pick(const T (&items)[N]) { return items[below(N)]; }
+
+private:
+    std::mt19937 engine_;
+};
+
+// Rows of runs and literals: blanks, a repeated byte, noise, a gradient.
+std::vector<u8> random_rows(Random& r, std::size_t bytes) {
+    std::vector<u8> data;
+    while (data.size() < bytes) {
+        const unsigned length = 1 + r.below(r.chance(30) ? 200 : 12);
+        const unsigned kind = r.below(4);
+        const u8 value = r.byte();
+        for (unsigned i = 0; i < length && data.size() < bytes; ++i)
+            data.push_back(kind == 0 ? u8{0x20} : kind == 1 ? value : kind == 2 ? r.byte() : static_cast<u8>(value + i));
+    }
+    return data;
+}
+
+writer::FontPaletteBlock random_block(Random& r, bool text) {
+    writer::FontPaletteBlock block;
+    writer::PaletteImage palette;
+    for (u8& v : palette.attribute) v = r.byte();
+    palette.overscan = r.byte();
+    for (u8& v : palette.dac) v = static_cast<u8>(r.byte() & (r.chance(80) ? 0x3F : 0xFF));
+    block.palette = palette;
+    if (text && r.chance(70)) {
+        writer::FontSets fonts;
+        const u8 heights[] = {8, 14, 16, 19, 32, 1};
+        fonts.height = r.chance(80) ? r.pick(heights) : static_cast<u8>(1 + r.below(32));
+        fonts.set0 = random_rows(r, 256u * fonts.height);
+        if (r.chance(40)) fonts.set1 = random_rows(r, 256u * fonts.height);
+        block.fonts = fonts;
+    }
+    return block;
+}
+
+writer::StoredScreen random_text(Random& r) {
+    writer::StoredScreen s;
+    const u16 columns[] = {80, 80, 80, 40, 132};
+    const u16 rows[] = {25, 25, 28, 43, 44, 50, 60, 21, 30};
+    s.columns = r.chance(90) ? r.pick(columns) : static_cast<u16>(1 + r.below(160));
+    s.rows = r.chance(90) ? r.pick(rows) : static_cast<u16>(1 + r.below(80));
+    s.row_bytes = r.chance(90) ? s.columns : static_cast<u16>(r.below(200));
+    const u8 modes[] = {3, 3, 7, 2, 1, 0, 0x54, 0x10, 0x13};
+    s.screen_mode = r.chance(95) ? r.pick(modes) : r.byte();
+    if (r.chance(3)) s.screen_type = r.chance(50) ? u8{0x00} : r.byte();
+    return s;
+}
+
+writer::StoredScreen random_graphics(Random& r) {
+    writer::StoredScreen s;
+    if (r.chance(60)) {
+        s.screen_type = viewer::SCREEN_CGA;
+        const u8 modes[] = {4, 5, 6};
+        s.screen_mode = r.pick(modes);
+        s.columns = s.screen_mode == 6 ? 80 : 40;
+        s.rows = 200;
+        s.row_bytes = 80;
+    } else {
+        s.screen_type = viewer::SCREEN_HERCULES;
+        s.screen_mode = 7;
+        s.columns = 90;
+        s.rows = 348;
+        s.row_bytes = 90;
+    }
+    if (r.chance(10)) s.rows = static_cast<u16>(1 + r.below(500));
+    return s;
+}
+
+writer::StoredScreen random_screen(Random& r) {
+    writer::StoredScreen s = r.chance(80) ? random_text(r) : random_graphics(r);
+    const bool text = s.screen_type == viewer::SCREEN_TEXT;
+    s.colour_select = r.byte();
+    s.is_colour = r.chance(80);
+    const u16 vesa[] = {0x109, 0x10A, 0x10B, 0x100, 0xFFFF};
+    s.vesa_mode = r.chance(20) ? r.pick(vesa) : 0;
+    s.mode_call = r.chance(10) ? 0x0070 : 0;
+    if (r.chance(30)) s.block = random_block(r, text);
+    if (r.chance(60)) {
+        writer::Extension e;
+        e.ice = r.chance(40);
+        if (text && r.chance(50)) e.piece_rows = static_cast<u16>(s.rows + 1 + r.below(r.chance(10) ? 900 : 60));
+        s.extension = e;
+    }
+    s.rows_data = random_rows(r, std::size_t{s.stored_rows()} * (text ? 2u : 1u) * s.row_bytes);
+    return s;
+}
+
+std::string random_tail(Random& r) {
+    const char* pieces[] = {" /KYN", "/kyn", " /K\\U\\D", " /K1\\1", " /K", " /K;", " /KAB /KCD", " /N", "/F",
+                            " /T1", " /T5", "/t1,800", " /T0", " /T", " /T3601", " /T 5", " /T0012", " /T12345",
+                            " /T1000,5", " /T5X", " /T9999", " /K\\H\\E\\P\\N\\L\\R", " ", "x", "/", "/K/N/F", "\t,:"};
+    std::string tail;
+    const unsigned count = r.below(4);
+    for (unsigned i = 0; i < count; ++i) tail += r.pick(pieces);
+    if (r.chance(5))
+        while (tail.size() < 120) tail += static_cast<char>(0x20 + r.below(95));
+    return tail.substr(0, 126);
+}
+
+std::string random_keys(Random& r) {
+    const char* keys[] = {"y", "Y", "n", "a", "1", "{enter}", "{esc}", "{f1}", "{f10}", "{up}", "{down}",
+                          "{left}", "{right}", "{home}", "{end}", "{pgup}", "{pgdn}", "{ins}", "{del}", "{alt-x}",
+                          "u", "d", "k", "\\"};
+    std::string script;
+    const unsigned count = r.below(8);
+    for (unsigned i = 0; i < count; ++i) {
+        if (r.chance(15)) script += fmt::format("{{tick {}}}", r.below(300));
+        script += r.pick(keys);
+    }
+    if (r.chance(70)) script += r.chance(50) ? "{ctrl-c}" : "{enter}";
+    return script;
+}
+
+sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
+    sim::MachineConfig config;
+    const std::vector<std::string>& presets = sim::video_preset_names();
+    config.video = sim::video_preset(presets[r.below(static_cast<unsigned>(presets.size()))]);
+    fuzz::apply_knob(config.video, static_cast<u8>(r.below(fuzz::MACHINE_KNOBS)));
+    config.video.no_retrace = r.chance(5);
+    if (r.chance(10)) config.video.entry.page = 1;
+    sim::VbeKnobs& vbe = config.video.vbe;
+    if (vbe.present && r.chance(30)) {
+        for (sim::VbeModeKnobs& mode : vbe.modes) {
+            mode.listed = r.chance(80);
+            mode.info_answered = r.chance(85);
+            mode.supported = r.chance(85);
+            mode.settable = r.chance(85);
+        }
+        if (r.chance(10)) vbe.signature = "VBE2";
+        if (r.chance(10)) vbe.mode_list = u32{0xD000} << 16 | (r.chance(50) ? 0u : r.below(0x10000));
+    }
+    const u8 majors[] = {6, 6, 6, 3, 2};
+    config.dos.major = r.pick(majors);
+    config.dos.break_checking = r.chance(50);
+    config.dos.program_file_found = r.chance(90);
+    const u16 pages = static_cast<u16>(file[4] | file[5] << 8);
+    const u16 program = static_cast<u16>(pages * 32 + 64);
+    const int spare[] = {0x6000, 0x6000, 0x6000, -1, 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
+    const int more = r.pick(spare);
+    if (more != 0x6000) config.dos.free_paragraphs = static_cast<u16>(program + more);
+    if (r.chance(15)) {
+        const u16 answers[] = {0x0000, 0x0629, 0x0630, 0xFFFF};
+        const u8 modes[] = {0xFF, 3, 7, 0x54, 1};
+        config.resident_tool = {true, r.pick(modes), r.pick(answers), static_cast<u16>(r.chance(50) ? 0 : 0x0070)};
+    }
+    config.tick_budget = 3000;
+    return config;
+}
+
+// The loaded file changed where only a damaged or foreign file differs; the
+// kind goes into the name.
+std::function<void(sim::Machine&)> random_damage(Random& r, const writer::StoredScreen& screen, std::string& name) {
+    if (!r.chance(15)) return {};
+    const unsigned kind = r.below(4);
+    name += fmt::format("_damage{}", kind);
+    const u16 value = r.word();
+    const u16 small = static_cast<u16>(1 + r.below(40));
+    const bool tall = screen.stored_rows() > screen.rows;
+    const bool extended = screen.extension.has_value();
+    return [kind, value, small, tall, extended](sim::Machine& m) {
+        const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+        const u32 header = seg + viewer::HEADER_OFFSET;
+        switch (kind) {
+        case 0:  // a page count beyond the file; one short of it would have DOS give the image's memory away
+            m.memory().set16(seg + STATE_FIELD(image_pages),
+                             static_cast<u16>(m.memory().get16(seg + STATE_FIELD(image_pages)) + small));
+            break;
+        case 1: {  // a block whose palette length runs anywhere, without a font (whose
+                   // patterns would be read from wherever it ended, the stack among it)
+            m.memory().set16(seg + viewer::BLOCK_OFFSET, viewer::BLOCK_MARKER);
+            m.memory().set16(seg + viewer::BLOCK_OFFSET + 2, value);
+            const u32 font_size_at = viewer::BLOCK_OFFSET + 4u + value;
+            if (font_size_at < viewer::SEGMENT_BYTES - 1) m.memory().set16(seg + font_size_at, 0);
+            break;
+        }
+        case 2:
+            // (An extended file's rows stay: the piece would then read as tall.)
+            if (tall) m.memory().set16(header + offsetof(viewer::ScreenHeader, index_offset), value);
+            else if (!extended) m.memory().set16(header + offsetof(viewer::ScreenHeader, rows), small);
+            break;
+        default:  // the environment without its end within the segment
+            m.memory().set16(sim::linear_address(m.start().psp, 0x2C), 0xE000);
+            m.memory().fill(sim::linear_address(0xE000, 0), 0x10000, static_cast<u8>(value | 1));
+            break;
+        }
+    };
+}
+
+}  // namespace
+
+std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
+    Random r(seed);
+    std::vector<Scenario> scenarios;
+    while (scenarios.size() < count) {
+        Scenario s;
+        s.screen = random_screen(r);
+        std::vector<u8> file;
+        try {
+            file = writer::build_screen_file(s.screen);
+        } catch (const std::invalid_argument&) {
+            continue;  // a screen that the writer refuses, and so no viewer meets
+        }
+        try {
+            s.config = random_machine(r, file);
+            sim::Machine check(s.config);
+        } catch (const std::invalid_argument&) {
+            continue;  // a knob that this preset's hardware cannot have
+        }
+        s.name = fmt::format("random_{}_{}", seed, scenarios.size());
+        s.tail = random_tail(r);
+        s.keys = random_keys(r);
+        if (r.chance(10)) s.program_path = "C:\\DIRECTORY\\AVERYLONGNAMEOFAFILE.EXE";
+        s.prepare = random_damage(r, s.screen, s.name);
+        scenarios.push_back(std::move(s));
+    }
+    return scenarios;
+}
+
+}  // namespace testing_support
