@@ -118,11 +118,11 @@ row_place:
     ror ax, 1                       ; the bank x 2000h
     add ax, di
     adc dx, 0
+; The rows are placed in order and the first that does not fit ends the
+; decoding: every start up to it lies below 64 KB, with what must fit behind.
 .fits:
     mov di, ax
     add ax, bx
-    adc dx, 0
-    jnz .no
     cmp ax, WORK_AREA_SIZE + 1
     cmc
     ret

@@ -123,8 +123,7 @@ scroll_by_key:
     jne .down
     mov cx, 1
 .down:
-    add cx, bx
-    jc .end
+    add cx, bx                      ; top <= last: no carry
     cmp cx, dx
     jb .moved
 .end:

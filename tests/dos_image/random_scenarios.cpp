@@ -78,7 +78,7 @@ writer::StoredScreen random_graphics(Random& r) {
     writer::StoredScreen s;
     if (r.chance(60)) {
         s.screen_type = viewer::SCREEN_CGA;
-        const u8 modes[] = {4, 5, 6};
+        const u8 modes[] = {4, 5, 6, 4, 5, 6, 3, 1};
         s.screen_mode = r.pick(modes);
         s.columns = s.screen_mode == 6 ? 80 : 40;
         s.rows = 200;
@@ -91,10 +91,29 @@ writer::StoredScreen random_graphics(Random& r) {
         s.row_bytes = 90;
     }
     if (r.chance(10)) s.rows = static_cast<u16>(1 + r.below(500));
+    // Rows of the last bank that pass the WorkArea's end, which the writer
+    // does not check: only the last row must fit.
+    if (r.chance(10)) {
+        s.screen_type = viewer::SCREEN_HERCULES;
+        s.rows = static_cast<u16>(5 + r.below(3));
+        s.row_bytes = static_cast<u16>(12289 + r.below(6000));
+    }
+    return s;
+}
+
+// As many rows as the WorkArea holds, of codes that are all runs of one:
+// compressed data past 64 KB.
+writer::StoredScreen far_data_screen(Random& r) {
+    writer::StoredScreen s;
+    s.rows = 229;
+    const unsigned shift = r.below(60);
+    for (std::size_t i = 0; i < 229u * 160; ++i) s.rows_data.push_back(static_cast<u8>(0xC1 + (i + shift) % 60));
+    s.extension = writer::Extension{};
     return s;
 }
 
 writer::StoredScreen random_screen(Random& r) {
+    if (r.chance(1)) return far_data_screen(r);
     writer::StoredScreen s = r.chance(80) ? random_text(r) : random_graphics(r);
     const bool text = s.screen_type == viewer::SCREEN_TEXT;
     s.colour_select = r.byte();
@@ -128,11 +147,11 @@ std::string random_tail(Random& r) {
 std::string random_keys(Random& r) {
     const char* keys[] = {"y", "Y", "n", "a", "1", "{enter}", "{esc}", "{f1}", "{f10}", "{up}", "{down}",
                           "{left}", "{right}", "{home}", "{end}", "{pgup}", "{pgdn}", "{ins}", "{del}", "{alt-x}",
-                          "u", "d", "k", "\\"};
+                          "u", "d", "k", "\\", "~", "|", "{ctrl-c}"};
     std::string script;
     const unsigned count = r.below(8);
     for (unsigned i = 0; i < count; ++i) {
-        if (r.chance(15)) script += fmt::format("{{tick {}}}", r.below(300));
+        if (r.chance(15)) script += fmt::format("{{tick {}}}", r.below(r.chance(50) ? 4 : 300));
         script += r.pick(keys);
     }
     if (r.chance(70)) script += r.chance(50) ? "{ctrl-c}" : "{enter}";
@@ -144,6 +163,9 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     const std::vector<std::string>& presets = sim::video_preset_names();
     config.video = sim::video_preset(presets[r.below(static_cast<unsigned>(presets.size()))]);
     fuzz::apply_knob(config.video, static_cast<u8>(r.below(fuzz::MACHINE_KNOBS)));
+    // An EGA beside another card: the entry mode is that card's (an MDA
+    // beside a colour display, a CGA beside a monochrome one).
+    if (config.video.ega_inactive) config.video.entry.mode = config.video.mono_display ? 3 : 7;
     config.video.no_retrace = r.chance(5);
     if (r.chance(10)) config.video.entry.page = 1;
     sim::VbeKnobs& vbe = config.video.vbe;
@@ -161,6 +183,7 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.dos.major = r.pick(majors);
     config.dos.break_checking = r.chance(50);
     config.dos.program_file_found = r.chance(90);
+    config.dos.found_name_unterminated = r.chance(5);
     const u16 pages = static_cast<u16>(file[4] | file[5] << 8);
     const u16 program = static_cast<u16>(pages * 32 + 64);
     const int spare[] = {0x6000, 0x6000, 0x6000, -1, 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
@@ -175,19 +198,26 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     return config;
 }
 
-// The loaded file changed where only a damaged or foreign file differs; the
-// kind goes into the name.
-std::function<void(sim::Machine&)> random_damage(Random& r, const writer::StoredScreen& screen, std::string& name) {
-    if (!r.chance(15)) return {};
-    const unsigned kind = r.below(4);
-    name += fmt::format("_damage{}", kind);
-    const u16 value = r.word();
-    const u16 small = static_cast<u16>(1 + r.below(40));
+// The loaded file, or what DOS and the BIOS leave, changed where only a
+// damaged or foreign file (or an odd PC) differs; the kind goes into the name.
+std::function<void(sim::Machine&)> random_damage(Random& r, const writer::StoredScreen& screen,
+                                                const sim::MachineConfig& config, std::string& name) {
     const bool tall = screen.stored_rows() > screen.rows;
     const bool extended = screen.extension.has_value();
-    return [kind, value, small, tall, extended](sim::Machine& m) {
+    // An EGA beside the active display answers the font query only with
+    // rows in its BIOS data.
+    const bool inactive_ega = config.video.ega_inactive && r.chance(50);
+    if (!inactive_ega && !r.chance(25)) return {};
+    const unsigned kind = inactive_ega ? 6 : tall && r.chance(50) ? 2 : r.below(7);
+    name += fmt::format("_damage{}", kind);
+    const u16 value = r.word(), high = r.word();
+    const unsigned choice = inactive_ega ? 0 : r.below(3);
+    const u16 small = static_cast<u16>(1 + r.below(40));
+    const u16 piece_rows = screen.stored_rows();
+    return [=](sim::Machine& m) {
         const u32 seg = sim::linear_address(m.viewer_segment(), 0);
         const u32 header = seg + viewer::HEADER_OFFSET;
+        auto header16 = [&](std::size_t field, u16 v) { m.memory().set16(header + static_cast<u32>(field), v); };
         switch (kind) {
         case 0:  // a page count beyond the file; one short of it would have DOS give the image's memory away
             m.memory().set16(seg + STATE_FIELD(image_pages),
@@ -195,21 +225,58 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
             break;
         case 1: {  // a block whose palette length runs anywhere, without a font (whose
                    // patterns would be read from wherever it ended, the stack among it)
+            if (choice == 0)  // and an image of 64 KB or more, where a pointer beyond stops
+                m.memory().set16(seg + STATE_FIELD(image_pages),
+                                 static_cast<u16>(m.memory().get16(seg + STATE_FIELD(image_pages)) + 128));
             m.memory().set16(seg + viewer::BLOCK_OFFSET, viewer::BLOCK_MARKER);
             m.memory().set16(seg + viewer::BLOCK_OFFSET + 2, value);
             const u32 font_size_at = viewer::BLOCK_OFFSET + 4u + value;
             if (font_size_at < viewer::SEGMENT_BYTES - 1) m.memory().set16(seg + font_size_at, 0);
             break;
         }
-        case 2:
+        case 2:  // a row index that points anywhere, or rows beyond the data
             // (An extended file's rows stay: the piece would then read as tall.)
-            if (tall) m.memory().set16(header + offsetof(viewer::ScreenHeader, index_offset), value);
-            else if (!extended) m.memory().set16(header + offsetof(viewer::ScreenHeader, rows), small);
+            if (tall) {
+                const u32 index = m.memory().get16(header + offsetof(viewer::ScreenHeader, index_offset)) |
+                                  u32{m.memory().get16(header + offsetof(viewer::ScreenHeader, index_offset) + 2)} << 16;
+                if (choice == 0) {
+                    header16(offsetof(viewer::ScreenHeader, index_offset), value);
+                    header16(offsetof(viewer::ScreenHeader, index_offset) + 2, high & 7);
+                } else {
+                    for (u32 row = 1; row < piece_rows && row <= small; ++row) {
+                        m.memory().set16(seg + index + 4 * row, value);
+                        m.memory().set16(seg + index + 4 * row + 2, choice == 1 ? u16{0} : high);
+                    }
+                }
+            } else if (!extended) {
+                header16(offsetof(viewer::ScreenHeader, rows), static_cast<u16>(choice == 0 ? small : value));
+            }
             break;
-        default:  // the environment without its end within the segment
+        case 3:  // the environment without its end within the segment
             m.memory().set16(sim::linear_address(m.start().psp, 0x2C), 0xE000);
             m.memory().fill(sim::linear_address(0xE000, 0), 0x10000, static_cast<u8>(value | 1));
             break;
+        case 4: {  // a command tail that fills the PSP without its CR: a key list, zeros of
+                   // a time, a mix
+            const char* fills[] = {"/KYN ", "/T000", "/K/TY5"};
+            const std::string fill = fills[choice];
+            for (u32 at = 0x81; at < 0x100; ++at)
+                m.memory().set(sim::linear_address(m.start().psp, static_cast<u16>(at)),
+                               static_cast<u8>(fill[(at - 0x81) % fill.size()]));
+            break;
+        }
+        case 5:  // rows of any length
+            if (!tall)
+                header16(offsetof(viewer::ScreenHeader, row_bytes),
+                         choice == 0 ? value : choice == 1 ? static_cast<u16>(value & 0x3FFF) : u16{0});
+            break;
+        default: {  // the BIOS data of an odd PC: a rows byte, a mode, a character height
+            const u32 bios = sim::linear_address(0x40, 0);
+            if (choice == 0) m.memory().set(bios + 0x84, static_cast<u8>(1 + value % 60));
+            else if (choice == 1) m.memory().set(bios + 0x49, static_cast<u8>(value));
+            else m.memory().set(bios + 0x85, static_cast<u8>(33 + value % 200));
+            break;
+        }
         }
     };
 }
@@ -236,9 +303,15 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
         }
         s.name = fmt::format("random_{}_{}", seed, scenarios.size());
         s.tail = random_tail(r);
+        s.prepare = random_damage(r, s.screen, s.config, s.name);
         s.keys = random_keys(r);
+        // A Ctrl-C typed while the screen is drawn, which the tick loop reads.
+        if (r.chance(2)) s.keys = "{tick 0}{ctrl-c}" + s.keys;
+        else if (r.chance(2)) s.keys = "{tick 0}{esc}" + s.keys;
+        // A piece whose row index is damaged is scrolled.
+        if (s.name.find("_damage2") != std::string::npos) s.keys = "{down}{pgdn}{end}" + s.keys;
+        if (s.screen.rows == 229) s.name += "_far";
         if (r.chance(10)) s.program_path = "C:\\DIRECTORY\\AVERYLONGNAMEOFAFILE.EXE";
-        s.prepare = random_damage(r, s.screen, s.name);
         scenarios.push_back(std::move(s));
     }
     return scenarios;

@@ -72,7 +72,7 @@ std::vector<Scenario> all_scenarios() {
     for (Scenario& s : random_scenarios(RANDOM_SEED, RANDOM_RUNS)) all.push_back(std::move(s));
     if (const char* only = std::getenv("VIEWER86_ONLY")) {
         std::vector<Scenario> some;
-        for (Scenario& s : all) if (s.name == only) some.push_back(s);
+        for (Scenario& s : all) if (s.name.find(only) != std::string::npos) some.push_back(s);
         return some;
     }
     return all;
