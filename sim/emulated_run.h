@@ -1,6 +1,6 @@
 #pragma once
-// Running the DOS build of the viewer: the real-mode code of the screen file
-// loaded in a Machine, executed by libx86emu. Its interrupts, ports and memory
+// Running the screen file's own code, the 8086 viewer: the real-mode code of
+// the file loaded in a Machine, executed by libx86emu. Its interrupts, ports and memory
 // go to the same Machine services as the host build's platform calls, so the
 // two runs can be compared call by call.
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/dos/dos_image.h"
 #include "platform/dos86/viewer86.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
@@ -153,13 +152,12 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
 }
 
 // The same bytes as `image` outside the record, from the viewer's segment on.
-bool holds_outside_record(std::span<const u8> file, std::span<const u8> image, std::size_t skip_from = 0,
-                          std::size_t skip_to = 0) {
+bool holds_outside_record(std::span<const u8> file, std::span<const u8> image) {
     if (file.size() < SEGMENT_FILE_OFFSET + image.size()) return false;
     const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, image.size());
     for (std::size_t i = 0; i < image.size(); ++i) {
         const bool record = i >= viewer::STATE_OFFSET && i < viewer::STATE_OFFSET + sizeof(viewer::ViewerState);
-        if (!record && (i < skip_from || i >= skip_to) && held[i] != image[i]) return false;
+        if (!record && held[i] != image[i]) return false;
     }
     return true;
 }
@@ -176,10 +174,27 @@ ViewerCode viewer86_code(std::span<const u8> file, const ScreenFileInfo& info) {
     return code;
 }
 
-// The 386 viewer's stub, whatever record the writer stored over it and
-// whatever paragraph its word holds.
+// The start-up stub of the 386 viewer of earlier builds: the entry jump
+// over the record, then from 014Ch the code that far-jumps to its code after
+// the data, whose paragraph the word at 015Bh holds.
+constexpr u8 STUB_386[] = {
+    0xE9, 0x49, 0x01,                                                                          // jmp near 014Ch
+    0x8C, 0xD8, 0x8C, 0xCA, 0x8E, 0xD2, 0xBC, 0xC0, 0x0F, 0x8E, 0xDA, 0x8E, 0xC2, 0x81, 0xC2,  // from 014Ch
+    0x00, 0x00,                                                                                // the paragraph
+    0x52, 0x6A, 0x00, 0xCB};
+constexpr std::size_t STUB_386_CODE_AT = 3;
+constexpr u16 STUB_386_START = 0x014C;
+constexpr u16 STUB_386_PARAGRAPH_WORD = 0x015B;
+
 bool has_386_stub(std::span<const u8> file) {
-    return holds_outside_record(file, dos_viewer_stub(), DOS_CODE_PARAGRAPHS_WORD, DOS_CODE_PARAGRAPHS_WORD + 2u);
+    if (file.size() < SEGMENT_FILE_OFFSET + STUB_386_START + sizeof STUB_386) return false;
+    const std::span<const u8> segment = file.subspan(SEGMENT_FILE_OFFSET);
+    auto same = [&](std::size_t stub_from, std::size_t stub_to, std::size_t at) {
+        return std::equal(STUB_386 + stub_from, STUB_386 + stub_to, segment.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const std::size_t word = STUB_386_CODE_AT + (STUB_386_PARAGRAPH_WORD - STUB_386_START);
+    return same(0, STUB_386_CODE_AT, 0) && same(STUB_386_CODE_AT, word, STUB_386_START) &&
+           same(word + 2, sizeof STUB_386, STUB_386_PARAGRAPH_WORD + 2u);
 }
 
 std::optional<ViewerCode> viewer_code(std::span<const u8> file, const ScreenFileInfo& info) {
@@ -187,7 +202,7 @@ std::optional<ViewerCode> viewer_code(std::span<const u8> file, const ScreenFile
     if (!has_386_stub(file)) return std::nullopt;
     ViewerCode code;
     code.kind = ViewerKind::i386;
-    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + DOS_CODE_PARAGRAPHS_WORD);
+    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + STUB_386_PARAGRAPH_WORD);
     code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
     code.size = file.size() - std::min(code.offset, file.size());
     return code;

@@ -27,8 +27,8 @@ setup_memory:
     rep stosw
     pop dx                          ; the return, from the entry stack
     cli
-    mov ss, bx
     mov sp, STACK_TOP
+    mov ss, bx
     sti
     add bx, STACK_PARAGRAPHS
     mov [work_seg], bx

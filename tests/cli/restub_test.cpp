@@ -13,6 +13,7 @@
 #include "writer/layout.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
+#include "writer/test_screens.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ TEST_F(Cli, RestubOfOurOwnFileChangesNothing) {
                          "\ncompressed size: " + std::to_string(info.compressed_size) + "\n");
 }
 
-// Files of the layout with no code behind the data, or code cut short: the
-// new file carries the screen behind this build's code.
+// Files of the layout with no code behind the data, and files of earlier
+// builds' 386 viewer, whole or with their code cut short: the new file
+// carries the screen with this build's viewer.
 TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     writer::StoredScreen screen = text_screen();
     const writer::PaletteImage palette = import::palette_image(import::Palette16{{{63, 0, 0}}});
@@ -71,10 +73,12 @@ TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     const std::vector<u8> foreign = foreign_file(screen, *screen.block);
     ASSERT_FALSE(writer::read_screen_file(foreign).code);
     ASSERT_EQ(foreign.size(), made.data_end());
-    ASSERT_TRUE(made.code);
-    std::vector<u8> cut_code = ours;
-    cut_code.resize(made.code->offset + 10);
-    for (const std::vector<u8>& old : {foreign, cut_code}) {
+    const std::vector<u8> with_386 = writer_test::file_of_386_viewer(ours, 10893);
+    const writer::ScreenFileInfo old_info = writer::read_screen_file(with_386);
+    ASSERT_TRUE(old_info.code && old_info.code->kind == writer::ViewerKind::i386);
+    std::vector<u8> cut_code = with_386;
+    cut_code.resize(old_info.code->offset + 10);
+    for (const std::vector<u8>& old : {foreign, with_386, cut_code}) {
         const std::string old_file = file("OLD.EXE", old);
         const Result r = run("restub " + old_file + " -o " + path("NEW.EXE"));
         EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -1,15 +1,15 @@
-// The DOS build of the viewer, executed under emulation on the same simulated
-// PC as the host build: the same scenario gives the same run, call by call.
+// The 8086 viewer, executed under emulation on the same simulated PC as the
+// host build: the same scenario gives the same run, call by call.
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
-#include "platform/dos/dos_image.h"
 #include "sim/emulated_run.h"
 #include "sim/run_error.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
+#include "support/defined_registers.h"
 #include "support/viewer_runs.h"
 
 using namespace testing_support;
@@ -88,7 +88,7 @@ TEST_P(SameRun, AsTheHostBuild) {
 
     EXPECT_EQ(result.exit_code, expected.exit_code);
     EXPECT_EQ(result.console, expected.console);
-    EXPECT_EQ(emulated->trace().to_string(), native->trace().to_string());
+    EXPECT_EQ(defined_trace(emulated->trace(), 0), defined_trace(native->trace(), 0));
     EXPECT_TRUE(emulated->video().snapshot() == native->video().snapshot());
     EXPECT_EQ(emulated->dos().break_checking(), native->dos().break_checking());
     EXPECT_EQ(record_bytes(*emulated), record_bytes(*native));
@@ -112,19 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SameRun, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmulatedRun, UnservedInterruptEndsTheRun) {
-    // A file whose code is "int 3": the viewer never calls anything but
-    // 10h, 16h, 1Ah and 21h.
+    // A file whose start-up code is "int 3": the viewer never calls anything
+    // but 10h, 16h, 1Ah and 21h.
     std::vector<u8> file = writer::build_screen_file(stored(Screen::text));
-    constexpr std::size_t word = writer::SEGMENT_FILE_OFFSET + writer::DOS_CODE_PARAGRAPHS_WORD;
-    u16 paragraphs = static_cast<u16>(file[word] | file[word + 1] << 8);
-    file[writer::SEGMENT_FILE_OFFSET + paragraphs * 16u] = 0xCC;
+    constexpr u16 START_UP = 0x014C;
+    file[writer::SEGMENT_FILE_OFFSET + START_UP] = 0xCC;
     auto machine = loaded_machine(file, "");
     try {
         sim::run_emulated(*machine);
         FAIL() << "the run went on";
     } catch (const sim::RunError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  fmt::format("the viewer called INT 03h at {:04X}:0000", machine->viewer_segment() + paragraphs));
+                  fmt::format("the viewer called INT 03h at {:04X}:{:04X}", machine->viewer_segment(), START_UP));
     }
 }
 
