@@ -64,6 +64,20 @@ TEST_F(Make, EachKindOfArt) {
     }
 }
 
+// The example of the layout, from the bundled dump: MZ header, banner, the
+// 8086 viewer's region, ScreenHeader and data, nothing else, in at most the
+// 5,734 bytes of the specification's example.
+TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
+    const std::string welcome = std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw";
+    ASSERT_EQ(run("make --raw " + welcome + " -o " + path("WELCOME.EXE")).exit_code, 0);
+    const writer::ScreenFileInfo info = made("WELCOME.EXE");
+    EXPECT_LE(info.file_size, 5734u);
+    EXPECT_EQ(info.file_size, 48 + 128 + 4032 + 128 + info.compressed_size);
+    ASSERT_TRUE(info.code);
+    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->paragraph, 0);
+}
+
 TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
     const std::string dump = file("dump.raw", patterned_cells(100 * 30));
     const Result r = run("make " + dump + " --type raw --columns 100 --rows 30 --mode 0x54 --mono -o " + path("X.EXE"));
