@@ -27,6 +27,13 @@ struct Viewer86Label {
 };
 std::span<const Viewer86Label> viewer86_labels();
 
+// A constant of the assembly (layout.inc and the families' equates).
+struct Viewer86Constant {
+    std::string_view name;
+    u32 value;
+};
+std::span<const Viewer86Constant> viewer86_constants();
+
 // Where the instructions end: the region's code runs from 014Ch to
 // VIEWER86_CODE_END, the module's from 0 to its size less the padding byte
 // at its end.
