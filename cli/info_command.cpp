@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/report.h"
+#include "record/extension.h"
 #include "record/screen_header.h"
 #include "files/whole_file.h"
 #include "platform/dos86/viewer86.h"
@@ -39,6 +40,18 @@ std::string viewer_code(const writer::ScreenFileInfo& info) {
     return code.paragraph == 0 ? region : region + "; its module " + code_after_data(code, info);
 }
 
+// vitrine's own fields (writer/extended_layout.md), when the file has them.
+void print_extension(const writer::ScreenFileInfo& info) {
+    if (!info.extension) {
+        print_line("extension", "none");
+        return;
+    }
+    print_line("extension", fmt::format("VX version {}", viewer::EXT_VERSION));
+    print_line("ice colours", info.extension->ice ? "yes: attribute bit 7 brightens the background" : "no");
+    print_line("stored rows", info.stored_rows());
+    print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
+}
+
 void print_info(const writer::ScreenFileInfo& info) {
     print_line("file size", info.file_size);
     print_line("mz pages", info.mz_pages);
@@ -47,11 +60,12 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("screen mode", hex8(info.screen_mode));
     print_line("colour select", hex8(info.colour_select));
     print_line("columns", info.columns);
-    print_line("rows", info.rows);
+    print_line("rows", info.rows);  // of the display
     print_line("row bytes", info.row_bytes);
     print_line("colour", info.is_colour ? "yes" : "no");
     print_line("mode call", hex16(info.mode_call));
     print_line("vesa mode", hex16(info.vesa_mode));
+    print_extension(info);
     print_line("block", info.block ? "present" : "none");
     print_line("palette length", info.block ? info.block->palette_length : 0);
     print_line("font height", info.font_height());

@@ -21,6 +21,7 @@
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
+#include "cli/whole_piece.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
 #include "render/png.h"
@@ -38,6 +39,8 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
   vitrine render examples/wide132.bin -o wide.png --adapter svga
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
+  vitrine render tall.ans -o first.png --screen
+  vitrine render TALL.EXE -o whole.png --whole
   vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
 
 // The width that the paragraphs of this help are set in.
@@ -47,8 +50,9 @@ constexpr const char* WHAT_IS_SHOWN =
     "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
     "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
     "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
-    "phase), CGA or Hercules graphics. Art taller than the screen shows its first screen, as the viewer does (25 "
-    "rows, or the 28, 43 or 50 that hold it). A screen the adapter cannot show is refused with the viewer's "
+    "phase, or as bright backgrounds for iCE colours), CGA or Hercules graphics. A piece taller than the screen is "
+    "drawn whole for art, as other ANSI renderers draw it, and as its first screen for a screen file; --screen and "
+    "--whole choose. A screen the adapter cannot show is refused with the viewer's "
     "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
     "80-column mode on a vga.";
 
@@ -69,6 +73,8 @@ struct RenderCommandOptions {
     unsigned scale = 1;
     bool aspect = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    bool screen = false;  // the first screen of a piece that scrolls, also for art
+    bool whole = false;   // every row of it, also for a screen file
 };
 
 bool is_png_name(const std::string& path) {
@@ -81,6 +87,7 @@ bool is_png_name(const std::string& path) {
 struct ScreenFile {
     std::vector<u8> bytes;
     std::string program_path;
+    bool made_of_art = false;
 };
 
 // A screen file as it is, art made into one.
@@ -91,7 +98,7 @@ ScreenFile screen_file_of(const std::string& path) {
         return {std::move(bytes), dos_program_path(path, false)};
     }
     const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art.screen), dos_program_path(path, true)};
+    return {writer::build_screen_file(art.screen), dos_program_path(path, true), true};
 }
 
 // The monitor when the viewer first waits; a key then ends the run.
@@ -108,7 +115,12 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const std::string& ada
 }
 
 std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o) {
-    const sim::Snapshot shown = shown_while_waiting(screen_file_of(input), o.adapter);
+    const ScreenFile file = screen_file_of(input);
+    const sim::Snapshot shown = shown_while_waiting(file, o.adapter);
+    const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
+    const bool whole = o.whole || (file.made_of_art && !o.screen);
+    if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
+        return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
     return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
 }
 
@@ -225,6 +237,9 @@ void add_render_command(CLI::App& app) {
         ->check(CLI::Range(1, 8))
         ->capture_default_str();
     render->add_flag("--aspect", options->aspect, "Stretch rows to the 4:3 shape of the monitor");
+    CLI::Option* screen =
+        render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
+    render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));

@@ -21,6 +21,9 @@ void check_screen_file(std::span<const u8> file);
 // named as the screen file that make would write of it.
 std::string dos_program_path(const std::string& file, bool as_screen_file = false);
 
+// The viewer's text without the line ends it prints around and inside it.
+std::string one_line(const std::string& console);
+
 // The viewer's message on the simulated display, for one error line.
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console);
 

@@ -2,6 +2,7 @@
 // A real terminal for `vitrine show`: raw mode for the keyboard, restored on
 // every way out, and the simulated PC's clock tied to real time.
 
+#include <functional>
 #include <optional>
 
 #include "render/terminal.h"
@@ -24,8 +25,9 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Keys typed in the terminal go to the machine's keyboard; its clock
-    // runs at 18.2 ticks a second.
-    void attach(sim::Machine& machine);
+    // runs at 18.2 ticks a second. `before_key_wait` runs each time the
+    // viewer waits for a key with nothing typed ahead.
+    void attach(sim::Machine& machine, std::function<void()> before_key_wait);
 };
 
 }  // namespace cli

@@ -31,8 +31,8 @@ ImportedScreen imported(SourceType type, std::span<const u8> bytes, const Import
     case SourceType::bin: return text_screen_of(read_bin(bytes, options.width), options);
     case SourceType::xbin: return text_screen_of(read_xbin(bytes), options);
     case SourceType::adf: return text_screen_of(read_adf(bytes), options);
-    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font), false};
-    case SourceType::png: return {graphics_to_screen(read_png(bytes)), false};
+    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font)};
+    case SourceType::png: return {graphics_to_screen(read_png(bytes))};
     }
     fail("the kind of art is unknown");
 }

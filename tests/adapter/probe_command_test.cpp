@@ -1,8 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "sim/machine.h"
 
 namespace {
 
@@ -29,13 +31,39 @@ std::string line_of(const std::string& output, const std::string& name) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
-TEST(ProbeCommand, PrintsEveryRecordedFieldOfTheDefaultVga) {
-    EXPECT_EQ(probe({}),
-              "wanted_mode_copy 3\nvesa_mode 0\nentry_mode 3\ncur_columns 80\nentry_columns 80\ncrtc_port 3D4h\n"
-              "status_port 3DAh\nmode_control 41\nentry_colour_select 48\nchar_height 16\nentry_char_height 16\n"
-              "ega_info 96\nentry_cursor_shape 1543\ntool_mode 255\nentry_mode_call 0\nvideo_seg B800h\ncur_rows 25\n"
-              "entry_rows 25\nega_rows 25\nvga_present 26\nvga_alpha_mode 1\nentry_char_map 0\nentry_palette7 7\n"
-              "entry_misc_output 103\nretrace_mask 8h\n");
+// The default VGA, field by field in the probe's order, from what its BIOS
+// set up at power-on: the BIOS data area bytes at 0040:00xxh, and the
+// registers the capture reads (palette register 7, the character map, the
+// miscellaneous output with the 28 MHz clock and 400-line polarity of 67h).
+TEST(ProbeCommand, PrintsEveryFieldFromTheBiosFactsOfTheDefaultVga) {
+    sim::Machine pc;
+    auto bios_byte = [&pc](u32 offset) { return unsigned(pc.memory().get(0x400 + offset)); };
+    auto bios_word = [&pc](u32 offset) { return unsigned(pc.memory().get16(0x400 + offset)); };
+    const sim::Snapshot shown = pc.video().snapshot();
+    const unsigned rows = bios_byte(0x84) + 1;
+    const std::string expected = fmt::format(
+        "wanted_mode_copy 3\n"  // the probe's own screen, 80 x 25 in mode 3
+        "vesa_mode 0\n"
+        "entry_mode {0}\ncur_columns {1}\nentry_columns {1}\n"
+        "crtc_port {2:X}h\nstatus_port {3:X}h\n"  // the status register 6 ports on
+        "mode_control {4}\nentry_colour_select {5}\nchar_height {6}\nentry_char_height {6}\nega_info {7}\n"
+        "entry_cursor_shape {8}\n"
+        "tool_mode 255\nentry_mode_call 0\n"  // no resident capture tool answers
+        "video_seg {9:X}h\n"
+        "cur_rows {10}\nentry_rows {10}\nega_rows {10}\n"
+        "vga_present 26\n"  // INT 10h AX=1A00h answers AL = 1Ah
+        "vga_alpha_mode 1\n"
+        "entry_char_map {11}\nentry_palette7 {12}\nentry_misc_output {13}\n"
+        "retrace_mask 8h\n",  // status bit 3: vertical retrace
+        bios_byte(0x49), bios_byte(0x4A), bios_word(0x63), bios_word(0x63) + 6, bios_byte(0x65), bios_byte(0x66),
+        bios_byte(0x85), bios_byte(0x87), bios_word(0x60), shown.video_segment, rows, unsigned(shown.char_map_select),
+        unsigned(shown.attribute_palette[7]), 0x67);
+    EXPECT_EQ(probe({}), expected);
+    // The facts themselves: a colour VGA in mode 3, 80 x 25 of 16 lines.
+    EXPECT_EQ(bios_byte(0x49), 3u);
+    EXPECT_EQ(bios_word(0x63), 0x3D4u);
+    EXPECT_EQ(rows, 25u);
+    EXPECT_EQ(bios_byte(0x85), 16u);
 }
 
 TEST(ProbeCommand, KnobsReachTheSimulatedPc) {

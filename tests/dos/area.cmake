@@ -13,6 +13,9 @@ add_custom_command(OUTPUT ${harness}
     COMMENT "real mode: the DOSBox harness")
 add_custom_target(dos_harness DEPENDS ${harness})
 
-vitrine_test_area(dos vitrine_test_support)
+# The iCE screenshots: DOSBox on an Xvfb display, its screenshot key typed
+# with xdotool; PNG reads them.
+find_package(PNG REQUIRED)
+vitrine_test_area(dos vitrine_test_support PNG::PNG)
 add_dependencies(tests_dos dos_harness)
 target_compile_definitions(tests_dos PRIVATE VITRINE_DOS_HARNESS="${harness}")

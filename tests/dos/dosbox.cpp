@@ -68,9 +68,11 @@ std::vector<u8> harness_parameters(const DosboxJob& job) {
     return bytes;
 }
 
+}  // namespace
+
 // Fixed cycles tie the viewer's progress to the emulated ticks, however busy
 // the host is; a 386 core holds the viewer to its instruction set.
-std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+std::string machine_settings(const std::string& machine) {
     return fmt::format(R"([dosbox]
 machine={}
 memsize=16
@@ -102,13 +104,20 @@ ems=false
 umb=false
 [ipx]
 ipx=false
-[autoexec]
+)",
+                       machine);
+}
+
+namespace {
+
+std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+    return machine_settings(machine) + fmt::format(R"([autoexec]
 mount c "{}"
 c:
 HARNESS.COM > OUT.TXT
 exit
 )",
-                       machine, folder.string());
+                                                   folder.string());
 }
 
 std::vector<std::string> dosbox_environment(const fs::path& folder) {

@@ -30,6 +30,10 @@ struct DosboxRun {
     std::string output;  // what the screen file wrote to standard output
 };
 
+// The DOSBox settings of every run: the machine type, a fixed-speed 386,
+// no sound, no extra memory.
+std::string machine_settings(const std::string& machine);
+
 // A fresh folder for one run, to be drive C.
 std::filesystem::path make_run_folder();
 

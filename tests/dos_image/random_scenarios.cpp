@@ -169,12 +169,12 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.video.no_retrace = r.chance(5);
     if (r.chance(10)) config.video.entry.page = 1;
     sim::VbeKnobs& vbe = config.video.vbe;
-    if (vbe.present && r.chance(30)) {
+    if (vbe.present && r.chance(50)) {
         for (sim::VbeModeKnobs& mode : vbe.modes) {
             mode.listed = r.chance(80);
-            mode.info_answered = r.chance(85);
-            mode.supported = r.chance(85);
-            mode.settable = r.chance(85);
+            mode.info_answered = r.chance(80);
+            mode.supported = r.chance(70);
+            mode.settable = r.chance(80);
         }
         if (r.chance(10)) vbe.signature = "VBE2";
         if (r.chance(10)) vbe.mode_list = u32{0xD000} << 16 | (r.chance(50) ? 0u : r.below(0x10000));
@@ -315,6 +315,185 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
         scenarios.push_back(std::move(s));
     }
     return scenarios;
+}
+
+namespace {
+
+// 80 x 25 text of varied cells on a VGA, ended by a key.
+Scenario rare(const char* name, const char* preset = "vga") {
+    Random r(1);
+    Scenario s;
+    s.name = std::string("rare_") + name;
+    s.config.video = sim::video_preset(preset);
+    s.config.tick_budget = 3000;
+    s.screen.rows_data = random_rows(r, 4000);
+    s.keys = "{enter}";
+    return s;
+}
+
+void poke_bios(Scenario& s, u16 offset, u8 value) {
+    s.prepare = [offset, value](sim::Machine& m) { m.memory().set(sim::linear_address(0x40, offset), value); };
+}
+
+void tall_piece(Scenario& s, u16 piece_rows) {
+    Random r(2);
+    s.screen.extension = writer::Extension{false, piece_rows};
+    s.screen.rows_data = random_rows(r, std::size_t{piece_rows} * 160);
+}
+
+// Rows 1-3 of the index changed to `at`.
+void damage_index(Scenario& s, u32 at) {
+    s.prepare = [at](sim::Machine& m) {
+        const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+        const u32 header = seg + viewer::HEADER_OFFSET + offsetof(viewer::ScreenHeader, index_offset);
+        const u32 index = m.memory().get16(header) | u32{m.memory().get16(header + 2)} << 16;
+        for (u32 row = 1; row <= 3; ++row) {
+            m.memory().set16(seg + index + 4 * row, static_cast<u16>(at));
+            m.memory().set16(seg + index + 4 * row + 2, static_cast<u16>(at >> 16));
+        }
+    };
+}
+
+void fill_tail(Scenario& s, const std::string& fill) {
+    s.prepare = [fill](sim::Machine& m) {
+        for (u32 at = 0x81; at < 0x100; ++at)
+            m.memory().set(sim::linear_address(m.start().psp, static_cast<u16>(at)),
+                           static_cast<u8>(fill[(at - 0x81) % fill.size()]));
+    };
+}
+
+}  // namespace
+
+std::vector<Scenario> rare_scenarios() {
+    std::vector<Scenario> all;
+    Random r(3);
+    {  // an entry mode above 3 and not 7, the geometry in place: the mode is set
+        Scenario s = rare("entry_mode_10h", "ega");
+        poke_bios(s, 0x49, 0x10);
+        all.push_back(s);
+    }
+    {
+        Scenario s = rare("vbe_mode_unsupported", "svga");
+        s.config.video.vbe.mode(0x10A).supported = false;
+        s.screen.columns = s.screen.row_bytes = 132;
+        s.screen.rows = 43;
+        s.screen.vesa_mode = 0x10A;
+        s.screen.rows_data = random_rows(r, 132u * 43 * 2);
+        all.push_back(s);
+    }
+    {
+        Scenario s = rare("far_data");
+        s.screen = far_data_screen(r);
+        all.push_back(s);
+    }
+    {
+        Scenario s = rare("inactive_ega_with_rows", "ega");
+        s.config.video.ega_inactive = true;
+        s.config.video.entry.mode = 7;
+        poke_bios(s, 0x84, 24);
+        all.push_back(s);
+    }
+    for (const char* key : {"{ctrl-c}", "{esc}"}) {
+        Scenario s = rare(key[1] == 'c' ? "tick_ctrl_c" : "tick_esc");
+        s.tail = " /T5";
+        s.keys = std::string("{tick 0}") + key;
+        all.push_back(s);
+    }
+    {  // a found name without its zero, behind it a tail without one either
+        Scenario s = rare("name_unterminated");
+        s.config.dos.found_name_unterminated = true;
+        s.tail = " /T0" + std::string(100, 'x');
+        all.push_back(s);
+    }
+    for (const char* fill : {"/KYN ", "/T000", "/K/TY5"}) {
+        Scenario s = rare(fill[1] == 'K' && fill[2] == 'Y' ? "tail_list_without_cr" : fill[1] == 'T' ? "tail_zeros_without_cr" : "tail_mixed_without_cr");
+        fill_tail(s, fill);
+        s.keys = "x{enter}{ctrl-c}";
+        all.push_back(s);
+    }
+    {  // rows of the last bank past the WorkArea's end
+        Scenario s = rare("hercules_rows_past_the_work_area", "hercules");
+        s.screen.screen_type = viewer::SCREEN_HERCULES;
+        s.screen.screen_mode = 7;
+        s.screen.columns = 90;
+        s.screen.rows = 5;
+        s.screen.row_bytes = 13000;
+        s.screen.rows_data.assign(5u * 13000, 0x55);
+        all.push_back(s);
+    }
+    {
+        Scenario s = rare("text_rows_of_no_bytes");
+        s.prepare = [](sim::Machine& m) {
+            m.memory().set16(sim::linear_address(m.viewer_segment(), viewer::HEADER_OFFSET) +
+                                 offsetof(viewer::ScreenHeader, row_bytes),
+                             0);
+        };
+        all.push_back(s);
+    }
+    for (const u32 at : {0x00000FFFu, 0x0005FFF0u}) {  // a window whose codes lie past the data's end
+        Scenario s = rare(at >> 16 ? "index_far_past_the_data" : "index_past_the_data");
+        tall_piece(s, 60);
+        damage_index(s, at > 0xFFFF ? at : 0xFFF0);
+        s.keys = "{down}{pgdn}{end}{enter}";
+        all.push_back(s);
+    }
+    {  // the index itself past the data: the window stays
+        Scenario s = rare("index_outside_the_image");
+        tall_piece(s, 60);
+        s.prepare = [](sim::Machine& m) {
+            m.memory().set16(sim::linear_address(m.viewer_segment(), viewer::HEADER_OFFSET) +
+                                 offsetof(viewer::ScreenHeader, index_offset) + 2,
+                             0x0005);
+        };
+        s.keys = "{down}{enter}";
+        all.push_back(s);
+    }
+    {  // an image of 64 KB or more and a block whose palette length runs past it
+        Scenario s = rare("block_past_a_64k_image");
+        s.prepare = [](sim::Machine& m) {
+            const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+            m.memory().set16(seg + STATE_FIELD(image_pages),
+                             static_cast<u16>(m.memory().get16(seg + STATE_FIELD(image_pages)) + 128));
+            m.memory().set16(seg + viewer::BLOCK_OFFSET, viewer::BLOCK_MARKER);
+            m.memory().set16(seg + viewer::BLOCK_OFFSET + 2, 0xFFF0);
+        };
+        all.push_back(s);
+    }
+    {  // a BIOS character height beyond the 32 lines of a font slot
+        Scenario s = rare("character_height_40");
+        writer::FontSets fonts;
+        fonts.height = 16;
+        fonts.set0 = random_rows(r, 256u * 16);
+        s.screen.block = writer::FontPaletteBlock{writer::PaletteImage{}, fonts};
+        poke_bios(s, 0x85, 40);
+        all.push_back(s);
+    }
+    {  // a CGA screen whose mode is the entry mode: no mode set
+        Scenario s = rare("cga_screen_in_the_entry_mode", "cga");
+        s.screen.screen_type = viewer::SCREEN_CGA;
+        s.screen.screen_mode = 3;
+        s.screen.columns = 40;
+        s.screen.rows = 200;
+        s.screen.row_bytes = 80;
+        s.screen.rows_data = random_rows(r, 200u * 80);
+        all.push_back(s);
+    }
+    {  // the environment without its end within its segment, then a message
+        Scenario s = rare("environment_without_end");
+        s.tail = " /T0";
+        s.prepare = [](sim::Machine& m) {
+            m.memory().set16(sim::linear_address(m.start().psp, 0x2C), 0xE000);
+            m.memory().fill(sim::linear_address(0xE000, 0), 0x10000, 0x41);
+        };
+        all.push_back(s);
+    }
+    {
+        Scenario s = rare("key_above_z");
+        s.tail = " /KY";
+        s.keys = "~|y";
+        all.push_back(s);
+    }
+    return all;
 }
 
 }  // namespace testing_support

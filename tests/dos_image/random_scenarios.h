@@ -13,4 +13,8 @@ namespace testing_support {
 
 std::vector<Scenario> random_scenarios(u32 seed, std::size_t count);
 
+// The rarest of those cases, made on purpose: each reaches a branch of the
+// viewer that random runs meet only now and then.
+std::vector<Scenario> rare_scenarios();
+
 }  // namespace testing_support

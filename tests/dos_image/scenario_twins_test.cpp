@@ -1,6 +1,6 @@
 // Every scenario of the whole-run table, run by the host build and by the
 // 8086 viewer under emulation: the two must meet the same expectations and
-// leave the same run behind.
+// leave the same run behind, down to the state record and memory.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,9 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     check_scenario(s, dos);
     for (const std::string& difference : run_differences(dos, host, s.config.video.extended_mode_call))
         ADD_FAILURE() << difference;
+    // Well under the 1,024 bytes the work block gives the stack.
+    EXPECT_LE(dos.deepest_stack, 512) << "stack bytes used";
+    RecordProperty("deepest_stack", dos.deepest_stack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),

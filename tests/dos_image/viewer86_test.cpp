@@ -69,6 +69,7 @@ std::vector<Scenario> all_scenarios() {
         s.name += "_no_retrace";
         all.push_back(s);
     }
+    for (Scenario& s : rare_scenarios()) all.push_back(std::move(s));
     for (Scenario& s : random_scenarios(RANDOM_SEED, RANDOM_RUNS)) all.push_back(std::move(s));
     if (const char* only = std::getenv("VIEWER86_ONLY")) {
         std::vector<Scenario> some;

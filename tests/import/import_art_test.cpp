@@ -61,7 +61,8 @@ TEST(ImportBytes, AnsiToAScreen) {
     EXPECT_EQ(imported.screen.rows, 25);
     EXPECT_EQ(imported.screen.rows_data[1], 'i');
     EXPECT_EQ(imported.screen.rows_data[80 + 1], 0x1F);
-    EXPECT_FALSE(imported.needs_blink_off);
+    ASSERT_TRUE(imported.screen.extension);
+    EXPECT_FALSE(imported.screen.extension->ice);
 }
 
 TEST(ImportBytes, OptionsReachTheReaders) {

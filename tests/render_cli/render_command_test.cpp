@@ -54,14 +54,27 @@ TEST_F(Render, ArtIsShownAsTheScreenFileThatMakeWrites) {
     EXPECT_EQ(picture.rgb, read_pixels(path("screen.png")).rgb);
 }
 
-TEST_F(Render, ArtTallerThanTheScreenShowsItsFirstScreen) {
+// Art taller than the screen is drawn whole, its screen file as its first
+// screen; --screen and --whole choose the other.
+TEST_F(Render, ArtTallerThanTheScreenIsDrawnWhole) {
     const std::vector<u8> tall = ansi_rows(200);
     file("tall.ans", tall);
     file("first.ans", ansi_rows(25));
+    ASSERT_EQ(run("make " + path("tall.ans") + " -o " + path("TALL.EXE")).exit_code, 0);
     ASSERT_EQ(run("render " + path("tall.ans") + " " + path("first.ans") + " -o " + path("out")).exit_code, 0);
-    const Pixels picture = read_pixels(path("out/tall.png"));
-    EXPECT_EQ(picture.height, 400u);
-    EXPECT_EQ(picture.rgb, read_pixels(path("out/first.png")).rgb);
+    const Pixels whole = read_pixels(path("out/tall.png"));
+    EXPECT_EQ(whole.height, 200u * 16);
+    const Pixels first = read_pixels(path("out/first.png"));
+    EXPECT_TRUE(std::equal(first.rgb.begin(), first.rgb.end(), whole.rgb.begin())) << "the first screen on top";
+
+    ASSERT_EQ(run("render " + path("tall.ans") + " --screen -o " + path("screen.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("screen.png")).rgb, first.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " -o " + path("file.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("file.png")).rgb, first.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole -o " + path("file_whole.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("file_whole.png")).rgb, whole.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole --aspect -o " + path("stretched.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("stretched.png")).height, 200u * 16 * 540 / 400) << "rows stretched as the screen's";
 }
 
 TEST_F(Render, ScaleAndAspect) {

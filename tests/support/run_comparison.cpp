@@ -67,6 +67,7 @@ std::vector<std::string> run_differences(const ScenarioRun& image, const Scenari
                 out.push_back(fmt::format("the monitor at key wait {}: {}", i,
                                           monitor_parts(image.key_waits[i], reference.key_waits[i])));
     compare_display(out, "after the run", image.after, reference.after);
+    if (image.record != reference.record) out.push_back("the state record after the exit");
     const auto differs = std::mismatch(image.memory.begin(), image.memory.end(), reference.memory.begin(),
                                        reference.memory.end());
     if (differs.first != image.memory.end())
