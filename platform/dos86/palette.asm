@@ -51,24 +51,14 @@ read_palette:
     inc dx
     in al, dx
     stosb
-    mov al, PALETTE_SOURCE
-    call select_attribute
     mov dx, DAC_READ_INDEX
-    mov al, 0
-    out dx, al
-    mov bl, DAC_GROUPS
-.group:
-    call wait_retrace_seen
-    mov cx, DAC_GROUP_BYTES
-    mov dx, DAC_DATA
-.colour:
+    mov bp, dac_in
+    jmp move_dac
+
+dac_in:
     in al, dx
     and al, SIX_BITS
     stosb
-    loop .colour
-    dec bl
-    jnz .group
-    sti
     ret
 
 ; From ES:SI.
@@ -88,11 +78,19 @@ write_palette:
     call select_attribute
     es lodsb
     out dx, al
+    mov dx, DAC_WRITE_INDEX
+    mov bp, dac_out
+; After the attribute registers: the palette drives the display again, and
+; on a VGA the DAC moves from entry 0 in 32 groups of 8 entries, each when a
+; retrace is seen. DX = the DAC's read or write index port, BP = the
+; routine that moves one byte through DAC_DATA (in DX).
+move_dac:
+    push dx
     mov al, PALETTE_SOURCE
     call select_attribute
+    pop dx
     call is_vga
     je .done
-    mov dx, DAC_WRITE_INDEX
     mov al, 0
     out dx, al
     mov bl, DAC_GROUPS
@@ -101,13 +99,17 @@ write_palette:
     mov cx, DAC_GROUP_BYTES
     mov dx, DAC_DATA
 .colour:
-    es lodsb
-    out dx, al
+    call bp
     loop .colour
     dec bl
     jnz .group
 .done:
     sti
+    ret
+
+dac_out:
+    es lodsb
+    out dx, al
     ret
 
 ; AL = an attribute controller index: written after a read of the status

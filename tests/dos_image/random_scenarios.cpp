@@ -354,6 +354,14 @@ void damage_index(Scenario& s, u32 at) {
     };
 }
 
+void graphics(Scenario& s, u8 type, u8 mode, u16 columns, u16 rows, u16 row_bytes) {
+    s.screen.screen_type = type;
+    s.screen.screen_mode = mode;
+    s.screen.columns = columns;
+    s.screen.rows = rows;
+    s.screen.row_bytes = row_bytes;
+}
+
 void fill_tail(Scenario& s, const std::string& fill) {
     s.prepare = [fill](sim::Machine& m) {
         for (u32 at = 0x81; at < 0x100; ++at)
@@ -413,11 +421,7 @@ std::vector<Scenario> rare_scenarios() {
     }
     {  // rows of the last bank past the WorkArea's end
         Scenario s = rare("hercules_rows_past_the_work_area", "hercules");
-        s.screen.screen_type = viewer::SCREEN_HERCULES;
-        s.screen.screen_mode = 7;
-        s.screen.columns = 90;
-        s.screen.rows = 5;
-        s.screen.row_bytes = 13000;
+        graphics(s, viewer::SCREEN_HERCULES, 7, 90, 5, 13000);
         s.screen.rows_data.assign(5u * 13000, 0x55);
         all.push_back(s);
     }
@@ -470,11 +474,7 @@ std::vector<Scenario> rare_scenarios() {
     }
     {  // a CGA screen whose mode is the entry mode: no mode set
         Scenario s = rare("cga_screen_in_the_entry_mode", "cga");
-        s.screen.screen_type = viewer::SCREEN_CGA;
-        s.screen.screen_mode = 3;
-        s.screen.columns = 40;
-        s.screen.rows = 200;
-        s.screen.row_bytes = 80;
+        graphics(s, viewer::SCREEN_CGA, 3, 40, 200, 80);
         s.screen.rows_data = random_rows(r, 200u * 80);
         all.push_back(s);
     }
