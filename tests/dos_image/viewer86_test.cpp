@@ -71,6 +71,8 @@ std::vector<Scenario> all_scenarios() {
     }
     for (Scenario& s : rare_scenarios()) all.push_back(std::move(s));
     for (Scenario& s : random_scenarios(RANDOM_SEED, RANDOM_RUNS)) all.push_back(std::move(s));
+    // VIEWER86_ONLY=name (or part of names) runs only those runs: a failure
+    // names its run, and this makes it again alone.
     if (const char* only = std::getenv("VIEWER86_ONLY")) {
         std::vector<Scenario> some;
         for (Scenario& s : all) if (s.name.find(only) != std::string::npos) some.push_back(s);
