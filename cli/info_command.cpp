@@ -14,6 +14,7 @@
 #include "record/screen_header.h"
 #include "files/whole_file.h"
 #include "import/sauce.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
@@ -28,12 +29,20 @@ std::string screen_type_name(u8 type) {
     }
 }
 
-std::string viewer_code(const writer::ScreenFileInfo& info) {
-    if (!info.code) return "none";
-    const std::string at = fmt::format("at paragraph {:03X}h", info.code->paragraph);
-    if (info.code->size == 0) return at + ", past the end of the file";
-    const std::string text = fmt::format("{}, {} bytes", at, info.code->size);
+// The code after the data: the 386 viewer's, or the 8086 viewer's module.
+std::string code_after_data(const writer::ViewerCode& code, const writer::ScreenFileInfo& info) {
+    const std::string at = fmt::format("at paragraph {:03X}h", code.paragraph);
+    if (code.size == 0) return at + ", past the end of the file";
+    const std::string text = fmt::format("{}, {} bytes", at, code.size);
     return info.data_ends_before_code() ? text : text + ", overlapping the screen data";
+}
+
+std::string viewer_code(const writer::ScreenFileInfo& info) {
+    if (!info.code) return "none of vitrine's";
+    const writer::ViewerCode& code = *info.code;
+    if (code.kind == writer::ViewerKind::i386) return "386, " + code_after_data(code, info);
+    const std::string region = fmt::format("8086, {} bytes below the header", writer::VIEWER86_CODE_END - 0x14C);
+    return code.paragraph == 0 ? region : region + "; its module " + code_after_data(code, info);
 }
 
 // vitrine's own fields (writer/extended_layout.md), when the file has them.

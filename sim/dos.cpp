@@ -223,7 +223,7 @@ void Dos::find_first(platform::Regs& r) {
     memory_.fill(dta, 0x1E, 0);
     memory_.set(dta + 0x15, 0x20);  // archive attribute
     std::string name = file_name_of(path);
-    memory_.fill(dta + 0x1E, 13, 0);
+    memory_.fill(dta + 0x1E, 13, config_.found_name_unterminated ? u8{' '} : u8{0});
     for (std::size_t i = 0; i < name.size() && i < 12; ++i) memory_.set(dta + 0x1E + u32(i), u8(name[i]));
     r.carry = false;
     r.ax = 0;

@@ -23,6 +23,9 @@ struct DosConfig {
     u16 free_paragraphs = 0x9900;
     // Whether find-first finds the program's own file.
     bool program_file_found = true;
+    // Find-first fills the whole 13-byte name field, without a zero, as
+    // some network redirectors do.
+    bool found_name_unterminated = false;
 };
 
 // Where DOS put the program and how it starts it.

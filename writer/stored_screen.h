@@ -59,6 +59,9 @@ struct StoredScreen {
 
     // Rows of rows_data: more than `rows` for a piece that scrolls.
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
+    // Whether the file carries the viewer's code for tall pieces and iCE
+    // screens after its data.
+    bool needs_viewer_module() const { return extension && (extension->ice || stored_rows() > rows); }
 };
 
 // A text screen from character/attribute pairs, row by row as in video memory.

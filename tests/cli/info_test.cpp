@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli_run.h"
-#include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/test_screens.h"
 
 namespace {
@@ -20,8 +20,10 @@ std::vector<u8> blank_cells(std::size_t size = 4000) {
     return cells;
 }
 
-// 200 bytes of data end at byte 4,536; the code follows at 4,544, paragraph 111h.
+// 200 bytes of data end the file at byte 4,536.
 const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
+const std::string VIEWER_LINE =
+    "viewer code: 8086, " + std::to_string(writer::VIEWER86_CODE_END - 0x14C) + " bytes below the header";
 
 TEST_F(Cli, MakeReportsWhatItMade) {
     const Result r = run("make --raw " + file("blank.raw", blank_cells()) + " -o " + path("BLANK.EXE"));
@@ -67,31 +69,35 @@ TEST_F(Cli, InfoPrintsTheLayout) {
               "compressed size: 200\n"
               "literals: 0\n"
               "runs: 100\n"
-              "decoded size: 4000\n"
-              "viewer code: at paragraph 111h, " + std::to_string(writer::dos_viewer_code().size()) + " bytes\n");
+              "decoded size: 4000\n" +
+                  VIEWER_LINE + "\n");
 }
 
-// The last line of `info`: where the stub's word puts the code, and files
-// without one.
+// The last line of `info`: this build's viewer, with its module where the
+// file has one; the 386 viewer of earlier builds where its stub's word puts
+// its code; files of other writers.
 TEST_F(Cli, InfoNamesTheViewerCode) {
-    const writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
+    writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
     const std::vector<u8> ours = writer::build_screen_file(screen);
+    const std::vector<u8> old = writer_test::file_of_386_viewer(ours, 100);
     auto with_word = [&](u16 paragraph) {
-        std::vector<u8> f = ours;
+        std::vector<u8> f = old;
         writer_test::put_word(f, 0xB0 + 0x15B, paragraph);
         return f;
     };
-    std::vector<u8> cut = ours;
-    cut.resize(4544 + 100);
+    screen.extension = writer::Extension{true, 0};
+    const std::string module = std::to_string(writer::viewer86_module().size());
     const struct {
         std::vector<u8> file;
         std::string line;
     } cases[] = {
-        {writer_test::capture_tool_file(screen), "viewer code: none"},
-        {cut, "viewer code: at paragraph 111h, 100 bytes"},
-        {with_word(0x110), "viewer code: at paragraph 110h, " + std::to_string(ours.size() - 4528) +
+        {writer_test::capture_tool_file(screen), "viewer code: none of vitrine's"},
+        {ours, VIEWER_LINE},
+        {writer::build_screen_file(screen), VIEWER_LINE + "; its module at paragraph 111h, " + module + " bytes"},
+        {old, "viewer code: 386, at paragraph 111h, 100 bytes"},
+        {with_word(0x110), "viewer code: 386, at paragraph 110h, " + std::to_string(old.size() - 4528) +
                                " bytes, overlapping the screen data"},
-        {with_word(0x1000), "viewer code: at paragraph 1000h, past the end of the file"},
+        {with_word(0x1000), "viewer code: 386, at paragraph 1000h, past the end of the file"},
     };
     for (const auto& c : cases) {
         const Result r = run("info " + file("CODE.EXE", c.file));

@@ -37,7 +37,7 @@ protected:
                        const std::string& block) const {
         const std::vector<u8> bytes = read(name);
         const writer_test::DataExtent data = writer_test::data_extent(bytes);
-        const std::size_t layout = writer_test::layout_size(data.end);
+        const std::size_t layout = writer_test::layout_size_of(bytes, data.end);
         const std::vector<u8> sauce = writer::read_screen_file(bytes).sauce;
         const std::size_t size = sauce.empty() ? layout : writer::page_count(layout) * 512 + 1 + sauce.size();
         EXPECT_EQ(bytes.size(), size) << name;
@@ -77,6 +77,20 @@ TEST_F(Make, EachKindOfArt) {
         EXPECT_EQ(r.err, c.adapters.empty() ? "" : note) << c.name;
         EXPECT_EQ(r.out, report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
     }
+}
+
+// The example of the layout, from the bundled dump: MZ header, banner, the
+// 8086 viewer's region, ScreenHeader and data, nothing else, in at most the
+// 5,734 bytes of the specification's example.
+TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
+    const std::string welcome = std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw";
+    ASSERT_EQ(run("make --raw " + welcome + " -o " + path("WELCOME.EXE")).exit_code, 0);
+    const writer::ScreenFileInfo info = made("WELCOME.EXE");
+    EXPECT_LE(info.file_size, 5734u);
+    EXPECT_EQ(info.file_size, 48 + 128 + 4032 + 128 + info.compressed_size);
+    ASSERT_TRUE(info.code);
+    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->paragraph, 0);
 }
 
 TEST_F(Make, RawDumpTakesGeometryModeAndMono) {

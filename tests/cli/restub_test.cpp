@@ -35,15 +35,17 @@ TEST_F(Cli, RestubOfOurOwnFileChangesNothing) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read("NEW.EXE"), read("MADE.EXE"));
     const writer_test::DataExtent data = writer_test::data_extent(read("NEW.EXE"));
-    EXPECT_EQ(read("NEW.EXE").size(), writer_test::layout_size(data.end));
+    const std::size_t size = writer_test::layout_size_of(read("NEW.EXE"), data.end);
+    EXPECT_EQ(read("NEW.EXE").size(), size);
     EXPECT_EQ(r.out, "made " + path("NEW.EXE") +
                          "\ngeometry: 80 x 25 colour text\nmode: 03h\nblock: palette, 2 font sets of 16 lines\n"
-                         "file size: " + std::to_string(writer_test::layout_size(data.end)) +
+                         "file size: " + std::to_string(size) +
                          "\ncompressed size: " + std::to_string(data.end - data.begin) + "\n");
 }
 
-// Files of the layout with no code behind the data, or code cut short: the
-// new file carries the screen behind this build's code.
+// Files of the layout with no code behind the data, and files of earlier
+// builds' 386 viewer, whole or with their code cut short: the new file
+// carries the screen with this build's viewer.
 TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     writer::StoredScreen screen = text_screen();
     const writer::PaletteImage palette = import::palette_image(import::Palette16{{{63, 0, 0}}});
@@ -53,9 +55,12 @@ TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     const std::vector<u8> foreign = foreign_file(screen, *screen.block);
     ASSERT_FALSE(writer::read_screen_file(foreign).code);
     ASSERT_EQ(foreign.size(), data_end);
-    std::vector<u8> cut_code = ours;
-    cut_code.resize(writer_test::code_offset(data_end) + 10);
-    for (const std::vector<u8>& old : {foreign, cut_code}) {
+    const std::vector<u8> with_386 = writer_test::file_of_386_viewer(ours, 10893);
+    const writer::ScreenFileInfo old_info = writer::read_screen_file(with_386);
+    ASSERT_TRUE(old_info.code && old_info.code->kind == writer::ViewerKind::i386);
+    std::vector<u8> cut_code = with_386;
+    cut_code.resize(old_info.code->offset + 10);
+    for (const std::vector<u8>& old : {foreign, with_386, cut_code}) {
         const std::string old_file = file("OLD.EXE", old);
         const Result r = run("restub " + old_file + " -o " + path("NEW.EXE"));
         EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -1,11 +1,12 @@
 # Screen files run in Debian's DOSBox through HARNESS.COM, a real-mode program
 # of our own that schedules keys, runs the screen file and dumps the display.
-include(${CMAKE_SOURCE_DIR}/cmake/dos_image.cmake)
+find_program(DOS_LLD NAMES ld.lld ld.lld-14 REQUIRED)
+find_program(DOS_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14 REQUIRED)
 set(harness_source ${CMAKE_CURRENT_SOURCE_DIR}/dos/harness/harness.S)
 set(harness_dir ${CMAKE_CURRENT_BINARY_DIR}/dos)
 set(harness ${harness_dir}/HARNESS.COM)
 add_custom_command(OUTPUT ${harness}
-    COMMAND ${CORE_CLANG} ${DOS_ASM_FLAGS} -c ${harness_source} -o ${harness_dir}/harness.o
+    COMMAND ${CORE_CLANG} -m16 -march=i386 -x assembler-with-cpp -c ${harness_source} -o ${harness_dir}/harness.o
     COMMAND ${DOS_LLD} -Ttext=0x100 -e start -o ${harness_dir}/harness.elf ${harness_dir}/harness.o
     COMMAND ${DOS_OBJCOPY} -O binary -j .text ${harness_dir}/harness.elf ${harness}
     DEPENDS ${harness_source}

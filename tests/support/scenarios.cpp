@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "sim/key_feeder.h"
+#include "record/sizes.h"
 #include "sim/key_script.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
@@ -186,6 +187,15 @@ void check_untouched(const ScenarioRun& run) {
     EXPECT_EQ(run.after.cursor_shape, run.entry.cursor_shape);
 }
 
+std::vector<u8> memory_without_stacks(sim::Machine& machine) {
+    std::vector<u8> memory(machine.memory().data(0), machine.memory().data(0) + sim::MEMORY_SIZE);
+    auto blank = [&memory](u32 from, u32 count) { std::fill_n(memory.begin() + from, count, u8{0}); };
+    blank(sim::linear_address(machine.start().ss, 0), machine.start().sp);
+    const auto& blocks = machine.dos().allocated_blocks();
+    if (!blocks.empty()) blank(sim::linear_address(blocks.front().segment, 0), viewer::STACK_TOP);
+    return memory;
+}
+
 }  // namespace
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
@@ -194,7 +204,7 @@ sim::RunResult native(sim::Machine& machine) { return machine.run(); }
 
 ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(scenario.config);
-    machine.load(writer::build_screen_file(scenario.screen), scenario.tail);
+    machine.load(writer::build_screen_file(scenario.screen), scenario.tail, scenario.program_path);
     if (scenario.prepare) scenario.prepare(machine);
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;
@@ -206,6 +216,7 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.exit_code = result.exit_code;
     out.console = result.console;
     out.after = display_state(machine);
+    out.memory = memory_without_stacks(machine);
     const auto* record_bytes = reinterpret_cast<const u8*>(&record(machine));
     out.record.assign(record_bytes, record_bytes + sizeof(viewer::ViewerState));
     out.deepest_stack = result.deepest_stack;

@@ -64,6 +64,7 @@ struct Scenario {
     std::string tail;
     std::string keys;  // a key script (sim/key_script.h)
     Expectations expect;
+    std::string program_path = "C:\\SCREEN.EXE";  // as DOS gives it
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;
 };
@@ -86,6 +87,10 @@ struct ScenarioRun {
     sim::Trace trace;
     std::vector<u8> record;  // the viewer's state record after the exit
     u16 deepest_stack = 0;   // bytes of the work block's stack used (emulated runs)
+    // All of memory after the run, its stacks blanked: the image banner,
+    // where the stack lies until the work block holds it, and that block's
+    // first 1,024 bytes. Builds of the viewer agree on every other byte.
+    std::vector<u8> memory;
 };
 
 // gtest prints a scenario by its name.

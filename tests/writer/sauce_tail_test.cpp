@@ -43,7 +43,8 @@ TEST(SauceTail, FollowsTheLastPageBehindTheEndOfFileByte) {
         EXPECT_EQ(info.image_pages, pages);
         EXPECT_EQ(info.sauce, screen.sauce);
         ASSERT_TRUE(info.code);
-        EXPECT_EQ(info.code->offset + info.code->size, pages * 512);
+        EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+        EXPECT_EQ(info.data_end(), plain.size());
         // Written again (restub), the file is the same.
         EXPECT_EQ(writer::build_screen_file(writer::stored_screen(info)), file);
     }

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/compressor.h"
 #include "record/row_layout.h"
 #include "writer/layout.h"
@@ -65,13 +65,9 @@ inline writer::StoredScreen text_screen_compressing_to(std::size_t size) {
     return s;
 }
 
-// The viewer's code begins on the first paragraph at or after the end of the
-// data (file offsets: the viewer's segment begins on a paragraph), and ends
-// the file.
-inline std::size_t code_offset(std::size_t data_end) { return (data_end + 15) / 16 * 16; }
-inline std::size_t layout_size(std::size_t data_end) {
-    return code_offset(data_end) + writer::dos_viewer_code().size();
-}
+// The data runs to the end of the file; a file of whole pages gets one byte
+// more, which DOS may leave unloaded.
+inline std::size_t layout_size(std::size_t data_end) { return data_end % 512 == 0 ? data_end + 1 : data_end; }
 
 inline u16 word_at(const std::vector<u8>& f, std::size_t offset) {
     return static_cast<u16>(f[offset] | f[offset + 1] << 8);
@@ -111,6 +107,19 @@ inline DataExtent data_extent(const std::vector<u8>& f) {
     return {extent.begin, at};
 }
 
+// The size of a made file whose data ends at `data_end`: the layout's size,
+// or, in a file with the viewer's module (ADF and ANSI art with iCE colours,
+// tall pieces), the module's end on the paragraph that the header names,
+// which lies behind the data.
+inline std::size_t layout_size_of(const std::vector<u8>& f, std::size_t data_end) {
+    const std::size_t header = writer::HEADER_FILE_OFFSET;
+    const bool extended = f.at(header + 0x33) == 'V' && f.at(header + 0x34) == 'X';
+    const u16 module = extended ? word_at(f, header + 0x3D) : 0;
+    if (module == 0) return layout_size(data_end);
+    const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{module} * 16;
+    return at >= data_end ? at + writer::viewer86_module().size() : 0;
+}
+
 // A file as the capture tool writes it: its own viewer below the header (no
 // code paragraph word), its ident, then header, the screen's block as it
 // stands and the data to the end of the file, the pages counting that length.
@@ -128,6 +137,25 @@ inline std::vector<u8> capture_tool_file(const writer::StoredScreen& screen) {
     const u16 pages = static_cast<u16>(writer::page_count(f.size()));
     put_word(f, 0x04, pages);
     put_word(f, writer::SEGMENT_FILE_OFFSET + 0x03, pages);
+    return f;
+}
+
+// A file as earlier builds wrote it, with their 386 viewer: its start-up stub
+// over the viewer region, whose word at 015Bh names the paragraph of its code,
+// here `code_size` bytes on the paragraph after the data.
+inline std::vector<u8> file_of_386_viewer(std::vector<u8> f, std::size_t code_size) {
+    constexpr u8 STUB[] = {0x8C, 0xD8, 0x8C, 0xCA, 0x8E, 0xD2, 0xBC, 0xC0, 0x0F, 0x8E, 0xDA, 0x8E,
+                           0xC2, 0x81, 0xC2, 0x00, 0x00, 0x52, 0x6A, 0x00, 0xCB};
+    const std::size_t segment = writer::SEGMENT_FILE_OFFSET;
+    std::fill(f.begin() + segment + 0x14C, f.begin() + writer::HEADER_FILE_OFFSET, 0);
+    std::copy(std::begin(STUB), std::end(STUB), f.begin() + segment + 0x14C);
+    const std::size_t code = (f.size() - segment + 15) / 16 * 16;
+    f.resize(segment + code, 0);
+    f.resize(f.size() + code_size, 0x90);
+    put_word(f, segment + 0x15B, static_cast<u16>(code / 16));
+    const u16 pages = static_cast<u16>(writer::page_count(f.size()));
+    put_word(f, 0x04, pages);
+    put_word(f, segment + 0x03, pages);
     return f;
 }
 

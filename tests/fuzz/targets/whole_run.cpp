@@ -14,6 +14,7 @@
 
 #include "sim/machine.h"
 #include "sim/run_error.h"
+#include "machine_knobs.h"
 #include "targets.h"
 
 namespace fuzz {
@@ -27,6 +28,8 @@ constexpr u32 TICK_BUDGET = 3000;
 // How the simulated PC's memory guard ends a run.
 constexpr std::string_view OUTSIDE_OWNED_MEMORY = "outside the memory it owns";
 
+}  // namespace
+
 void apply_knob(sim::VideoConfig& video, u8 knob) {
     switch (knob) {
     case 1: video.entry.rows = 43; break;
@@ -39,8 +42,6 @@ void apply_knob(sim::VideoConfig& video, u8 knob) {
     default: break;
     }
 }
-
-}  // namespace
 
 bool whole_run(Input input) {
     if (input.size() < 2) return false;
