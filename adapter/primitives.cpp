@@ -35,6 +35,23 @@ void switch_picture(bool on) {
 
 void set_cursor_row(u8 row) { video_bios(0x0200, 0, 0, make_word(row, 0)); }
 
+// Some EGA BIOSes do not act on the blink call (DOSBox's EGA among them),
+// and an EGA's attribute registers cannot be read back: the mode control of
+// the text modes, as IBM's EGA tables hold it, is written with bit 3 set or
+// clear. The index keeps the palette driving the display.
+constexpr u8 ATTRIBUTE_MODE_CONTROL = 0x10;
+constexpr u8 MODE_CONTROL_COLOUR_TEXT = 0x08;
+constexpr u8 MODE_CONTROL_MONO_TEXT = 0x0E;
+constexpr u8 ATTRIBUTE_BLINK = 0x08;
+
+void write_ega_blink(bool on) {
+    u8 value = is_mono_port() ? MODE_CONTROL_MONO_TEXT : MODE_CONTROL_COLOUR_TEXT;
+    if (!on) value = static_cast<u8>(value & ~ATTRIBUTE_BLINK);
+    platform::in8(state().status_port);
+    platform::out8(ATTRIBUTE_PORT, ATTRIBUTE_MODE_CONTROL | PALETTE_ADDRESS_SOURCE);
+    platform::out8(ATTRIBUTE_PORT, value);
+}
+
 // A status bit that never changes must not stop the viewer: on an IBM MDA
 // bit 3 is the video signal, which stays clear while the picture is off. A
 // wait that has not ended within POLLS_PER_LOOK polls looks at the BIOS
@@ -121,6 +138,7 @@ void set_colour_select(u8 value) {
 void set_blink(bool on) {
     if (is_ega_active()) {
         video_bios(0x1003, on ? 1 : 0);
+        if (!is_vga()) write_ega_blink(on);
         return;
     }
     ViewerState& s = state();

@@ -1,11 +1,13 @@
 // `vitrine render` against ansilove on the same art files on the same
-// machine in one run: a whole process for each file for both, then vitrine
-// rendering the whole batch in one process, and where its time goes.
+// machine in one run: a whole process for each file for both, with the sizes
+// of their PNG files of the same picture, then vitrine rendering the whole
+// batch in one process, and where its time goes.
 //
 // Like with like: both draw 9-dot cells (ansilove -b 9), 720 pixels wide.
-// vitrine shows what the viewer shows, which for art of 200 rows is its first
-// screen of 25 rows; ansilove draws every row, so it is given those first 25
-// rows as a file of their own, and is timed on the whole file for reference.
+// vitrine is asked for what the viewer shows first (--screen), which for art
+// of 200 rows is its first screen of 25 rows; ansilove draws every row, so it
+// is given those first 25 rows as a file of their own, and is timed on the
+// whole file for reference.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -112,18 +115,31 @@ std::vector<std::string> ansilove_arguments(const Kind& kind, const std::string&
 
 struct Timings {
     double vitrine = 0, ansilove = 0, ansilove_whole = 0;
+    std::uintmax_t vitrine_bytes = 0, ansilove_bytes = 0;  // of all the files' PNGs, first round
+    unsigned larger = 0;  // files whose PNG from vitrine is larger than ansilove's
 };
 
 // Both programs in turn on each file, so both see the same load.
 Timings time_processes(const Kind& kind, const KindFiles& files, const fs::path& out) {
     std::vector<double> vitrine, ansilove, whole;
+    Timings t;
     for (unsigned round = 0; round < ROUNDS; ++round)
         for (unsigned i = 0; i < FILES; ++i) {
-            vitrine.push_back(process_ms({VITRINE_EXE, "render", files.art[i], "-o", (out / "vitrine.png").string()}));
+            vitrine.push_back(
+                process_ms({VITRINE_EXE, "render", "--screen", files.art[i], "-o", (out / "vitrine.png").string()}));
             ansilove.push_back(process_ms(ansilove_arguments(kind, files.first_screen[i], out)));
+            if (round == 0) {
+                const std::uintmax_t ours = fs::file_size(out / "vitrine.png"), theirs = fs::file_size(out / "ansilove.png");
+                t.vitrine_bytes += ours;
+                t.ansilove_bytes += theirs;
+                t.larger += ours > theirs;
+            }
             if (kind.rows != SCREEN_ROWS) whole.push_back(process_ms(ansilove_arguments(kind, files.art[i], out)));
         }
-    return {median(vitrine), median(ansilove), whole.empty() ? 0 : median(whole)};
+    t.vitrine = median(vitrine);
+    t.ansilove = median(ansilove);
+    t.ansilove_whole = whole.empty() ? 0 : median(whole);
+    return t;
 }
 
 // The steps of `vitrine render` for one file, each timed.
@@ -169,7 +185,7 @@ void report_steps(const Kind& kind, const KindFiles& files, const fs::path& out,
 }
 
 double batch_ms_per_file(const std::vector<std::string>& inputs, const fs::path& out, const std::string& jobs) {
-    std::vector<std::string> arguments = {VITRINE_EXE, "render"};
+    std::vector<std::string> arguments = {VITRINE_EXE, "render", "--screen"};
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     arguments.insert(arguments.end(), {"-o", (out / "batch").string(), "--jobs", jobs});
     std::vector<double> runs;
@@ -183,14 +199,17 @@ void run_benchmark(const fs::path& folder) {
     std::vector<KindFiles> files;
     std::vector<Timings> timings;
     std::vector<std::string> batch;
-    fmt::print("Whole process per file, median of {} files x {} rounds (ms):\n", FILES, ROUNDS);
-    fmt::print("  {:<12} {:>8} {:>9} {:>7}   {}\n", "art", "vitrine", "ansilove", "ratio", "ansilove, all rows");
+    fmt::print("Whole process per file, median of {} files x {} rounds (ms); PNG bytes of the same picture, mean\n"
+               "of the files, and how many of vitrine's are larger than ansilove's:\n", FILES, ROUNDS);
+    fmt::print("  {:<12} {:>8} {:>9} {:>7}  {:>9} {:>9} {:>7}   {}\n", "art", "vitrine", "ansilove", "ratio",
+               "PNG ours", "theirs", "larger", "ansilove, all rows");
     for (const Kind& kind : KINDS) {
         files.push_back(make_files(folder / "art", kind));
         timings.push_back(time_processes(kind, files.back(), out));
         const Timings& t = timings.back();
-        fmt::print("  {:<12} {:8.2f} {:9.2f} {:6.1f}x   {}\n", kind.name, t.vitrine, t.ansilove, t.ansilove / t.vitrine,
-                   t.ansilove_whole ? fmt::format("{:.2f}", t.ansilove_whole) : "same file");
+        fmt::print("  {:<12} {:8.2f} {:9.2f} {:6.1f}x  {:9} {:9} {:7}   {}\n", kind.name, t.vitrine, t.ansilove,
+                   t.ansilove / t.vitrine, t.vitrine_bytes / FILES, t.ansilove_bytes / FILES, t.larger,
+                   t.ansilove_whole > 0 ? fmt::format("{:.2f}", t.ansilove_whole) : "same file");
         batch.insert(batch.end(), files.back().art.begin(), files.back().art.end());
     }
     double ansilove_mean = 0;

@@ -38,4 +38,23 @@ char32_t cp437_unicode(u8 character) {
     return HIGH_HALF[character - 0x80];
 }
 
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string cp437_text(std::string_view cp437) {
+    std::string out;
+    for (unsigned char c : cp437) append_utf8(out, c < 0x20 || c >= 0x7F ? cp437_unicode(c) : c);
+    return out;
+}
+
 }  // namespace charset

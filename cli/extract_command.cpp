@@ -12,6 +12,7 @@
 #include "cli/output.h"
 #include "cli/shown_png.h"
 #include "files/whole_file.h"
+#include "import/sauce.h"
 #include "writer/screen_export.h"
 #include "writer/screen_file_reader.h"
 
@@ -25,10 +26,13 @@ constexpr const char* EXAMPLES = R"(Examples:
 
 Formats: png (the picture that the viewer leaves, run with /N on a simulated
 VGA, or a Hercules card for Hercules graphics), xbin (text screens, with
-the stored palette and font; attribute bit 7 blinks), raw (text: character/
+the stored palette and font and the art's SAUCE record when the screen file
+keeps one; attribute bit 7 blinks), raw (text: character/
 attribute pairs row by row, as make --raw takes them; graphics: the scan
 lines in order). Without --format the extension of OUT says: .png, .xb or
 .xbin, .raw.)";
+
+constexpr u8 DOS_END_OF_FILE = 0x1A;
 
 struct ExtractOptions {
     std::string input;
@@ -48,11 +52,23 @@ std::string format_of(const ExtractOptions& o) {
         fmt::format("cannot tell the format from \"{}\": give --format png, xbin or raw", o.output));
 }
 
+// XBin is art: the SAUCE record the screen file keeps goes back behind it,
+// after the end-of-file byte.
+std::vector<u8> xbin_with_sauce(const writer::StoredScreen& screen) {
+    std::vector<u8> xbin = writer::xbin_file(screen);
+    if (screen.sauce.empty()) return xbin;
+    const std::vector<u8> sauce =
+        import::retyped_sauce(screen.sauce, import::SAUCE_XBIN, 0, static_cast<u32>(xbin.size()));
+    xbin.push_back(DOS_END_OF_FILE);
+    xbin.insert(xbin.end(), sauce.begin(), sauce.end());
+    return xbin;
+}
+
 std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
     const writer::ScreenFileInfo info = writer::read_screen_file(file);
     if (format == "png") return shown_png(file, info);
     const writer::StoredScreen screen = writer::stored_screen(info);
-    return format == "raw" ? writer::raw_dump(screen) : writer::xbin_file(screen);
+    return format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen);
 }
 
 void run_extract(const ExtractOptions& o) {

@@ -1,13 +1,20 @@
-// vitrine info: shows the layout of a screen file.
+// vitrine info: shows the layout of a screen file, and the SAUCE record of a
+// screen file or of art.
 #include <fmt/core.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/report.h"
+#include "cli/sauce_report.h"
+#include "record/extension.h"
 #include "record/screen_header.h"
 #include "files/whole_file.h"
+#include "import/sauce.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/screen_file_reader.h"
 
 namespace cli {
@@ -22,12 +29,32 @@ std::string screen_type_name(u8 type) {
     }
 }
 
-std::string viewer_code(const writer::ScreenFileInfo& info) {
-    if (!info.code) return "none";
-    const std::string at = fmt::format("at paragraph {:03X}h", info.code->paragraph);
-    if (info.code->size == 0) return at + ", past the end of the file";
-    const std::string text = fmt::format("{}, {} bytes", at, info.code->size);
+// The code after the data: the 386 viewer's, or the 8086 viewer's module.
+std::string code_after_data(const writer::ViewerCode& code, const writer::ScreenFileInfo& info) {
+    const std::string at = fmt::format("at paragraph {:03X}h", code.paragraph);
+    if (code.size == 0) return at + ", past the end of the file";
+    const std::string text = fmt::format("{}, {} bytes", at, code.size);
     return info.data_ends_before_code() ? text : text + ", overlapping the screen data";
+}
+
+std::string viewer_code(const writer::ScreenFileInfo& info) {
+    if (!info.code) return "none of vitrine's";
+    const writer::ViewerCode& code = *info.code;
+    if (code.kind == writer::ViewerKind::i386) return "386, " + code_after_data(code, info);
+    const std::string region = fmt::format("8086, {} bytes below the header", writer::VIEWER86_CODE_END - 0x14C);
+    return code.paragraph == 0 ? region : region + "; its module " + code_after_data(code, info);
+}
+
+// vitrine's own fields (writer/extended_layout.md), when the file has them.
+void print_extension(const writer::ScreenFileInfo& info) {
+    if (!info.extension) {
+        print_line("extension", "none");
+        return;
+    }
+    print_line("extension", fmt::format("VX version {}", viewer::EXT_VERSION));
+    print_line("ice colours", info.extension->ice ? "yes: attribute bit 7 brightens the background" : "no");
+    print_line("stored rows", info.stored_rows());
+    print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
 }
 
 void print_info(const writer::ScreenFileInfo& info) {
@@ -38,11 +65,12 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("screen mode", hex8(info.screen_mode));
     print_line("colour select", hex8(info.colour_select));
     print_line("columns", info.columns);
-    print_line("rows", info.rows);
+    print_line("rows", info.rows);  // of the display
     print_line("row bytes", info.row_bytes);
     print_line("colour", info.is_colour ? "yes" : "no");
     print_line("mode call", hex16(info.mode_call));
     print_line("vesa mode", hex16(info.vesa_mode));
+    print_extension(info);
     print_line("block", info.block ? "present" : "none");
     print_line("palette length", info.block ? info.block->palette_length : 0);
     print_line("font height", info.font_height());
@@ -52,10 +80,17 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("runs", info.runs);
     print_line("decoded size", info.rows_data.size());
     print_line("viewer code", viewer_code(info));
+    if (!info.sauce.empty()) print_sauce(info.sauce);
 }
 
+// A screen file's layout and the SAUCE it keeps, or the SAUCE of art.
 void run_info(const std::string& path) {
-    files::naming(path, [&] { print_info(writer::read_screen_file(files::read_file(path))); });
+    files::naming(path, [&] {
+        const std::vector<u8> bytes = files::read_file(path);
+        if (writer::is_mz_executable(bytes)) print_info(writer::read_screen_file(bytes));
+        else if (import::split_sauce(bytes).sauce) print_sauce(bytes);
+        else throw std::runtime_error("not an MZ executable, nor art with a SAUCE record");
+    });
 }
 
 }  // namespace
@@ -63,9 +98,10 @@ void run_info(const std::string& path) {
 void add_info_command(CLI::App& app) {
     auto path = std::make_shared<std::string>();
     CLI::App* info = app.add_subcommand(
-        "info", "Show the layout of a screen file: header, block, compressed data, viewer code.");
-    info->add_option("FILE", *path, "Screen file to inspect")->type_name("FILE")->required();
-    info->footer(help_footer("Example:\n  vitrine info WELCOME.EXE"));
+        "info", "Show the layout of a screen file (header, block, compressed data, viewer code) and the SAUCE "
+                "record it keeps, or the SAUCE record and comments of art.");
+    info->add_option("FILE", *path, "Screen file or art to inspect")->type_name("FILE")->required();
+    info->footer(help_footer("Examples:\n  vitrine info WELCOME.EXE\n  vitrine info art.ans"));
     info->callback([path] { run_info(*path); });
 }
 

@@ -11,7 +11,9 @@ namespace {
 constexpr u8 CGA_FOUR_COLOUR_LOW = 4;
 constexpr u8 CGA_FOUR_COLOUR_HIGH = 5;
 
-std::string geometry(const writer::ScreenFileInfo& info) {
+}  // namespace
+
+std::string screen_geometry(const writer::ScreenFileInfo& info) {
     if (info.screen_type == viewer::SCREEN_TEXT)
         return fmt::format("{} x {} {} text", info.columns, info.rows, info.is_colour ? "colour" : "monochrome");
     const bool two_bits = info.screen_mode == CGA_FOUR_COLOUR_LOW || info.screen_mode == CGA_FOUR_COLOUR_HIGH;
@@ -19,6 +21,8 @@ std::string geometry(const writer::ScreenFileInfo& info) {
     const char* kind = info.screen_type == viewer::SCREEN_HERCULES ? "Hercules" : "CGA";
     return fmt::format("{} x {} {} graphics", width, info.rows, kind);
 }
+
+namespace {
 
 std::string mode(const writer::ScreenFileInfo& info) {
     if (info.vesa_mode == 0) return hex8(info.screen_mode);
@@ -38,7 +42,9 @@ std::string block(const writer::ScreenFileInfo& info) {
 
 void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info) {
     fmt::print(out, "made {}\n", target);
-    print_line(out, "geometry", geometry(info));
+    print_line(out, "geometry", screen_geometry(info));
+    if (info.stored_rows() > info.rows)
+        print_line(out, "piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
     print_line(out, "mode", mode(info));
     print_line(out, "block", block(info));
     print_line(out, "file size", info.file_size);

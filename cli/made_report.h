@@ -8,6 +8,9 @@
 
 namespace cli {
 
+// "80 x 25 colour text", "320 x 200 CGA graphics": the display's geometry.
+std::string screen_geometry(const writer::ScreenFileInfo& info);
+
 void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info);
 
 }  // namespace cli

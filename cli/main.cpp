@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "cli/commands.h"
 
@@ -29,6 +30,24 @@ constexpr int EXIT_USAGE = 2;
 constexpr int SHOW_FAILED = 126;
 constexpr int SHOW_USAGE = 127;
 
+struct Command {
+    std::string_view name;
+    void (*add)(CLI::App&);
+};
+constexpr Command COMMANDS[] = {
+    {"make", cli::add_make_command},       {"info", cli::add_info_command},       {"probe", cli::add_probe_command},
+    {"extract", cli::add_extract_command}, {"restub", cli::add_restub_command}, {"show", cli::add_show_command},
+    {"render", cli::add_render_command},
+};
+
+// Only the command named first is set up, the only one a run needs; all of
+// them for the overall help and for a command line that names none.
+void add_commands(CLI::App& app, int argc, char** argv) {
+    for (const Command& command : COMMANDS)
+        if (argc > 1 && argv[1] == command.name) return command.add(app);
+    for (const Command& command : COMMANDS) command.add(app);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,24 +56,19 @@ int main(int argc, char** argv) {
                  "vitrine"};
     app.footer(cli::help_footer(EXAMPLES));
     app.require_subcommand(1);
-    cli::add_make_command(app);
-    cli::add_info_command(app);
-    cli::add_probe_command(app);
-    cli::add_extract_command(app);
-    cli::add_restub_command(app);
-    cli::add_show_command(app);
-    cli::add_render_command(app);
+    add_commands(app, argc, argv);
+    const bool show = argc > 1 && std::string_view(argv[1]) == "show";
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help
         fmt::print(stderr, "vitrine: {} (see 'vitrine --help')\n", e.what());
-        return app.got_subcommand("show") ? SHOW_USAGE : EXIT_USAGE;
+        return show ? SHOW_USAGE : EXIT_USAGE;
     } catch (const cli::ExitWith& e) {
         return e.code;
     } catch (const std::exception& e) {
         fmt::print(stderr, "vitrine: {}\n", e.what());
-        return app.got_subcommand("show") ? SHOW_FAILED : EXIT_FAILED;
+        return show ? SHOW_FAILED : EXIT_FAILED;
     }
     return 0;
 }

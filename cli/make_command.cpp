@@ -1,17 +1,25 @@
 // vitrine make: stores a screen in a new screen file.
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/adapter_check.h"
 #include "cli/commands.h"
+#include "cli/dos_path.h"
+#include "cli/named_fonts.h"
 #include "cli/made_report.h"
 #include "cli/make_source.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
+#include "cli/simulated_run.h"
 #include "files/file_error.h"
 #include "import/source_types.h"
+#include "import/to_screen.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
 
@@ -27,6 +35,8 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine make --raw examples/welcome.raw -o WELCOME.EXE
   vitrine make dump.bin --type raw --columns 80 --rows 50 -o TALL.EXE
   vitrine make --raw mono.bin --mono -o MONO.EXE
+  vitrine make tall.ans --rows 50 -o TALL.EXE      # scrolls 50 rows at a time
+  vitrine make ice.bin --width 80 --ice -o ICE.EXE
   vitrine make art.ans -o - > ART.EXE)";
 
 // The width that the paragraphs of this help are set in.
@@ -38,17 +48,32 @@ constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XB
                                   "and white.";
 
 constexpr const char* MORE = R"(Text geometry: a raw dump is the screen exactly (--columns, --rows). Other
-art gets 40, 80 or 132 columns and the rows of its font, its SAUCE font name
-or its height (25, 28, 43 or 50), unless --rows says otherwise.
+art gets 40, 80 or 132 columns, and the rows of the display come from the
+first of these that applies:
+  1. --rows;
+  2. a stored font (the art's or --font) of height h: the 400 / h rows it
+     fills (8 lines: 50 rows, 14: 28, 16: 25, 19: 21);
+  3. the cell of the SAUCE font name: "IBM VGA" and "IBM EGA" 25 rows,
+     "IBM VGA50" 50, "IBM EGA43" 43 (at 80 or 132 columns);
+  4. the art's height: the fewest of 25, 28, 43 and 50 rows (25, 43, 50 at
+     132 columns; 25 at 40) that hold it, else 25.
+The whole piece is stored: art taller than the display scrolls while the
+viewer waits (Up, Down, PgUp, PgDn, Home, End). 40 columns get mode 01h; 132
+columns mode 55h (54h for 43 rows) beside VESA mode 109h-10Bh.
+
+Adapters: before writing, make runs the screen file on a simulated PC with
+each adapter preset. A screen that none shows is refused, with what the
+viewer says and how to fix it; one that only some show is written, with one
+line that says which.
 
 Palette files: 48 bytes of 6-bit red, green and blue (0-63) for colours 0-15,
 or 16 lines "#RRGGBB". "--palette default" stores the VGA's own colours
 instead of the art's. A font is always stored with a palette: the art's, or
 the VGA's own.
 
-Blinking: the viewer shows attribute bit 7 as blinking; a screen file cannot
-switch to bright backgrounds (iCE colours). make warns when iCE art uses
-them. --ice and --blink say what bit 7 means where the art does not say.)";
+Attribute bit 7: iCE art (the SAUCE iCE flag, or --ice) gets bright
+backgrounds: the viewer switches blinking off while it shows the screen and
+back at exit. --blink keeps blinking for iCE art.)";
 
 std::string help_text() {
     return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
@@ -67,14 +92,60 @@ CLI::Validator mode_number() {
         "");
 }
 
+// "25, 28, 43 or 50"
+std::string either(const std::vector<u16>& counts) {
+    std::string text;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        text += fmt::format("{}{}", i == 0 ? "" : i + 1 == counts.size() ? " or " : ", ", counts[i]);
+    return text;
+}
+
+// How to make a text screen that some adapter shows.
+std::string geometry_fix(const writer::ScreenFileInfo& info, const MakeOptions& o) {
+    if (o.mode) return "leave out --mode";
+    if (o.mono) return "leave out --mono";
+    if (info.columns != 40 && info.columns != 80 && info.columns != 132) return "give --columns 40, 80 or 132";
+    const u8 font = info.font_height();
+    if (font && import::font_rows(font) != info.rows)
+        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", font,
+                           import::font_rows(font), import::font_rows(font));
+    return fmt::format("give --rows {}", either(import::built_rows(info.columns)));
+}
+
+// The name the viewer's messages give the file: the one DOS makes of it, or
+// for a name with no DOS form, the plain one of a screen file.
+std::string shown_name(const std::string& file) {
+    try {
+        return dos_program_path(file, true);
+    } catch (const CLI::ValidationError&) {
+        return "C:\\SCREEN.EXE";
+    }
+}
+
+// Refuses a screen that no adapter shows; says which adapters show it when
+// not all do.
+void check_adapters(std::span<const u8> file, const MakeOptions& o) {
+    const writer::ScreenFileInfo info = writer::read_screen_file(file);
+    const std::string shown_as = shown_name(o.output == "-" ? o.source_path() : o.output);
+    const std::vector<PresetRun> runs = runs_on_every_preset(file, shown_as);
+    const auto shown = [](const PresetRun& run) { return run.shown; };
+    if (std::all_of(runs.begin(), runs.end(), shown)) return;
+    if (std::none_of(runs.begin(), runs.end(), shown))
+        throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
+                                             runs.front().message, geometry_fix(info, o)));
+    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", o.output == "-" ? o.source_path() : o.output, adapters_that_show(runs),
+               screen_geometry(info));
+}
+
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     const MadeScreen made = make_screen(o);
-    const std::vector<u8> file = files::naming(o.source_path(), [&] { return writer::build_screen_file(made.screen); });
-    if (made.blinks)
-        fmt::print(stderr,
-                   "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch blinking off\n",
-                   o.source_path());
+    const std::vector<u8> file = files::naming(o.source_path(), [&] {
+        std::vector<u8> bytes = writer::build_screen_file(made.screen);
+        check_adapters(bytes, o);
+        return bytes;
+    });
+    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), *made.note);
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
@@ -108,18 +179,25 @@ void add_screen_options(CLI::App& make, MakeOptions& o) {
     make.add_option("--width", o.width, "ANSI and BIN art: its width, 1-132 [default: SAUCE's, else 80]")
         ->type_name("N")
         ->check(CLI::Range(1, 132).description(""));
-    make.add_option("--rows", o.rows, "Text rows, 1-255 [default: 25 for raw dumps, else chosen]")
+    make.add_option("--rows", o.rows, "Text rows of the display, 1-255 [default: 25 for raw dumps, else chosen]")
         ->type_name("N")
         ->check(text_size);
-    make.add_option("--mode", o.mode, "BIOS video mode: 3, 0x13 or 13h [default: 3, 1 for 40-column art, 7 with --mono]")
+    make.add_option("--mode", o.mode, "BIOS video mode: 3, 0x13 or 13h [default: 3, 1 at 40 columns, 55h at 132, 7 with --mono]")
         ->type_name("M")
         ->transform(mode_number());
     make.add_flag("--mono", o.mono, "Monochrome screen: colour flag off, mode 7 unless --mode says otherwise");
-    make.add_option("--font", o.font, "PSF font (version 1 or 2, may be gzipped) instead of the art's own")
-        ->type_name("FONT.psf");
+    make.add_option("--font", o.font,
+                    "Font instead of the art's own: a PSF file (version 1 or 2, may be gzipped), a code page's "
+                    "font by name (cp437, cp850, cp866-8x16, ...), or list to list the names")
+        ->type_name("FONT.psf|NAME")
+        ->each([](const std::string& value) {
+            if (value != "list") return;
+            for (const std::string& name : font_name_list()) fmt::print("{}\n", name);
+            throw CLI::Success();
+        });
     make.add_option("--palette", o.palette, "Text colours instead of the art's: a palette file, or default")
         ->type_name("FILE|default");
-    CLI::Option* ice = make.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background");
+    CLI::Option* ice = make.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background (iCE colours)");
     make.add_flag("--blink", o.blink, "Attribute bit 7 of the art means blinking")->excludes(ice);
 }
 

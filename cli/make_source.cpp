@@ -2,17 +2,20 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "cli/named_fonts.h"
 #include "cli/palette_file.h"
 #include "cli/stored_block.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
 #include "import/psf.h"
+#include "import/to_screen.h"
 
 namespace cli {
 namespace {
@@ -21,8 +24,11 @@ constexpr u8 MONO_TEXT_MODE = 7;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-import::ArtFont load_font(const std::string& path) {
-    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+// A font named by its code page, or a PSF file.
+import::ArtFont load_font(const std::string& name_or_path) {
+    if (std::optional<import::ArtFont> named = named_font(name_or_path)) return *named;
+    return files::naming(name_or_path,
+                         [&] { return import::text_font(import::read_psf(files::read_file(name_or_path))); });
 }
 
 // A palette file, or nullopt for "default".
@@ -79,6 +85,17 @@ void set_mode(writer::StoredScreen& screen, const MakeOptions& o) {
         screen.screen_mode = MONO_TEXT_MODE;
     }
     if (o.mode) screen.screen_mode = static_cast<u8>(*o.mode);
+    if (o.ice) screen.extension->ice = true;
+    if (o.blink) screen.extension->ice = false;
+}
+
+// A font that gives rows of its own, not those of a plain mode.
+std::optional<std::string> font_rows_note(const writer::StoredScreen& screen, const MakeOptions& o) {
+    if (o.rows || !screen.block || !screen.block->fonts) return std::nullopt;
+    const std::vector<u16> plain = import::built_rows(screen.columns);
+    if (std::find(plain.begin(), plain.end(), screen.rows) != plain.end()) return std::nullopt;
+    return fmt::format("its {}-line font gives {} rows of {} columns", screen.block->fonts->height, screen.rows,
+                       screen.columns);
 }
 
 MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std::optional<import::ArtFont>& font) {
@@ -87,10 +104,9 @@ MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std:
     check_options(import::source_format(type), o);
     const std::optional<u16> width = o.columns ? o.columns : o.width;
     import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
-    MadeScreen made{std::move(imported.screen), imported.needs_blink_off};
-    if (o.ice) made.blinks = import::has_bright_background(made.screen);
-    if (o.blink) made.blinks = false;
+    MadeScreen made{std::move(imported.screen), {}};
     set_mode(made.screen, o);
+    made.note = font_rows_note(made.screen, o);
     return made;
 }
 

@@ -30,7 +30,7 @@ struct MakeOptions {
 
 struct MadeScreen {
     writer::StoredScreen screen;
-    bool blinks = false;  // iCE colours that the screen file shows blinking
+    std::optional<std::string> note;  // what make says of a geometry the user may not expect
 };
 
 // Throws std::runtime_error with one line that names the file at fault.

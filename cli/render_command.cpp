@@ -22,6 +22,7 @@
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
+#include "cli/whole_piece.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
 #include "render/png.h"
@@ -39,6 +40,8 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
   vitrine render examples/wide132.bin -o wide.png --adapter svga
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
+  vitrine render tall.ans -o first.png --screen
+  vitrine render TALL.EXE -o whole.png --whole
   vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
 
 // The width that the paragraphs of this help are set in.
@@ -48,15 +51,17 @@ constexpr const char* WHAT_IS_SHOWN =
     "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
     "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
     "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
-    "phase), CGA or Hercules graphics. Art taller than the screen shows its first screen, as the viewer does (25 "
-    "rows, or the 28, 43 or 50 that hold it). A screen the adapter cannot show is refused with the viewer's "
+    "phase, or as bright backgrounds for iCE colours), CGA or Hercules graphics. A piece taller than the screen is "
+    "drawn whole for art, as other ANSI renderers draw it, and as its first screen for a screen file; --screen and "
+    "--whole choose. A screen the adapter cannot show is refused with the viewer's "
     "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
     "80-column mode on a vga.";
 
 constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
-is a folder, made if missing, and FILE gives NAME.png there. A file that
-fails is reported on standard error, one line each, and the others are
-still rendered; the exit status is then 1.)";
+is a folder, made if missing, and FILE NAME.EXT gives NAME.EXT.png there,
+so x.ans and x.bin keep pictures of their own. A file that fails is
+reported on standard error, one line each, and the others are still
+rendered; the exit status is then 1.)";
 
 std::string help_text() {
     return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
@@ -71,6 +76,8 @@ struct RenderCommandOptions {
     unsigned scale = 1;
     bool aspect = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    bool screen = false;  // the first screen of a piece that scrolls, also for art
+    bool whole = false;   // every row of it, also for a screen file
 };
 
 bool is_png_name(const std::string& path) {
@@ -83,6 +90,7 @@ bool is_png_name(const std::string& path) {
 struct ScreenFile {
     std::vector<u8> bytes;
     std::string program_path;
+    bool made_of_art = false;
 };
 
 // A screen file as it is, art made into one.
@@ -93,7 +101,7 @@ ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine
         return {std::move(bytes), machine.program_path(path, false)};
     }
     const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art.screen), machine.program_path(path, true)};
+    return {writer::build_screen_file(art.screen), machine.program_path(path, true), true};
 }
 
 // The monitor when the viewer first waits; a key then ends the run.
@@ -113,7 +121,12 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
 }
 
 std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
-    const sim::Snapshot shown = shown_while_waiting(screen_file_of(input, o.machine), o, machine);
+    const ScreenFile file = screen_file_of(input, o.machine);
+    const sim::Snapshot shown = shown_while_waiting(file, o, machine);
+    const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
+    const bool whole = o.whole || (file.made_of_art && !o.screen);
+    if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
+        return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
     return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
 }
 
@@ -128,7 +141,7 @@ std::vector<Job> jobs_for(const RenderCommandOptions& o) {
     std::vector<Job> jobs;
     std::map<std::string, std::string> taken;
     for (const std::string& input : o.inputs) {
-        const std::string output = (fs::path(o.output) / fs::path(input).stem()).string() + ".png";
+        const std::string output = (fs::path(o.output) / fs::path(input).filename()).string() + ".png";
         auto [place, fresh] = taken.emplace(output, input);
         jobs.push_back(Job{input, output, {}});
         if (!fresh) jobs.back().problem = fmt::format("its picture {} is already that of {}", output, place->second);
@@ -219,7 +232,7 @@ void add_render_command(CLI::App& app) {
     render->add_option("FILE", options->inputs, "Screen files, or art: " + import::detected_titles())
         ->type_name("")
         ->required();
-    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.png")
+    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.EXT.png")
         ->type_name("DIR|OUT.png")
         ->required();
     render->add_option("--scale", options->scale, "Enlarge each pixel N times, 1-8")
@@ -227,6 +240,9 @@ void add_render_command(CLI::App& app) {
         ->check(CLI::Range(1, 8))
         ->capture_default_str();
     render->add_flag("--aspect", options->aspect, "Stretch rows to the 4:3 shape of the monitor");
+    CLI::Option* screen =
+        render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
+    render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -29,6 +32,7 @@ struct ShowOptions {
     std::optional<std::string> keys;
     bool draw = false;
     std::string snapshot_path, after_path, trace_path;
+    std::string snapshots_folder;  // one JSON per key wait
 };
 
 constexpr const char* SHOW_EXAMPLES = R"(Examples:
@@ -37,6 +41,7 @@ constexpr const char* SHOW_EXAMPLES = R"(Examples:
   vitrine show MENU.EXE /KYN --keys xn            # simulated time: exits 2
   vitrine show CARD.EXE /T5 --keys '{tick 20}{esc}' --adapter ega
   vitrine show CARD.EXE --keys a --snapshot shown.json --trace run.txt
+  vitrine show TALL.EXE --keys '{pgdn}{end}x' --snapshots waits/
   vitrine show CARD.EXE --keys a --run image --dos 2.11 --free 20K
 
 Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
@@ -44,6 +49,11 @@ Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
 {ins} {del} {alt-x}. Each is typed when the viewer waits for a key with
 nothing typed ahead; {tick N} makes the next key arrive N ticks after the
 picture came on, waiting or not.
+
+A piece taller than the screen scrolls while the viewer waits: Up, Down,
+PgUp, PgDn, Home and End, in the terminal as in --keys. --snapshots DIR
+writes DIR/wait-001.json, wait-002.json, ...: the monitor each time the
+viewer waits for a key with nothing typed ahead (after each scroll too).
 
 The picture goes to standard output on a terminal, or with --draw. In a
 terminal that the keys come from, show draws in the alternate screen and
@@ -107,6 +117,23 @@ Drawing drawing_of(const sim::Snapshot& waiting) {
     return d;
 }
 
+// The monitor at each key wait, numbered from 1, as JSON in the folder.
+class WaitSnapshots {
+public:
+    explicit WaitSnapshots(std::string folder) : folder_(std::move(folder)) {
+        if (!folder_.empty()) files::naming(folder_, [&] { std::filesystem::create_directories(folder_); });
+    }
+    void add(const sim::Snapshot& shown) {
+        if (folder_.empty()) return;
+        const std::string name = fmt::format("wait-{:03}.json", ++count_);
+        write_text((std::filesystem::path(folder_) / name).string(), render::snapshot_json(shown) + "\n");
+    }
+
+private:
+    std::string folder_;
+    unsigned count_ = 0;
+};
+
 // A key list that cannot be typed is wrong usage.
 std::vector<sim::ScriptedKey> keys_of(const std::optional<std::string>& keys) {
     try {
@@ -135,17 +162,28 @@ sim::RunShown run_show(const ShowOptions& o) {
     const bool drawn = interactive || o.draw || is_terminal(STDOUT_FILENO);
     std::optional<Drawing> drawing;
     std::optional<TerminalSession> session;
-    if (drawn) {
-        run.on_wait = [&](const sim::Snapshot& waiting) {
-            drawing = drawing_of(waiting);
-            if (!session) return;
-            fmt::print("{}", drawing->text);
-            std::fflush(stdout);
-        };
-    }
+    // Drawn when the viewer begins to wait, and again whenever a scroll changed it.
+    auto draw = [&](const sim::Snapshot& waiting) {
+        if (!drawn) return;
+        Drawing now = drawing_of(waiting);
+        if (drawing && now.text == drawing->text) return;
+        drawing = std::move(now);
+        if (!session) return;
+        fmt::print("\x1b[2J{}", drawing->text);
+        std::fflush(stdout);
+    };
+    WaitSnapshots snapshots(o.snapshots_folder);
+    auto at_key_wait = [&](const sim::Snapshot& waiting) {
+        draw(waiting);
+        snapshots.add(waiting);
+    };
+    run.on_wait = draw;
+    run.on_key_wait = at_key_wait;
     if (interactive) {
         session.emplace();
-        run.live = [&session](sim::Machine& machine) { session->attach(machine); };
+        run.live = [&session, &at_key_wait](sim::Machine& machine) {
+            session->attach(machine, [&machine, &at_key_wait] { at_key_wait(machine.video().snapshot()); });
+        };
     }
     const sim::RunShown shown = sim::run_screen_file(run);
     session.reset();
@@ -194,10 +232,12 @@ void add_show_command(CLI::App& app) {
     add_run_option(*show, options->build);
     show->add_flag("--draw", options->draw, "draw the picture on standard output even when it is not a terminal");
     show->add_option("--snapshot", options->snapshot_path, "write the monitor as JSON when the viewer began to wait");
+    show->add_option("--snapshots", options->snapshots_folder,
+                     "write the monitor as JSON each time the viewer waits for a key: DIR/wait-001.json, ...");
     show->add_option("--after", options->after_path, "write the monitor as JSON after the viewer exited");
     show->add_option("--trace", options->trace_path, "write every call, port access and CLI/STI of the run (- : stderr)");
     options->machine.add_to(*show);
-    show->callback([options] { throw ExitWith(show_exit_code(*options)); });
+    show->callback([options] { throw ExitWith{show_exit_code(*options)}; });
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/shown_png.h"
 
 #include "cli/simulated_run.h"
+#include "cli/whole_piece.h"
 #include "record/screen_header.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
@@ -33,6 +34,8 @@ std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo
     run.machine.video = sim::video_preset(preset_for(info));
     const sim::RunShown shown = sim::run_screen_file(run);
     if (shown.exit_code == VIEWER_FAILED) throw viewer_refusal(preset_for(info), shown.console);
+    if (info.stored_rows() > info.rows && shows_piece_of(shown.after, info))
+        return whole_piece_png(shown.after, info, monitor_look(shown.after), {});
     return render::encode_png(render::render_image(shown.after, monitor_look(shown.after)));
 }
 

@@ -16,7 +16,8 @@ namespace cli {
 render::RenderOptions monitor_look(const sim::Snapshot& shown);
 
 // A screen file as a monitor shows it: its viewer run with /N on the
-// simulated PC that suits the screen, the picture it leaves. Throws
+// simulated PC that suits the screen, the picture it leaves, with every row
+// of a piece that scrolls. Throws
 // std::runtime_error with one line when the viewer refuses the screen.
 std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info);
 

@@ -7,9 +7,6 @@
 
 namespace cli {
 
-namespace {
-
-// The viewer's text without the line ends it prints around and inside it.
 std::string one_line(const std::string& console) {
     std::string line;
     for (char c : console) {
@@ -19,8 +16,6 @@ std::string one_line(const std::string& console) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
 }
-
-}  // namespace
 
 void check_screen_file(std::span<const u8> file) {
     try {

@@ -17,6 +17,9 @@ constexpr u8 VIEWER_FAILED = 255;
 // Refuses bytes that do not hold a screen file, with the reader's reason.
 void check_screen_file(std::span<const u8> file);
 
+// The viewer's text without the line ends it prints around and inside it.
+std::string one_line(const std::string& console);
+
 // The viewer's message on the simulated display, for one error line.
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console);
 

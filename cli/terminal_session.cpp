@@ -104,7 +104,7 @@ TerminalSession::~TerminalSession() {
     for (int s : RESTORING_SIGNALS) std::signal(s, SIG_DFL);
 }
 
-void TerminalSession::attach(sim::Machine& machine) {
+void TerminalSession::attach(sim::Machine& machine, std::function<void()> before_key_wait) {
     auto decoder = std::make_shared<sim::TerminalKeys>();
     auto start = std::chrono::steady_clock::now();
     u32 first_tick = machine.clock().ticks();
@@ -113,7 +113,8 @@ void TerminalSession::attach(sim::Machine& machine) {
         std::this_thread::sleep_until(due);
         type_terminal_keys(machine, *decoder, 0);
     });
-    machine.keyboard().set_wait_hook([&machine, decoder] {
+    machine.keyboard().set_wait_hook([&machine, decoder, before_key_wait] {
+        if (before_key_wait) before_key_wait();
         while (!type_terminal_keys(machine, *decoder, KEY_POLL_MS)) {
         }
         return true;

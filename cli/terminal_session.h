@@ -3,6 +3,7 @@
 // alternate screen for the picture, both put back exactly on every way out
 // (signals too), and the simulated PC's clock tied to real time.
 
+#include <functional>
 #include <optional>
 
 #include "render/terminal.h"
@@ -25,8 +26,9 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Keys typed in the terminal go to the machine's keyboard; its clock
-    // runs at 18.2 ticks a second.
-    void attach(sim::Machine& machine);
+    // runs at 18.2 ticks a second. `before_key_wait` runs each time the
+    // viewer waits for a key with nothing typed ahead.
+    void attach(sim::Machine& machine, std::function<void()> before_key_wait);
 };
 
 }  // namespace cli

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "import/idf.h"
+#include "import/pcboard.h"
 #include "import/sauce.h"
+#include "import/tundra.h"
 #include "writer/xbin_header.h"
 
 namespace import {
@@ -19,9 +22,14 @@ bool starts_with(std::span<const u8> bytes, std::string_view text) {
 std::optional<SourceType> by_content(std::span<const u8> bytes) {
     if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) return SourceType::png;
     if (starts_with(bytes, writer::XBIN_SIGNATURE)) return SourceType::xbin;
+    if (looks_like_tundra(bytes)) return SourceType::tundra;
+    if (looks_like_idf(bytes)) return SourceType::idf;
+    if (looks_like_pcboard(bytes)) return SourceType::pcboard;
     const std::optional<Sauce> sauce = split_sauce(bytes).sauce;
     if (!sauce) return std::nullopt;
     if (sauce->describes_text()) return SourceType::ansi;
+    if (sauce->data_type == SAUCE_CHARACTER && sauce->file_type == SAUCE_PCBOARD) return SourceType::pcboard;
+    if (sauce->data_type == SAUCE_CHARACTER && sauce->file_type == SAUCE_TUNDRA) return SourceType::tundra;
     if (sauce->data_type == SAUCE_BINARY_TEXT) return SourceType::bin;
     if (sauce->data_type == SAUCE_XBIN) return SourceType::xbin;
     if (sauce->data_type == SAUCE_BITMAP && sauce->file_type == SAUCE_PNG) return SourceType::png;

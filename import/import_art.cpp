@@ -6,8 +6,12 @@
 #include "import/ansi.h"
 #include "import/bin.h"
 #include "import/error.h"
+#include "import/idf.h"
+#include "import/pcboard.h"
 #include "import/png_image.h"
 #include "import/raw_dump.h"
+#include "import/sauce.h"
+#include "import/tundra.h"
 #include "import/xbin.h"
 
 namespace import {
@@ -31,8 +35,11 @@ ImportedScreen imported(SourceType type, std::span<const u8> bytes, const Import
     case SourceType::bin: return text_screen_of(read_bin(bytes, options.width), options);
     case SourceType::xbin: return text_screen_of(read_xbin(bytes), options);
     case SourceType::adf: return text_screen_of(read_adf(bytes), options);
-    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font), false};
-    case SourceType::png: return {graphics_to_screen(read_png(bytes)), false};
+    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font)};
+    case SourceType::png: return {graphics_to_screen(read_png(bytes))};
+    case SourceType::pcboard: return text_screen_of(read_pcboard(bytes, options.width), options);
+    case SourceType::tundra: return text_screen_of(read_tundra(bytes), options);
+    case SourceType::idf: return text_screen_of(read_idf(bytes), options);
     }
     fail("the kind of art is unknown");
 }
@@ -44,7 +51,9 @@ ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, co
     const std::optional<SourceType> type = options.type ? options.type : detect_source_type(name, bytes);
     if (!type) fail(fmt::format("the kind of art is not known: name it as {}", source_type_names()));
     check_options(source_format(*type), options);
-    return imported(*type, bytes, options);
+    ImportedScreen screen = imported(*type, bytes, options);
+    screen.screen.sauce = sauce_tail(bytes);
+    return screen;
 }
 
 }  // namespace import

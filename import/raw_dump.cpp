@@ -6,14 +6,12 @@
 
 #include "import/error.h"
 #include "import/to_screen.h"
-#include "record/text_modes.h"
 
 namespace import {
 namespace {
 
 constexpr u16 DEFAULT_COLUMNS = 80;
 constexpr u16 DEFAULT_ROWS = 25;
-constexpr u8 COLOUR_TEXT_MODE = 3;
 
 }  // namespace
 
@@ -24,9 +22,9 @@ writer::StoredScreen raw_screen(std::span<const u8> bytes, std::optional<u16> co
     if (bytes.size() != expected)
         fail(fmt::format("{} bytes, but {} x {} text needs {} (character/attribute pairs)", bytes.size(), width, height,
                          expected));
-    writer::StoredScreen screen =
-        writer::text_screen(width, height, std::vector<u8>(bytes.begin(), bytes.end()), COLOUR_TEXT_MODE);
-    screen.vesa_mode = viewer::vbe_text_mode(width, height);
+    writer::StoredScreen screen = writer::text_screen(width, height, std::vector<u8>(bytes.begin(), bytes.end()));
+    screen.extension = writer::Extension{false, height};
+    set_text_mode(screen, font.has_value());
     screen.block = text_block(std::nullopt, font);
     return screen;
 }

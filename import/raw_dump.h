@@ -1,7 +1,8 @@
 #pragma once
 // Raw dumps: character/attribute pairs row by row, as in text video memory,
 // with nothing around them. A dump is the screen exactly: its columns and
-// rows (80 x 25 unless named), nothing padded or cut, in mode 3.
+// rows (80 x 25 unless named), nothing padded or cut, in the mode of its
+// columns (as text art gets it).
 
 #include <optional>
 #include <span>

@@ -13,7 +13,7 @@ namespace {
 constexpr bool in_type_order() {
     for (std::size_t i = 0; i < SOURCE_FORMATS.size(); ++i)
         if (static_cast<std::size_t>(SOURCE_FORMATS[i].type) != i) return false;
-    return SOURCE_FORMATS.size() == static_cast<std::size_t>(SourceType::png) + 1;
+    return SOURCE_FORMATS.size() == static_cast<std::size_t>(SourceType::idf) + 1;
 }
 static_assert(in_type_order(), "SOURCE_FORMATS holds one row for each SourceType, in its order");
 

@@ -11,7 +11,7 @@
 
 namespace import {
 
-enum class SourceType : u8 { ansi, bin, xbin, adf, raw, png };
+enum class SourceType : u8 { ansi, bin, xbin, adf, raw, png, pcboard, tundra, idf };
 
 // Where the width of a text screen comes from.
 enum class TextWidth : u8 {
@@ -31,13 +31,16 @@ struct SourceFormat {
 };
 
 // In the order of SourceType.
-inline constexpr std::array<SourceFormat, 6> SOURCE_FORMATS = {{
+inline constexpr std::array<SourceFormat, 9> SOURCE_FORMATS = {{
     {SourceType::ansi, "ansi", "ANSI", "ansi art", {".ans", ".asc", ".txt", ".nfo", ".diz"}, TextWidth::wrapped, false},
     {SourceType::bin, "bin", "BIN", "bin art", {".bin"}, TextWidth::wrapped, false},
     {SourceType::xbin, "xbin", "XBin", "xbin art", {".xb", ".xbin"}, TextWidth::own, false},
     {SourceType::adf, "adf", "ADF", "adf art", {".adf"}, TextWidth::own, false},
     {SourceType::raw, "raw", "raw dump", "a raw dump", {}, TextWidth::exact, false},
     {SourceType::png, "png", "PNG", "a graphics screen", {".png"}, TextWidth::own, true},
+    {SourceType::pcboard, "pcboard", "PCBoard", "pcboard art", {".pcb"}, TextWidth::wrapped, false},
+    {SourceType::tundra, "tundra", "TundraDraw", "tundradraw art", {".tnd"}, TextWidth::own, false},
+    {SourceType::idf, "idf", "iCE Draw", "ice draw art", {".idf"}, TextWidth::own, false},
 }};
 
 const SourceFormat& source_format(SourceType type);
@@ -45,9 +48,10 @@ const SourceFormat& source_format(SourceType type);
 std::string_view source_type_name(SourceType type);
 SourceType parse_source_type(std::string_view name);
 
-// What the names and titles are in sentences: "ansi, bin, xbin, adf, raw or
-// png"; "ANSI, BIN, XBin, ADF, PNG" (the kinds that are detected); ".ans .asc
-// .txt .nfo .diz ANSI, .bin BIN, ..." (each with its extensions).
+// What the names and titles are in sentences: "ansi, bin, xbin, adf, raw,
+// png, pcboard, tundra or idf"; "ANSI, BIN, XBin, ADF, PNG, ..." (the kinds
+// that are detected); ".ans .asc .txt .nfo .diz ANSI, .bin BIN, ..." (each
+// with its extensions).
 std::string source_type_names();
 std::string detected_titles();
 std::string detected_extensions();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "import/error.h"
@@ -16,20 +17,27 @@ namespace import {
 
 namespace {
 
-std::vector<u16> built_rows(u16 columns) {
-    if (columns == 80) return {25, 28, 43, 50};
-    if (columns == 132) return {25, 43, 50};
-    return {25};
-}
+// The rows of the plain 40-, 80- and 132-column modes; a stored font is
+// loaded over them, on 400 scan lines.
+constexpr u16 BASE_ROWS = 25;
+constexpr unsigned FONT_SCAN_LINES = 400;
 
 bool built(u16 columns, unsigned rows) {
     const std::vector<u16> counts = built_rows(columns);
     return std::find(counts.begin(), counts.end(), rows) != counts.end();
 }
 
+// The rows that a SAUCE font name's cell fills: "IBM VGA" is 8 x 16 on 400
+// lines, "IBM EGA" 8 x 14 on 350; "IBM VGA50" and "IBM EGA43" are 8 x 8.
+// The name may go on with a code page ("IBM VGA50 437").
 u16 rows_of_font_name(const std::string& name) {
-    if (name.starts_with("IBM VGA50")) return 50;
-    if (name.starts_with("IBM EGA43")) return 43;
+    const std::string_view prefix = "IBM ";
+    if (!name.starts_with(prefix)) return 0;
+    std::string_view cell = std::string_view(name).substr(prefix.size());
+    cell = cell.substr(0, cell.find(' '));
+    if (cell == "VGA50") return 50;
+    if (cell == "EGA43") return 43;
+    if (cell == "VGA" || cell == "VGA25G" || cell == "EGA") return 25;
     return 0;
 }
 
@@ -39,7 +47,7 @@ void check_fits_viewer(u16 columns, unsigned rows) {
         fail(fmt::format("{} rows of {} columns do not fit the viewer: 1 to {} rows", rows, columns, most));
 }
 
-// The art's cells, cut or padded with blanks to columns x rows.
+// The art's cells, padded with blanks to columns x rows.
 std::vector<u8> screen_cells(const TextArt& art, u16 columns, u16 rows) {
     std::vector<u8> cells(2u * columns * rows);
     for (std::size_t i = 0; i < cells.size(); i += 2) {
@@ -64,18 +72,38 @@ writer::FontSets font_sets(const ArtFont& font) {
 
 }  // namespace
 
+std::vector<u16> built_rows(u16 columns) {
+    if (columns == 80) return {25, 28, 43, 50};
+    if (columns == 132) return {25, 43, 50};
+    return {25};
+}
+
 u16 screen_columns(u16 art_width) {
     check_art_width(art_width);
     return art_width <= 40 ? 40 : art_width <= 80 ? 80 : 132;
 }
 
 u16 screen_rows(const TextArt& art, u16 columns) {
-    if (art.font && built(columns, 400 / art.font->height)) return static_cast<u16>(400 / art.font->height);
+    if (art.font) return font_rows(art.font->height);
     const u16 named = rows_of_font_name(art.font_name);
     if (named && built(columns, named)) return named;
     for (u16 rows : built_rows(columns))
         if (rows >= art.height) return rows;
-    return 25;
+    return BASE_ROWS;
+}
+
+u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
+
+u8 text_mode(u16 columns, u16 rows) {
+    if (columns == 40) return 1;
+    if (columns == 132) return rows == 43 ? 0x54 : 0x55;
+    return 3;
+}
+
+void set_text_mode(writer::StoredScreen& screen, bool font) {
+    const u16 rows = font ? BASE_ROWS : screen.rows;
+    screen.screen_mode = text_mode(screen.columns, rows);
+    screen.vesa_mode = viewer::vbe_text_mode(screen.columns, rows);
 }
 
 writer::PaletteImage palette_image(const Palette16& colours) {
@@ -101,27 +129,19 @@ std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16
     return block;
 }
 
-bool has_bright_background(const writer::StoredScreen& screen) {
-    if (screen.screen_type != viewer::SCREEN_TEXT) return false;
-    const std::size_t width = screen.row_bytes;
-    for (std::size_t row = 0; row < screen.rows; ++row)
-        for (std::size_t column = 0; column < width; ++column)
-            if (screen.rows_data[(2 * row + 1) * width + column] & 0x80) return true;
-    return false;
-}
-
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
     const u16 columns = screen_columns(art.width);
     const u16 screen_height = rows ? *rows : screen_rows(art, columns);
     check_fits_viewer(columns, screen_height);
+    const u16 piece_rows = std::max(art.height, screen_height);
 
     ImportedScreen result;
-    result.screen = writer::text_screen(columns, screen_height, screen_cells(art, columns, screen_height),
-                                        columns == 40 ? 1 : 3);
-    result.screen.vesa_mode = viewer::vbe_text_mode(columns, screen_height);
+    result.screen = writer::text_screen(columns, piece_rows, screen_cells(art, columns, piece_rows));
+    result.screen.rows = screen_height;
+    result.screen.extension = writer::Extension{art.ice, piece_rows};
+    set_text_mode(result.screen, art.font.has_value());
     const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
     result.screen.block = text_block(own_palette ? art.palette : std::nullopt, art.font);
-    result.needs_blink_off = art.ice && has_bright_background(result.screen);
     return result;
 }
 
@@ -136,6 +156,7 @@ writer::StoredScreen graphics_to_screen(const GraphicsArt& art) {
     screen.columns = static_cast<u16>(width / 8);  // characters of 8 pixels a line, as the BIOS counts them
     if (art.kind == GraphicsKind::cga_320x200) screen.columns = 40;
     screen.rows = graphics_height(art.kind);
+    screen.extension = writer::Extension{};
     screen.row_bytes = static_cast<u16>(width * bits / 8);
     // Scan lines in order, the leftmost pixel in the highest bits.
     screen.rows_data.assign(std::size_t{screen.row_bytes} * screen.rows, 0);

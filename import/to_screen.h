@@ -2,20 +2,22 @@
 // Art to stored screen: the text geometry and mode, the palette and fonts;
 // the graphics screens.
 //
-// Text columns: 40 (mode 1), 80 (mode 3) or 132; narrower art is padded
-// with blanks on the right to the next of these. 132 columns name the VBE
-// text mode of their row count (109h, 10Ah, 10Bh for 25, 43, 50 rows) and
-// keep screen mode 3, so a display without it gets the plain mode set.
+// Text columns: 40 (mode 1), 80 (mode 3) or 132 (mode 55h, 54h for 43
+// rows, beside the VBE text mode of the rows: 109h, 10Ah, 10Bh for 25, 43,
+// 50); narrower art is padded with blanks on the right to the next of these.
 //
-// Text rows, unless the caller names them: the rows that a stored font of
-// height h gives on 400 scan lines (400 / h), when that is a row count the
-// viewer builds for these columns (25, 28, 43, 50 at 80 columns; 25, 43, 50
-// at 132; 25 at 40); else the rows named by the SAUCE font ("IBM VGA50",
-// "IBM EGA43"); else the fewest of those row counts that hold the art; art
-// taller than all of them keeps its first 25 rows. Shorter art is padded
-// with blank rows.
+// Text rows of the display, unless the caller names them: the rows that a
+// stored font of height h fills on 400 scan lines (400 / h); else the rows
+// of the SAUCE font name's cell ("IBM VGA" and "IBM EGA" 25, "IBM VGA50" 50,
+// "IBM EGA43" 43) where the viewer builds them at these columns; else the
+// fewest of the row counts it builds (25, 28, 43, 50 at 80 columns; 25, 43,
+// 50 at 132; 25 at 40) that hold the art; else 25. The whole piece is
+// stored: art taller than the display scrolls, shorter art is padded with
+// blank rows. Every screen carries the extension (writer/extended_layout.md),
+// with iCE colours for iCE art.
 
 #include <optional>
+#include <vector>
 
 #include "import/art.h"
 #include "writer/stored_screen.h"
@@ -24,17 +26,21 @@ namespace import {
 
 struct ImportedScreen {
     writer::StoredScreen screen;
-    // iCE art with bright backgrounds: it needs the attribute controller's
-    // blink off, which a screen file cannot ask for, so they blink.
-    bool needs_blink_off = false;
 };
 
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows = {});
 writer::StoredScreen graphics_to_screen(const GraphicsArt& art);
 
-// The text columns and rows that the art gets (see above).
+// The text columns and display rows that the art gets (see above).
 u16 screen_columns(u16 art_width);
 u16 screen_rows(const TextArt& art, u16 columns);
+// The row counts that the viewer builds at these columns without a font.
+std::vector<u16> built_rows(u16 columns);
+// The rows that a stored font of this height fills.
+u16 font_rows(u8 height);
+// The BIOS and VBE modes of a text screen's columns and rows, or, with a
+// stored font, those of the 25 rows that the font is loaded over.
+void set_text_mode(writer::StoredScreen& screen, bool font);
 
 writer::PaletteImage palette_image(const Palette16& colours);
 
@@ -44,9 +50,5 @@ writer::PaletteImage palette_image(const Palette16& colours);
 // unless it is given others.
 std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16>& colours,
                                                    const std::optional<ArtFont>& font);
-
-// Whether a text screen sets attribute bit 7 anywhere: iCE art's bright
-// backgrounds, which a screen file shows blinking.
-bool has_bright_background(const writer::StoredScreen& screen);
 
 }  // namespace import

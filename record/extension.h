@@ -14,6 +14,10 @@ constexpr u8 EXT_VERSION = 1;
 constexpr u8 EXT_ICE = 0x01;          // ext_flags: attribute bit 7 brightens the background
 constexpr u8 EXT_KNOWN_FLAGS = EXT_ICE;
 constexpr u16 ROW_INDEX_ENTRY = 4;    // a 32-bit segment offset for each row
+// module_paragraph lies among the fields that the file fills, before the
+// viewer's working fields.
+static_assert(__builtin_offsetof(ScreenHeader, module_paragraph) + sizeof(u16) <=
+              __builtin_offsetof(ScreenHeader, top_row));
 
 constexpr bool has_extension(const ScreenHeader& h) {
     return h.ext_signature[0] == EXT_SIGNATURE_0 && h.ext_signature[1] == EXT_SIGNATURE_1 &&

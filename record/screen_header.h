@@ -41,7 +41,11 @@ struct [[gnu::packed]] ScreenHeader {
     u8 ext_flags;
     u16 piece_rows;
     u32 index_offset;
-    u8 ext_reserved[19];
+    // The paragraph, from the viewer's segment, of the 8086 viewer's code
+    // that only tall pieces and iCE screens need, which the writer puts after
+    // their data; 0 without it. The C++ core does not read it.
+    u16 module_paragraph;
+    u8 ext_reserved[17];
     // The viewer's working fields while it runs, zero in the file.
     u16 top_row;
     u8 entry_blink;
@@ -64,6 +68,7 @@ static_assert(__builtin_offsetof(ScreenHeader, ext_signature) == 0x33);
 static_assert(__builtin_offsetof(ScreenHeader, ext_flags) == 0x36);
 static_assert(__builtin_offsetof(ScreenHeader, piece_rows) == 0x37);
 static_assert(__builtin_offsetof(ScreenHeader, index_offset) == 0x39);
+static_assert(__builtin_offsetof(ScreenHeader, module_paragraph) == 0x3D);
 static_assert(__builtin_offsetof(ScreenHeader, top_row) == 0x50);
 static_assert(__builtin_offsetof(ScreenHeader, entry_blink) == 0x52);
 static_assert(HEADER_OFFSET + sizeof(ScreenHeader) == BLOCK_OFFSET);

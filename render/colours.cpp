@@ -3,6 +3,7 @@
 #include <array>
 
 #include "record/bios_colours.h"
+#include "render/render.h"
 
 namespace render {
 namespace {
@@ -24,11 +25,19 @@ constexpr std::array<Rgb, 16> cga_colours() {
 }
 constexpr std::array<Rgb, 16> CGA_COLOURS = cga_colours();
 
+constexpr unsigned CGA_MONITOR_LINES = 200;
+constexpr u8 EGA_200_LINE_INTENSITY = 0x10;
+
+// IBM's Enhanced Color Display runs 200-line modes as the CGA's monitor: it
+// reads bits 2-0 of the palette value as red, green and blue and bit 4 as
+// intensity, and shows dark yellow as brown; 350-line modes take all six bits.
 Rgb ega_colour(const sim::Snapshot& s, u8 value) {
     if (s.monochrome) {
         if (!(value & EGA_MONO_VIDEO)) return MONO_BLACK;
         return (value & EGA_MONO_INTENSITY) ? MONO_BRIGHT : MONO_NORMAL;
     }
+    if (picture_height(s) <= CGA_MONITOR_LINES)
+        return CGA_COLOURS[(value & 0x07) | ((value & EGA_200_LINE_INTENSITY) ? 0x08 : 0)];
     return shown(viewer::ega_colour(value));
 }
 
@@ -40,19 +49,28 @@ Rgb vga_colour(const sim::Snapshot& s, u8 value) {
     return shown({rgb[0], rgb[1], rgb[2]});
 }
 
-// IBM's MDA: only the combinations it defines are drawn as such; any other
-// foreground is normal text on black.
+// IBM's MDA decodes two combinations of the colour fields: foreground and
+// background 0 show nothing, background 7 on foreground 0 is reverse video;
+// every other combination is normal text on black, underlined for
+// foreground 1 (IBM's Technical Reference; PCjs's photographs of a 5151).
+// Bit 3 brightens the dots of the character, in reverse video too: 78h is
+// bright on normal as DOSBox draws it (PCem draws normal on bright; we
+// follow DOSBox). Bit 7 blinks, or with blinking off brightens a reverse
+// background.
 CellLook mono_look(const sim::Snapshot& s, u8 attribute) {
     const u8 foreground = attribute & 0x07, background = (attribute >> 4) & 0x07;
     const bool bit7 = (attribute & 0x80) != 0;
+    const Rgb dots = (attribute & 0x08) ? MONO_BRIGHT : MONO_NORMAL;
     CellLook look{MONO_BLACK, MONO_BLACK};
     look.blinks = s.blink && bit7;
-    if (background == 7 && foreground == 0) {
+    if (foreground == 0 && background == 0) return look;
+    if (foreground == 0 && background == 7) {
+        look.foreground = (attribute & 0x08) ? MONO_BRIGHT : MONO_BLACK;
         look.background = (bit7 && !s.blink) ? MONO_BRIGHT : MONO_NORMAL;
-    } else if (foreground != 0) {
-        look.foreground = (attribute & 0x08) ? MONO_BRIGHT : MONO_NORMAL;
-        look.underline = foreground == 1;
+        return look;
     }
+    look.foreground = dots;
+    look.underline = foreground == 1;
     return look;
 }
 

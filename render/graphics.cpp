@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "record/bios_colours.h"
+#include "record/row_layout.h"
 #include "render/colours.h"
 
 namespace render {
 namespace {
 
-constexpr unsigned BANK_BYTES = 0x2000;
+constexpr unsigned BANK_BYTES = viewer::GRAPHICS_BANK_SIZE;
 constexpr unsigned CGA_LINE_BYTES = 80;
 
 constexpr u8 CGA_BACKGROUND = 0x0F;  // colour select: background (320) or foreground (640)

@@ -1,64 +1,23 @@
 #include "render/png.h"
 
 #include <fmt/format.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <stdexcept>
+
+#include "render/png_file.h"
 
 namespace render {
 namespace {
 
 constexpr unsigned MAX_SCALE = 8;
-constexpr int COMPRESSION_LEVEL = 1;
 
 void check_scale(unsigned scale) {
     if (scale < 1 || scale > MAX_SCALE)
         throw std::runtime_error(fmt::format("the scale must be 1 to {}, not {}", MAX_SCALE, scale));
 }
-
-// libpng's errors end in a longjmp to encode(), whose frame holds nothing
-// to destroy; the output callback never lets an exception into libpng.
-struct Encoder {
-    std::vector<u8> bytes;
-    bool out_of_memory = false;
-    char message[128] = "libpng failed";
-};
-
-void record_error(png_structp png, png_const_charp message) {
-    Encoder& encoder = *static_cast<Encoder*>(png_get_error_ptr(png));
-    std::snprintf(encoder.message, sizeof encoder.message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void ignore_warning(png_structp, png_const_charp) {}
-
-void append(png_structp png, png_bytep data, png_size_t size) {
-    Encoder& encoder = *static_cast<Encoder*>(png_get_io_ptr(png));
-    if (encoder.out_of_memory) return;
-    try {
-        encoder.bytes.insert(encoder.bytes.end(), data, data + size);
-    } catch (const std::bad_alloc&) {
-        encoder.out_of_memory = true;
-    }
-}
-
-void flush_nothing(png_structp) {}
-
-// The rows as the PNG stores them: palette entries packed 1, 2, 4 or 8 bits
-// a pixel, the fewest that hold the palette, or RGB for more than 256 colours.
-struct Rows {
-    unsigned width = 0, height = 0;
-    bool rgb = false;
-    int depth = 8;
-    std::vector<png_color> palette;
-    std::size_t row_bytes = 0;
-    std::vector<u8> bytes;
-};
 
 int depth_for(std::size_t colours) {
     int depth = 1;
@@ -91,9 +50,8 @@ void pack_row(const u8* from, unsigned width, int depth, u8* to) {
     }
 }
 
-Rows packed_rows(const IndexedImage& image) {
-    Rows rows{image.width, image.height, false, depth_for(image.palette.size()), {}, 0, {}};
-    for (const Rgb& c : image.palette) rows.palette.push_back(png_color{c.r, c.g, c.b});
+PngRows packed_rows(const IndexedImage& image) {
+    PngRows rows{image.width, image.height, depth_for(image.palette.size()), false, image.palette, 0, {}};
     rows.row_bytes = (std::size_t{image.width} * unsigned(rows.depth) + 7) / 8;
     rows.bytes.resize(rows.row_bytes * image.height);
     for (unsigned y = 0; y < image.height; ++y)
@@ -127,38 +85,8 @@ std::optional<IndexedImage> indexed(const Image& image) {
     return out;
 }
 
-Rows rgb_rows(const Image& image) {
-    return Rows{image.width, image.height, true, 8, {}, std::size_t{image.width} * 3, image.rgb};
-}
-
-// No row filter: flat-coloured screens compress best and fastest unfiltered.
-// The lowest compression level: on screens it takes a third of the time of
-// the default, for files about a third larger.
-bool encode(png_structp png, png_infop info, const Rows& rows, Encoder& encoder) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &encoder, append, flush_nothing);
-    png_set_compression_level(png, COMPRESSION_LEVEL);
-    png_set_IHDR(png, info, rows.width, rows.height, rows.depth, rows.rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!rows.rgb) png_set_PLTE(png, info, rows.palette.data(), int(rows.palette.size()));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    for (unsigned y = 0; y < rows.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rows.bytes[y * rows.row_bytes]));
-    png_write_end(png, nullptr);
-    return true;
-}
-
-std::vector<u8> encode_rows(const Rows& rows) {
-    Encoder encoder;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoder, record_error, ignore_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && encode(png, info, rows, encoder);
-    png_destroy_write_struct(&png, &info);
-    if (!written || encoder.out_of_memory)
-        throw std::runtime_error(fmt::format("the PNG image cannot be made: {}",
-                                             encoder.out_of_memory ? "out of memory" : encoder.message));
-    return std::move(encoder.bytes);
+PngRows rgb_rows(const Image& image) {
+    return PngRows{image.width, image.height, 8, true, {}, std::size_t{image.width} * 3, image.rgb};
 }
 
 // Rows of pixels of `size` bytes, enlarged and stretched as the options say.
@@ -207,11 +135,11 @@ IndexedImage resized(const IndexedImage& image, const PngOptions& options) {
     return out;
 }
 
-std::vector<u8> encode_png(const IndexedImage& image) { return encode_rows(packed_rows(image)); }
+std::vector<u8> encode_png(const IndexedImage& image) { return png_file(packed_rows(image)); }
 
 std::vector<u8> encode_png(const Image& image) {
     const std::optional<IndexedImage> few_colours = indexed(image);
-    return encode_rows(few_colours ? packed_rows(*few_colours) : rgb_rows(image));
+    return png_file(few_colours ? packed_rows(*few_colours) : rgb_rows(image));
 }
 
 std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "render/graphics.h"
@@ -22,6 +23,8 @@ void check_text(const sim::Snapshot& s) {
         (s.char_width != 8 && s.char_width != 9))
         refuse(fmt::format("a text screen of {} x {} cells of {} x {} dots cannot be rendered", s.columns, s.rows,
                            s.char_width, s.char_height));
+    if (s.scan_lines > MAX_GRAPHICS_SIDE)
+        refuse(fmt::format("a text picture of {} scan lines cannot be rendered", s.scan_lines));
     if (s.font_block0.empty()) return;
     const bool block1_fits = s.font_block1.empty() || s.font_block1.size() == sim::Snapshot::FONT_BLOCK_BYTES;
     if (s.font_block0.size() != sim::Snapshot::FONT_BLOCK_BYTES || !block1_fits)
@@ -54,7 +57,8 @@ unsigned picture_width(const sim::Snapshot& s) {
 }
 
 unsigned picture_height(const sim::Snapshot& s) {
-    return s.kind == sim::ScreenKind::text ? unsigned{s.rows} * s.char_height : s.rows;
+    if (s.kind != sim::ScreenKind::text) return s.rows;
+    return std::max(unsigned{s.rows} * s.char_height, unsigned{s.scan_lines});
 }
 
 Image render_image(const sim::Snapshot& s, const RenderOptions& options) { return render_indexed(s, options).rgb(); }

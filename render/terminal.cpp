@@ -13,19 +13,6 @@ namespace {
 
 constexpr char32_t UPPER_HALF_BLOCK = 0x2580;
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Cells row by row; a cell's attributes are sent only when they change.
 class Frame {
 public:
@@ -38,7 +25,7 @@ public:
                            b.g, b.b, look.underline ? ";4" : "", look.blinks ? ";5" : "");
             last_ = look;
         }
-        append_utf8(text_, character);
+        charset::append_utf8(text_, character);
     }
     void next_row() { text_ += "\r\n"; }
     std::string finish() { return std::move(text_) + "\x1b[0m"; }

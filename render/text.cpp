@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -103,13 +104,15 @@ public:
           pixels_(std::size_t{width_} * picture_height(s)),
           line_graphics_(s.font_block0.empty() || (s.attribute_mode & LINE_GRAPHICS)) {}
 
-    void paint(const Cell& cell, bool with_cursor) {
+    // The cell's first `lines` scan lines: all of them but in a row that the
+    // bottom of the picture cuts.
+    void paint(const Cell& cell, unsigned lines, bool with_cursor) {
         const IndexedLook& look = looks_.of(cell.attribute);
         const u8* glyph = fonts_.glyph(cell.character, font_block_of(s_.char_map_select, cell.attribute));
         const bool repeat_ninth = line_graphics_ && cell.character >= 0xC0 && cell.character <= 0xDF;
         const u64 foreground = look.foreground * EVERY_BYTE, background = look.background * EVERY_BYTE;
         u8* to = &pixels_[std::size_t{cell.y} * width_ + cell.x];
-        for (unsigned line = 0; line < s_.char_height; ++line, to += width_) {
+        for (unsigned line = 0; line < lines; ++line, to += width_) {
             const bool solid =
                 (look.underline && line + 1u == s_.char_height) || (with_cursor && cursor_line(line));
             const u8 dots = solid ? 0xFF : glyph[line];
@@ -151,15 +154,19 @@ u8 font_block_of(u8 char_map_select, u8 attribute) {
     return static_cast<u8>((char_map_select & 3) | ((char_map_select >> 2) & 4));
 }
 
+// Scan lines past the last whole row show the rows that follow in memory,
+// as far as the CRTC's display end lets them.
 IndexedImage render_text(const sim::Snapshot& s, const RenderOptions& options) {
     TextPainter painter(s, options);
     const bool cursor = options.cursor && s.cursor.shown;
-    for (unsigned row = 0; row < s.rows; ++row) {
+    const unsigned height = picture_height(s);
+    for (unsigned row = 0, y = 0; y < height; ++row, y += s.char_height) {
+        const unsigned lines = std::min<unsigned>(s.char_height, height - y);
         for (unsigned column = 0; column < s.columns; ++column) {
             const unsigned offset = s.display_start + 2 * (row * s.columns + column);
-            const Cell cell{column * s.char_width, row * s.char_height, s.video[offset % sim::Snapshot::VIDEO_BYTES],
+            const Cell cell{column * s.char_width, y, s.video[offset % sim::Snapshot::VIDEO_BYTES],
                             s.video[(offset + 1) % sim::Snapshot::VIDEO_BYTES]};
-            painter.paint(cell, cursor && row == s.cursor.row && column == s.cursor.column);
+            painter.paint(cell, lines, cursor && row == s.cursor.row && column == s.cursor.column);
         }
     }
     return painter.take();

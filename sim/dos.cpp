@@ -93,7 +93,12 @@ void Dos::build_environment(std::string_view program_path) {
     }
     memory_.copy_in(linear_address(ENVIRONMENT_SEGMENT, 0),
                     std::span(reinterpret_cast<const u8*>(block.data()), block.size()));
-    environment_paragraphs_ = static_cast<u16>((block.size() + 15) / 16);
+    environment_.paragraphs = static_cast<u16>((block.size() + 15) / 16);
+}
+
+void Dos::replace_environment(const Block& block) {
+    memory_.set16(linear_address(PSP_SEGMENT, 0x2C), block.segment);
+    environment_ = block;
 }
 
 void Dos::build_psp(std::string_view command_tail, u16 environment) {
@@ -236,7 +241,7 @@ void Dos::find_first(platform::Regs& r) {
     memory_.fill(dta, 0x1E, 0);
     memory_.set(dta + 0x15, 0x20);  // archive attribute
     std::string name = file_name_of(path);
-    memory_.fill(dta + 0x1E, 13, 0);
+    memory_.fill(dta + 0x1E, 13, config_.found_name_unterminated ? u8{' '} : u8{0});
     for (std::size_t i = 0; i < name.size() && i < 12; ++i) memory_.set(dta + 0x1E + u32(i), u8(name[i]));
     r.carry = false;
     r.ax = 0;

@@ -23,6 +23,9 @@ struct DosConfig {
     u16 free_paragraphs = 0x9900;
     // Whether find-first finds the program's own file.
     bool program_file_found = true;
+    // Find-first fills the whole 13-byte name field, without a zero, as
+    // some network redirectors do.
+    bool found_name_unterminated = false;
 };
 
 // Where DOS put the program and how it starts it.
@@ -52,11 +55,14 @@ public:
     bool break_checking() const { return break_checking_; }
     u8 exit_code() const { return exit_code_; }
     u16 program_block_paragraphs() const { return program_paragraphs_; }
-    u16 environment_paragraphs() const { return environment_paragraphs_; }
     struct Block {
         u16 segment;
         u16 paragraphs;
     };
+    const Block& environment() const { return environment_; }
+    // Points the PSP at another environment block, as a test of a damaged
+    // one does; the block becomes the one the program may read.
+    void replace_environment(const Block& block);
     const std::vector<Block>& allocated_blocks() const { return blocks_; }
 
 private:
@@ -82,7 +88,7 @@ private:
     bool scan_pending_ = false;
     u16 dta_seg_ = 0, dta_off_ = 0;
     u16 program_paragraphs_ = 0;
-    u16 environment_paragraphs_ = 0;
+    Block environment_{ENVIRONMENT_SEGMENT, 0};
     std::vector<Block> blocks_;
     u8 exit_code_ = 0;
 };

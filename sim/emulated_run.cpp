@@ -46,6 +46,7 @@ struct Emulation {
     explicit Emulation(Machine& m) : machine(m) {}
 
     Machine& machine;
+    InstructionWatch* watch = nullptr;
     std::exception_ptr failure;
     bool interrupts_enabled = true;
     u16 lowest_work_stack = WORK_STACK_TOP;
@@ -167,46 +168,6 @@ unsigned on_memio(x86emu_t* emu, uint32_t address, uint32_t* value, unsigned typ
     return 0;
 }
 
-// Opcodes, one-byte and after 0Fh, that take a ModRM byte.
-bool has_modrm(bool two_byte, uint8_t op) {
-    if (two_byte)
-        return op <= 0x03 || (op >= 0x20 && op <= 0x23) || (op >= 0x40 && op <= 0x4F) || (op >= 0x90 && op <= 0x9F) ||
-               (op >= 0xA3 && op <= 0xA5) || (op >= 0xAB && op <= 0xAD) || (op >= 0xAF && op <= 0xC1) || op == 0xC7;
-    return (op < 0x40 && (op & 0x07) < 4) || op == 0x62 || op == 0x63 || op == 0x69 || op == 0x6B ||
-           (op >= 0x80 && op <= 0x8F) || (op >= 0xC0 && op <= 0xC1) || (op >= 0xC4 && op <= 0xC7) ||
-           (op >= 0xD0 && op <= 0xD3) || (op >= 0xD8 && op <= 0xDF) || op == 0xF6 || op == 0xF7 || op == 0xFE ||
-           op == 0xFF;
-}
-
-// libx86emu takes DS for a [EBP + disp8] operand with 32-bit addressing; the
-// processor takes SS, as for every other EBP or ESP base. The compiled
-// viewer addresses its frame that way, so the next instruction gets its
-// default segment here, before libx86emu decodes it.
-bool is_prefix(uint8_t op) {
-    switch (op) {
-    case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65: case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3:
-        return true;
-    default: return false;
-    }
-}
-
-void default_to_ss_for_ebp_disp8(x86emu_t* emu, Machine& machine) {
-    uint32_t at = emu->x86.R_CS_BASE + (emu->x86.R_EIP & 0xFFFF);
-    bool addr32 = false, segment_prefix = false;
-    uint8_t op = machine.memory().get(at);
-    if (!is_prefix(op)) return;  // no 67h: 16-bit addressing
-    for (;; op = machine.memory().get(++at)) {
-        if (op == 0x67) addr32 = !addr32;
-        else if (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65) segment_prefix = true;
-        else if (op != 0x66 && op != 0xF0 && op != 0xF2 && op != 0xF3) break;
-    }
-    bool two_byte = op == 0x0F;
-    if (two_byte) op = machine.memory().get(++at);
-    if (!addr32 || segment_prefix || !has_modrm(two_byte, op)) return;
-    uint8_t modrm = machine.memory().get(at + 1);
-    if ((modrm & 0xC7) == 0x45) emu->x86.default_seg = emu->x86.seg + R_SS_INDEX;
-}
-
 // The stack lives at the start of the first block DOS gives the viewer.
 void note_stack_use(x86emu_t* emu, Emulation& run) {
     const auto& blocks = run.machine.dos().allocated_blocks();
@@ -219,8 +180,8 @@ void note_stack_use(x86emu_t* emu, Emulation& run) {
 // reach the machine as they take effect.
 int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
-    default_to_ss_for_ebp_disp8(emu, run.machine);
     note_stack_use(emu, run);
+    if (run.watch) run.guarded(emu, [&] { run.watch->before(emu->x86.R_CS, emu->x86.R_IP, run.machine); });
     const bool enabled = (emu->x86.R_FLG & F_IF) != 0;
     if (enabled != run.interrupts_enabled) {
         run.interrupts_enabled = enabled;
@@ -243,11 +204,10 @@ void enter_program(x86emu_t* emu, const ProgramStart& start) {
     emu->x86.R_FLG = F_IF | F_ALWAYS_ON;
 }
 
-}  // namespace
-
-RunResult run_emulated(Machine& machine) {
+RunResult run_emulation(Machine& machine, InstructionWatch* watch) {
     std::unique_ptr<x86emu_t, EmulatorDeleter> emu(x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW));
     Emulation run(machine);
+    run.watch = watch;
     emu->_private = &run;
     x86emu_set_memio_handler(emu.get(), on_memio);
     x86emu_set_intr_handler(emu.get(), on_interrupt);
@@ -268,5 +228,11 @@ RunResult run_emulated(Machine& machine) {
     return RunResult{machine.dos().exit_code(), machine.dos().console(),
                      static_cast<u16>(WORK_STACK_TOP - run.lowest_work_stack)};
 }
+
+}  // namespace
+
+RunResult run_emulated(Machine& machine) { return run_emulation(machine, nullptr); }
+
+RunResult run_emulated_watched(Machine& machine, InstructionWatch& watch) { return run_emulation(machine, &watch); }
 
 }  // namespace sim

@@ -1,6 +1,6 @@
 #pragma once
-// Running the DOS build of the viewer: the real-mode code of the screen file
-// loaded in a Machine, executed by libx86emu. Its interrupts, ports and memory
+// Running the screen file's own code, the 8086 viewer: the real-mode code of
+// the file loaded in a Machine, executed by libx86emu. Its interrupts, ports and memory
 // go to the same Machine services as the host build's platform calls, so the
 // two runs can be compared call by call.
 
@@ -13,5 +13,16 @@ namespace sim {
 // never does (an interrupt other than 10h, 16h, 1Ah and 21h, a processor
 // fault, a halt) or runs past its instruction budget.
 RunResult run_emulated(Machine& machine);
+
+// Sees every instruction of an emulated run before it executes: where it
+// is, with the machine as it stands. It may throw RunError to end the run.
+class InstructionWatch {
+public:
+    virtual ~InstructionWatch() = default;
+    virtual void before(u16 cs, u16 ip, Machine& machine) = 0;
+};
+
+// run_emulated, with each instruction shown to the watch first.
+RunResult run_emulated_watched(Machine& machine, InstructionWatch& watch);
 
 }  // namespace sim

@@ -230,13 +230,32 @@ bool Machine::owned_by_program(u32 address) const {
     return false;
 }
 
-// Beside what it owns: its environment, the BIOS data area, and the ROM of
-// an EGA or VGA BIOS (fonts, VBE mode list). The video window is the cards'.
+// Beside what it owns: the BIOS data area, its environment, the ROM of an
+// EGA or VGA BIOS (fonts, VBE mode list), and a mode list that the VBE BIOS
+// placed elsewhere, to the end of its segment. The video window is the
+// cards'.
+Machine::Regions Machine::read_regions() const {
+    Regions regions;
+    regions.push_back({BIOS_DATA_START, BIOS_DATA_END});
+    const u32 environment = u32(dos_.environment().segment) * 16;
+    regions.push_back({environment, environment + u32(dos_.environment().paragraphs) * 16});
+    if (has_ega_bios(config_.video.adapter)) regions.push_back({VIDEO_ROM_START, VIDEO_ROM_END});
+    if (config_.video.vbe.present && config_.video.vbe.mode_list) {
+        const u32 list = *config_.video.vbe.mode_list;
+        const u32 segment = (list >> 16) * 16;
+        regions.push_back({linear_address(static_cast<u16>(list >> 16), static_cast<u16>(list)), segment + SEGMENT_BYTES});
+    }
+    return regions;
+}
+
+bool Machine::in_read_region(u32 first, u32 last) const {
+    const Regions regions = read_regions();
+    return std::any_of(regions.list.begin(), regions.list.begin() + regions.count,
+                       [&](const Region& r) { return first >= r.start && last < r.end; });
+}
+
 bool Machine::readable_by_program(u32 address) const {
-    if (owned_by_program(address)) return true;
-    if (address >= BIOS_DATA_START && address < BIOS_DATA_END) return true;
-    if (inside(address, start_.environment, dos_.environment_paragraphs())) return true;
-    return has_ega_bios(config_.video.adapter) && address >= VIDEO_ROM_START && address < VIDEO_ROM_END;
+    return owned_by_program(address) || in_read_region(address, address);
 }
 
 bool Machine::one_program_block(u32 first, u32 last) const {
@@ -250,12 +269,7 @@ bool Machine::one_program_block(u32 first, u32 last) const {
 // (whose reads move the clock) left out.
 bool Machine::one_readable_region(u32 first, u32 last) const {
     if (first <= TICK_WORD && TICK_WORD <= last) return false;
-    if (one_program_block(first, last)) return true;
-    auto holds = [&](u32 start, u32 end) { return first >= start && last < end; };
-    const u32 environment = u32(start_.environment) * 16;
-    return holds(BIOS_DATA_START, BIOS_DATA_END) ||
-           holds(environment, environment + u32(dos_.environment_paragraphs()) * 16) ||
-           (has_ega_bios(config_.video.adapter) && holds(VIDEO_ROM_START, VIDEO_ROM_END));
+    return one_program_block(first, last) || in_read_region(first, last);
 }
 
 void Machine::fill_words(u16 seg, u16 off, u16 value, u16 count) {

@@ -3,6 +3,7 @@
 // screen file and run once. Both builds of the viewer reach it through the
 // same services, so their runs can be compared call by call.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -115,7 +116,17 @@ private:
     // Something other than a poll happened: the next read asks the cards.
     void unsteady() { steady_.port = NO_PORT; }
 
+    struct Region {
+        u32 start, end;  // linear, end excluded
+    };
+    struct Regions {
+        std::array<Region, 4> list{};
+        std::size_t count = 0;
+        void push_back(Region r) { list[count++] = r; }
+    };
     bool owned_by_program(u32 address) const;
+    Regions read_regions() const;
+    bool in_read_region(u32 first, u32 last) const;
     bool readable_by_program(u32 address) const;
     // Whether one block of the program, or one region it may read, holds
     // all of [first, last].

@@ -26,10 +26,15 @@ RunShown run_screen_file(const ScreenFileRun& run) {
     Machine machine(run.machine);
     machine.load(run.file, run.command_tail, run.program_path);
     RunShown shown;
-    feed_keys(machine, run.keys, [&] {
-        shown.waiting = machine.video().snapshot();
-        if (run.on_wait) run.on_wait(*shown.waiting);
-    });
+    std::function<void()> key_wait;
+    if (run.on_key_wait) key_wait = [&] { run.on_key_wait(machine.video().snapshot()); };
+    feed_keys(
+        machine, run.keys,
+        [&] {
+            shown.waiting = machine.video().snapshot();
+            if (run.on_wait) run.on_wait(*shown.waiting);
+        },
+        key_wait);
     if (run.live) run.live(machine);
     const RunResult result = run.build == ViewerBuild::image ? run_emulated(machine) : machine.run();
     shown.after = machine.video().snapshot();

@@ -28,6 +28,10 @@ struct ScreenFileRun {
     std::vector<ScriptedKey> keys;                // typed as feed_keys types them
     // Called when the viewer begins to wait, with what the monitor shows then.
     std::function<void(const Snapshot&)> on_wait;
+    // Called each time the viewer waits for a key with nothing typed ahead
+    // (the first wait, and again after each key that scrolls), with what the
+    // monitor shows then; a live front end calls it itself.
+    std::function<void(const Snapshot&)> on_key_wait;
     // A live front end (show's terminal), given the loaded machine before it
     // runs: it may type the user's keys and tie the clock to real time.
     std::function<void(Machine&)> live;

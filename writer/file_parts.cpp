@@ -29,7 +29,8 @@ std::array<u8, BANNER_SIZE> image_banner() {
     return banner;
 }
 
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset) {
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset,
+                                                      u16 module_paragraph) {
     viewer::ScreenHeader h;
     std::memset(&h, 0, sizeof h);
     std::memcpy(h.ident, "vitrine   ", sizeof h.ident);
@@ -53,6 +54,7 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
         h.ext_flags = screen.extension->ice ? viewer::EXT_ICE : 0;
         h.piece_rows = screen.stored_rows();
         h.index_offset = index_offset;
+        h.module_paragraph = module_paragraph;
     }
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);

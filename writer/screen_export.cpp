@@ -14,11 +14,11 @@ u8 bios_font_height(u16 rows) { return rows <= 25 ? 16 : rows <= 28 ? 14 : 8; }
 
 std::vector<u8> text_cells(const StoredScreen& screen) {
     const std::size_t width = screen.row_bytes;
-    if (screen.rows_data.size() != screen.rows * 2 * width)
+    if (screen.rows_data.size() != screen.stored_rows() * 2 * width)
         throw std::invalid_argument("the screen's rows do not match its geometry");
     std::vector<u8> cells;
     cells.reserve(screen.rows_data.size());
-    for (std::size_t row = 0; row < screen.rows; ++row) {
+    for (std::size_t row = 0; row < screen.stored_rows(); ++row) {
         const u8* stored = screen.rows_data.data() + row * 2 * width;
         for (std::size_t column = 0; column < width; ++column) {
             cells.push_back(stored[column]);
@@ -50,10 +50,11 @@ std::vector<u8> xbin_file(const StoredScreen& screen) {
     if (palette) flags |= XBIN_PALETTE;
     if (fonts) flags |= XBIN_FONT;
     if (fonts && fonts->set1) flags |= XBIN_512_CHARACTERS;
+    if (screen.extension && screen.extension->ice) flags |= XBIN_NON_BLINK;
 
     std::vector<u8> out(XBIN_SIGNATURE.begin(), XBIN_SIGNATURE.end());
     append16(out, screen.row_bytes);
-    append16(out, screen.rows);
+    append16(out, screen.stored_rows());
     out.push_back(fonts ? fonts->height : bios_font_height(screen.rows));
     out.push_back(flags);
     if (palette) append_palette(out, *palette);

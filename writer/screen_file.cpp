@@ -8,6 +8,7 @@
 #include "record/run_code.h"
 #include "writer/bytes.h"
 #include "writer/compressor.h"
+#include "writer/sauce_tail.h"
 #include "writer/viewer_region.h"
 
 namespace writer {
@@ -123,25 +124,34 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
     }
     const std::size_t parts_end = index.empty() ? data_end : index_offset + index.size();
 
-    // The real-mode code follows in a segment of its own, so only the data
-    // of a plain file has to lie within the viewer's 64 KB.
-    const u16 code = code_paragraph(parts_end - SEGMENT_FILE_OFFSET);
-    const std::size_t size = SEGMENT_FILE_OFFSET + std::size_t{code} * 16 + viewer_code_size();
+    // The viewer's code for tall pieces and iCE screens follows in a segment
+    // of its own, in those files alone.
+    const u16 module = screen.needs_viewer_module() ? module_paragraph(parts_end - SEGMENT_FILE_OFFSET) : 0;
+    std::size_t size = module ? SEGMENT_FILE_OFFSET + std::size_t{module} * 16 + viewer_module().size() : parts_end;
+    // With 511 bytes in its last page, DOS leaves the last byte of a file of
+    // whole pages unloaded: such a file gets one byte more.
+    if (size % viewer::MZ_PAGE_SIZE == 0) ++size;
     if (screen.extension) check_file_size(size);
     const u16 pages = static_cast<u16>(page_count(size));
     std::vector<u8> file;
     file.reserve(size);
     append(file, mz_header(pages));
     append(file, image_banner());
-    append(file, viewer_region(pages, code));
-    append(file, screen_header_bytes(screen, static_cast<u32>(index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0)));
+    append(file, viewer_region(pages));
+    const u32 index_at = static_cast<u32>(index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0);
+    append(file, screen_header_bytes(screen, index_at, module));
     append(file, block);
     append(file, data.bytes);
     if (!index.empty()) {
         file.resize(index_offset, 0);
         append(file, index);
     }
-    append_viewer_code(file, code);
+    if (module) {
+        file.resize(SEGMENT_FILE_OFFSET + std::size_t{module} * 16, 0);
+        append(file, viewer_module());
+    }
+    file.resize(size, 0);
+    append_sauce_tail(file, pages, screen.sauce);
     return file;
 }
 

@@ -21,8 +21,10 @@ constexpr std::size_t MAX_SCREEN_FILE = 480 * 1024;
 
 std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages);
 std::array<u8, BANNER_SIZE> image_banner();
-// index_offset: the segment offset of the row index, 0 without one.
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset = 0);
+// index_offset: the segment offset of the row index, 0 without one;
+// module_paragraph: where the viewer's module lies, 0 without one.
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset = 0,
+                                                      u16 module_paragraph = 0);
 std::vector<u8> font_palette_block(const FontPaletteBlock& block);
 
 }  // namespace writer

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
@@ -15,6 +15,7 @@
 #include "record/viewer_state.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
+#include "writer/sauce_tail.h"
 
 namespace writer {
 namespace {
@@ -151,26 +152,68 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
     return starts;
 }
 
-// This build's stub, whatever record the writer stored over it and whatever
-// paragraph its word holds.
-bool has_our_stub(std::span<const u8> file) {
-    const std::span<const u8> stub = dos_viewer_stub();
-    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, stub.size());
-    auto same = [&](std::size_t from, std::size_t to) {
-        return std::equal(stub.begin() + from, stub.begin() + to, held.begin() + from);
-    };
-    const std::size_t word_end = DOS_CODE_PARAGRAPHS_WORD + 2u;
-    return same(0, viewer::STATE_OFFSET) && same(viewer::STATE_OFFSET + sizeof(viewer::ViewerState),
-                                                 DOS_CODE_PARAGRAPHS_WORD) &&
-           same(word_end, stub.size());
+// The same bytes as `image` outside the record, from the viewer's segment on.
+bool holds_outside_record(std::span<const u8> file, std::span<const u8> image) {
+    if (file.size() < SEGMENT_FILE_OFFSET + image.size()) return false;
+    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, image.size());
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const bool record = i >= viewer::STATE_OFFSET && i < viewer::STATE_OFFSET + sizeof(viewer::ViewerState);
+        if (!record && held[i] != image[i]) return false;
+    }
+    return true;
 }
 
-std::optional<ViewerCode> viewer_code(std::span<const u8> file) {
-    if (!has_our_stub(file)) return std::nullopt;
+// Where the viewer's code may end: the file, or its pages before a kept
+// SAUCE record.
+std::size_t code_end(std::span<const u8> file, const ScreenFileInfo& info) {
+    return info.sauce.empty() ? file.size() : std::size_t{info.mz_pages} * viewer::MZ_PAGE_SIZE;
+}
+
+// The 8086 viewer, with the module that the header names.
+ViewerCode viewer86_code(std::span<const u8> file, const ScreenFileInfo& info) {
     ViewerCode code;
-    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + DOS_CODE_PARAGRAPHS_WORD);
+    code.kind = ViewerKind::i8086;
+    if (!info.extension) return code;
+    code.paragraph = get16(file, HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, module_paragraph));
+    if (code.paragraph == 0) return code;
     code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
-    code.size = file.size() - std::min(code.offset, file.size());
+    const std::size_t end = code_end(file, info);
+    code.size = end - std::min(code.offset, end);
+    return code;
+}
+
+// The start-up stub of the 386 viewer of earlier builds: the entry jump
+// over the record, then from 014Ch the code that far-jumps to its code after
+// the data, whose paragraph the word at 015Bh holds.
+constexpr u8 STUB_386[] = {
+    0xE9, 0x49, 0x01,                                                                          // jmp near 014Ch
+    0x8C, 0xD8, 0x8C, 0xCA, 0x8E, 0xD2, 0xBC, 0xC0, 0x0F, 0x8E, 0xDA, 0x8E, 0xC2, 0x81, 0xC2,  // from 014Ch
+    0x00, 0x00,                                                                                // the paragraph
+    0x52, 0x6A, 0x00, 0xCB};
+constexpr std::size_t STUB_386_CODE_AT = 3;
+constexpr u16 STUB_386_START = 0x014C;
+constexpr u16 STUB_386_PARAGRAPH_WORD = 0x015B;
+
+bool has_386_stub(std::span<const u8> file) {
+    if (file.size() < SEGMENT_FILE_OFFSET + STUB_386_START + sizeof STUB_386) return false;
+    const std::span<const u8> segment = file.subspan(SEGMENT_FILE_OFFSET);
+    auto same = [&](std::size_t stub_from, std::size_t stub_to, std::size_t at) {
+        return std::equal(STUB_386 + stub_from, STUB_386 + stub_to, segment.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const std::size_t word = STUB_386_CODE_AT + (STUB_386_PARAGRAPH_WORD - STUB_386_START);
+    return same(0, STUB_386_CODE_AT, 0) && same(STUB_386_CODE_AT, word, STUB_386_START) &&
+           same(word + 2, sizeof STUB_386, STUB_386_PARAGRAPH_WORD + 2u);
+}
+
+std::optional<ViewerCode> viewer_code(std::span<const u8> file, const ScreenFileInfo& info) {
+    if (holds_outside_record(file, viewer86_region())) return viewer86_code(file, info);
+    if (!has_386_stub(file)) return std::nullopt;
+    ViewerCode code;
+    code.kind = ViewerKind::i386;
+    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + STUB_386_PARAGRAPH_WORD);
+    code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
+    const std::size_t end = code_end(file, info);
+    code.size = end - std::min(code.offset, end);
     return code;
 }
 
@@ -213,6 +256,7 @@ StoredScreen stored_screen(const ScreenFileInfo& info) {
     screen.vesa_mode = info.vesa_mode;
     screen.rows_data = info.rows_data;
     screen.extension = info.extension;
+    screen.sauce = info.sauce;
     if (info.block) screen.block = FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
     return screen;
 }
@@ -229,7 +273,8 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     read_header(file, info);
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
-    info.code = viewer_code(file);
+    info.sauce = kept_sauce(file, info.mz_pages);
+    info.code = viewer_code(file, info);
     return info;
 }
 

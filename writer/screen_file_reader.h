@@ -1,7 +1,7 @@
 #pragma once
 // Reads a screen file of the viewer's layout back: header fields, the
 // FontPaletteBlock, the rows decoded within the file and the viewer's 64 KB
-// segment, and where this build's stub puts the real-mode code.
+// segment, and which of vitrine's viewers it carries.
 
 #include <cstddef>
 #include <optional>
@@ -28,11 +28,18 @@ struct BlockInfo {
     std::vector<u8> fonts;    // the font sets, font_sets x font_set_size bytes
 };
 
-// The real-mode code that this build's stub far-jumps to.
+// vitrine's viewers: this build's 8086 viewer in the viewer region, with
+// its module after the data of tall pieces and iCE screens; or the 386
+// viewer of earlier builds, whose stub far-jumps to its code after the data.
+enum class ViewerKind { i8086, i386 };
+
 struct ViewerCode {
-    u16 paragraph = 0;       // from the viewer's segment, as the stub's word holds it
+    ViewerKind kind = ViewerKind::i8086;
+    // The code after the data: the 386 code, or the 8086 module (paragraph
+    // 0 without one). The paragraph counts from the viewer's segment.
+    u16 paragraph = 0;
     std::size_t offset = 0;  // file offset of its first byte
-    std::size_t size = 0;    // up to the end of the file; 0 when it begins there or beyond
+    std::size_t size = 0;    // up to the end of the file or of its pages before a kept SAUCE; 0 when it begins there or beyond
 };
 
 struct ScreenFileInfo {
@@ -62,14 +69,17 @@ struct ScreenFileInfo {
     // Each row cut to its decoded length, in stored order (text: characters,
     // then attributes): all stored_rows() of them.
     std::vector<u8> rows_data;
-    // None when the stub is not this build's: files of other writers keep
+    // None when the viewer is none of vitrine's: files of other writers keep
     // their code below the ScreenHeader and the data to the end of the file.
     std::optional<ViewerCode> code;
+    // The art's SAUCE record with its comment block, kept past the load
+    // image; empty without one.
+    std::vector<u8> sauce;
 
     u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
     std::size_t data_end() const { return data_offset + compressed_size; }
-    bool data_ends_before_code() const { return code && data_end() <= code->offset; }
+    bool data_ends_before_code() const { return code && (code->paragraph == 0 || data_end() <= code->offset); }
 };
 
 // Whether the file begins as every screen file does, with an MZ executable's

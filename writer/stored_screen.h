@@ -53,9 +53,15 @@ struct StoredScreen {
     std::vector<u8> rows_data;
     std::optional<FontPaletteBlock> block;
     std::optional<Extension> extension;
+    // The art's SAUCE record, its comment block before it, kept past the
+    // load image (writer/extended_layout.md); empty without one.
+    std::vector<u8> sauce;
 
     // Rows of rows_data: more than `rows` for a piece that scrolls.
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
+    // Whether the file carries the viewer's code for tall pieces and iCE
+    // screens after its data.
+    bool needs_viewer_module() const { return extension && (extension->ice || stored_rows() > rows); }
 };
 
 // A text screen from character/attribute pairs, row by row as in video memory.

@@ -1,20 +1,21 @@
 #pragma once
 // The viewer inside a screen file: its part of the segment, offsets
-// 0000h-0FBFh (start-up stub with the state record over 0003h-014Bh), and its
-// real-mode code, which lies in a segment of its own after the screen data.
+// 0000h-0FBFh (the 8086 viewer, with the state record over 0003h-014Bh),
+// and the module of its code that only tall pieces and iCE screens need,
+// which goes after the data of those files alone.
 
+#include <span>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace writer {
 
-std::vector<u8> viewer_region(u16 image_pages, u16 code_paragraph);
+std::vector<u8> viewer_region(u16 image_pages);
+std::span<const u8> viewer_module();
 
-// The code goes on the first paragraph at or after the end of the data;
-// returns that paragraph, counted from the viewer's segment.
-u16 code_paragraph(std::size_t data_end_segment_offset);
-void append_viewer_code(std::vector<u8>& file, u16 code_paragraph);
-std::size_t viewer_code_size();
+// The module goes on the first paragraph at or after the end of the parts
+// before it; returns that paragraph, counted from the viewer's segment.
+u16 module_paragraph(std::size_t parts_end_segment_offset);
 
 }  // namespace writer

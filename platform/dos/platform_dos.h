@@ -1,16 +1,18 @@
 #pragma once
-// DOS build of the platform layer: real-mode instructions for clang's -m16
-// code (386 or later). DS and ES always hold the viewer's segment and SS the
+// The real-mode side of the platform layer, against which the build's core
+// guard compiles every core source as 16-bit code (-m16, 386 or later), so
+// that the core stays freestanding real-mode code. No image is linked from it:
+// screen files carry the 8086 viewer (platform/dos86), which holds the same
+// conventions. DS and ES always hold the viewer's segment and SS the
 // stack's; FS is free for one-off accesses to other segments. Everything here
 // is inlined, so the registers of an interrupt never live in memory: the
 // stack is in another segment than DS and no pointer to it may escape.
 
 namespace platform {
 
-// Entry points of the real-mode runtime (platform/dos/runtime.S), each with
-// its own use of the registers: only the instructions below call them, by
-// these names. (Passed to the asm as operands, they would change the
-// compiler's inlining, and so the image.) The interrupt entries take and
+// Entry points of a real-mode runtime, each with its own use of the
+// registers: only the instructions below call them, by these names. The
+// interrupt entries take and
 // return the registers packed two to a 32-bit register: EAX = BP:AX,
 // EBX = DS:BX, ECX = ES:CX, EDX = flags:DX (carry in bit 16), ESI, EDI.
 extern "C" {

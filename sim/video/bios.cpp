@@ -53,7 +53,7 @@ platform::Regs call(u16 ax, u16 bx = 0, u16 cx = 0, u16 dx = 0) {
 
 VideoBios::VideoBios(Memory& memory, VideoBus& bus, const VideoConfig& config)
     : memory_(memory), bus_(bus), config_(config),
-      family_{config.adapter == Adapter::vga, config.mono_display, config.vbe.present} {}
+      family_(ega_family(config)) {}
 
 u8 VideoBios::bda8(u16 offset) const { return memory_.get(BIOS_DATA + offset); }
 u16 VideoBios::bda16(u16 offset) const { return memory_.get16(BIOS_DATA + offset); }

@@ -16,17 +16,19 @@ struct Preset {
     Adapter adapter;
     bool mono_display;
     bool vbe;
+    bool s3_text;
 };
 
-constexpr std::array<Preset, 8> PRESETS = {{
-    {"mda", Adapter::mda, true, false},
-    {"hercules", Adapter::hercules, true, false},
-    {"cga", Adapter::cga, false, false},
-    {"ega", Adapter::ega, false, false},
-    {"ega-mono", Adapter::ega, true, false},
-    {"vga", Adapter::vga, false, false},
-    {"vga-mono", Adapter::vga, true, false},
-    {"svga", Adapter::vga, false, true},
+constexpr std::array<Preset, 9> PRESETS = {{
+    {"mda", Adapter::mda, true, false, false},
+    {"hercules", Adapter::hercules, true, false, false},
+    {"cga", Adapter::cga, false, false, false},
+    {"ega", Adapter::ega, false, false, false},
+    {"ega-mono", Adapter::ega, true, false, false},
+    {"vga", Adapter::vga, false, false, false},
+    {"vga-mono", Adapter::vga, true, false, false},
+    {"svga", Adapter::vga, false, true, false},
+    {"svga-s3", Adapter::vga, false, false, true},
 }};
 
 [[noreturn]] void refuse(const VideoConfig& config, std::string_view reason) {
@@ -49,7 +51,7 @@ std::optional<ModeInfo> active_mode(const VideoConfig& config) {
         if (!mode) return std::nullopt;
         return mode->info;
     }
-    EgaFamily family{config.adapter == Adapter::vga, config.mono_display, config.vbe.present};
+    const EgaFamily family = ega_family(config);
     u8 number = config.entry.columns == 132 ? vbe_bios_mode(wide_text_vbe_mode(config.entry.rows)) : config.entry.mode;
     auto mode = find_ega_mode(family, number, ScanLines::lines400);
     if (!mode) return std::nullopt;
@@ -98,6 +100,7 @@ VideoConfig video_preset(std::string_view name) {
         config.adapter = p.adapter;
         config.mono_display = p.mono_display;
         config.vbe.present = p.vbe;
+        config.s3_text = p.s3_text;
         config.entry.mode = p.mono_display ? 7 : 3;
         return config;
     }
@@ -118,6 +121,7 @@ void check_video_config(const VideoConfig& config) {
     if (config.ega_inactive && !has_ega_bios(config.adapter))
         refuse(config, "only an EGA or VGA can be the inactive display");
     if (config.vbe.present && config.adapter != Adapter::vga) refuse(config, "VBE needs a VGA");
+    if (config.s3_text && config.adapter != Adapter::vga) refuse(config, "S3 text modes need a VGA");
     if (config.vbe.signature.size() != 4) refuse(config, "the VBE signature has four characters");
     if (config.entry.columns == 132) check_geometry(config, ModeInfo{});
     auto mode = active_mode(config);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "record/text_modes.h"
 
 namespace sim {
 
@@ -23,7 +24,8 @@ struct VbeModeKnobs {
     bool settable = true;       // 4F02h sets it
 };
 
-constexpr std::array<u16, 3> VBE_TEXT_MODES = {0x109, 0x10A, 0x10B};
+constexpr std::array<u16, 3> VBE_TEXT_MODES = {viewer::vbe_text_mode(132, 25), viewer::vbe_text_mode(132, 43),
+                                              viewer::vbe_text_mode(132, 50)};
 
 struct VbeKnobs {
     bool present = false;
@@ -56,6 +58,9 @@ struct VideoConfig {
     // AX of the BIOS's own extended mode-set call (mode in BL); 0 = none.
     u16 extended_mode_call = 0;
     VbeKnobs vbe;
+    // An S3-style BIOS without VBE text modes: modes 55h (132 x 25) and 54h
+    // (132 x 43) of its own, as in DOSBox's default machine.
+    bool s3_text = false;
     // The status port never shows a retrace.
     bool no_retrace = false;
 };

@@ -230,6 +230,7 @@ void EgaCard::fill_snapshot(Snapshot& s) const {
         s.char_width = (seq_[1] & 0x01) ? 8 : 9;
         s.columns = static_cast<u16>(crtc_.reg(0x01) + 1);
         s.rows = static_cast<u16>(displayed_lines() / (s.char_height * scan_repeat));
+        s.scan_lines = static_cast<u16>(displayed_lines() / scan_repeat);
         s.cursor = text_cursor(crtc_, s.columns, s.rows, (crtc_.reg(0x0A) & 0x20) != 0);
         return;
     }

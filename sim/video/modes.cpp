@@ -252,9 +252,9 @@ struct WideText {
     ScanLines lines;
 };
 constexpr std::array<WideText, 3> WIDE_TEXT = {{
-    {0x109, 0x55, 25, ScanLines::lines400},
-    {0x10A, 0x54, 43, ScanLines::lines350},
-    {0x10B, 0x56, 50, ScanLines::lines400},
+    {VBE_TEXT_MODES[0], 0x55, 25, ScanLines::lines400},
+    {VBE_TEXT_MODES[1], 0x54, 43, ScanLines::lines350},
+    {VBE_TEXT_MODES[2], 0x56, 50, ScanLines::lines400},
 }};
 
 bool colour_mode_on_ega(u8 number) { return number <= 6 || number == 0x0D || number == 0x0E || number == 0x10; }
@@ -280,6 +280,10 @@ std::optional<Mode6845> find_6845_mode(Adapter adapter, u8 number) {
     return Mode6845{info, columns == 40 ? CGA_40 : CGA_80};
 }
 
+EgaFamily ega_family(const VideoConfig& config) {
+    return {config.adapter == Adapter::vga, config.mono_display, config.vbe.present, config.s3_text};
+}
+
 std::optional<EgaMode> find_ega_mode(const EgaFamily& f, u8 number, ScanLines lines) {
     if (!f.vga) {
         bool available = f.mono_display ? number == 7 || number == 0x0F : colour_mode_on_ega(number);
@@ -290,9 +294,9 @@ std::optional<EgaMode> find_ega_mode(const EgaFamily& f, u8 number, ScanLines li
     if (number == 7) return text_mode(f, 7, 80, 0, lines);
     if (number >= 0x0D && number <= 0x12 && (f.vga || number <= 0x10)) return planar_mode(f, number);
     if (number == 0x13 && f.vga) return packed_mode();
-    if (!f.wide_text) return std::nullopt;
+    if (!f.wide_text && !f.s3_text) return std::nullopt;
     for (const WideText& w : WIDE_TEXT)
-        if (w.bios_mode == number) return text_mode(f, number, 132, w.rows, w.lines);
+        if (w.bios_mode == number && (f.wide_text || w.rows != 50)) return text_mode(f, number, 132, w.rows, w.lines);
     return std::nullopt;
 }
 

@@ -54,7 +54,10 @@ struct EgaFamily {
     bool vga = false;
     bool mono_display = false;
     bool wide_text = false;  // the 132-column modes of the svga preset
+    bool s3_text = false;    // 132 x 25 and 132 x 43 alone, as modes 55h and 54h
 };
+
+EgaFamily ega_family(const VideoConfig& config);
 
 std::optional<EgaMode> find_ega_mode(const EgaFamily& family, u8 number, ScanLines lines);
 

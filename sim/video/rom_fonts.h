@@ -1,6 +1,7 @@
 #pragma once
 // The CP437 character patterns of the video ROMs: 8x8 (CGA, 200-line and
-// 43/50-line text), 8x14 (MDA, EGA) and 8x16 (VGA). Generated at build time.
+// 43/50-line text), 8x14 (MDA, EGA) and 8x16 (VGA), as IBM's ROMs have them
+// (sim/video/rom_fonts/rom_fonts.txt). Generated at build time.
 
 #include <array>
 #include <span>

@@ -37,6 +37,9 @@ struct Snapshot {
     u16 columns = 0, rows = 0;     // text: character cells; graphics: pixels
     u8 char_height = 0;            // scan lines of a text cell (0 in graphics)
     u8 char_width = 0;             // dots of a text cell: 8 or 9 (0 in graphics)
+    // Scan lines of a text picture where the CRTC shows more than whole rows
+    // (EGA/VGA: 43 rows of 8 lines in 350); 0 for rows x char_height.
+    u16 scan_lines = 0;
     bool monochrome = false;       // a monochrome display
     bool blink = false;            // attribute bit 7 blinks rather than brightens
     u16 video_segment = 0xB800;

@@ -1,8 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "sim/machine.h"
 
 namespace {
 
@@ -29,13 +31,41 @@ std::string line_of(const std::string& output, const std::string& name) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
-TEST(ProbeCommand, PrintsEveryRecordedFieldOfTheDefaultVgaInHexadecimal) {
-    EXPECT_EQ(probe({}),
-              "wanted_mode_copy 03h\nvesa_mode 0000h\nentry_mode 03h\ncur_columns 50h\nentry_columns 50h\n"
-              "crtc_port 03D4h\nstatus_port 03DAh\nmode_control 29h\nentry_colour_select 30h\nchar_height 10h\n"
-              "entry_char_height 10h\nega_info 60h\nentry_cursor_shape 0607h\ntool_mode FFh\nentry_mode_call 0000h\n"
-              "video_seg B800h\ncur_rows 19h\nentry_rows 19h\nega_rows 19h\nvga_present 1Ah\nvga_alpha_mode 01h\n"
-              "entry_char_map 00h\nentry_palette7 07h\nentry_misc_output 67h\nretrace_mask 08h\n");
+// The default VGA, field by field in the probe's order, from what its BIOS
+// set up at power-on: the BIOS data area bytes at 0040:00xxh, and the
+// registers the capture reads (palette register 7, the character map, the
+// miscellaneous output with the 28 MHz clock and 400-line polarity of 67h).
+// Every field is hexadecimal, as wide as the field.
+TEST(ProbeCommand, PrintsEveryFieldFromTheBiosFactsOfTheDefaultVga) {
+    sim::Machine pc;
+    auto bios_byte = [&pc](u32 offset) { return unsigned(pc.memory().get(0x400 + offset)); };
+    auto bios_word = [&pc](u32 offset) { return unsigned(pc.memory().get16(0x400 + offset)); };
+    const sim::Snapshot shown = pc.video().snapshot();
+    const unsigned rows = bios_byte(0x84) + 1;
+    const std::string expected = fmt::format(
+        "wanted_mode_copy 03h\n"  // the probe's own screen, 80 x 25 in mode 3
+        "vesa_mode 0000h\n"
+        "entry_mode {0:02X}h\ncur_columns {1:02X}h\nentry_columns {1:02X}h\n"
+        "crtc_port {2:04X}h\nstatus_port {3:04X}h\n"  // the status register 6 ports on
+        "mode_control {4:02X}h\nentry_colour_select {5:02X}h\nchar_height {6:02X}h\nentry_char_height {6:02X}h\n"
+        "ega_info {7:02X}h\n"
+        "entry_cursor_shape {8:04X}h\n"
+        "tool_mode FFh\nentry_mode_call 0000h\n"  // no resident capture tool answers
+        "video_seg {9:04X}h\n"
+        "cur_rows {10:02X}h\nentry_rows {10:02X}h\nega_rows {10:02X}h\n"
+        "vga_present 1Ah\n"  // INT 10h AX=1A00h answers AL = 1Ah
+        "vga_alpha_mode 01h\n"
+        "entry_char_map {11:02X}h\nentry_palette7 {12:02X}h\nentry_misc_output {13:02X}h\n"
+        "retrace_mask 08h\n",  // status bit 3: vertical retrace
+        bios_byte(0x49), bios_byte(0x4A), bios_word(0x63), bios_word(0x63) + 6, bios_byte(0x65), bios_byte(0x66),
+        bios_byte(0x85), bios_byte(0x87), bios_word(0x60), shown.video_segment, rows, unsigned(shown.char_map_select),
+        unsigned(shown.attribute_palette[7]), 0x67);
+    EXPECT_EQ(probe({}), expected);
+    // The facts themselves: a colour VGA in mode 3, 80 x 25 of 16 lines.
+    EXPECT_EQ(bios_byte(0x49), 3u);
+    EXPECT_EQ(bios_word(0x63), 0x3D4u);
+    EXPECT_EQ(rows, 25u);
+    EXPECT_EQ(bios_byte(0x85), 16u);
 }
 
 TEST(ProbeCommand, KnobsReachTheSimulatedPc) {

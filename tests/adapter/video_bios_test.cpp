@@ -274,7 +274,7 @@ TEST(Presets, UnknownNameIsRefused) {
         sim::video_preset("xga");
         FAIL();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "unknown adapter preset 'xga' (one of mda, hercules, cga, ega, ega-mono, vga, vga-mono, svga)");
+        EXPECT_STREQ(e.what(), "unknown adapter preset 'xga' (one of mda, hercules, cga, ega, ega-mono, vga, vga-mono, svga, svga-s3)");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "cli_run.h"
 #include "import/png_image.h"
 #include "import/to_screen.h"
+#include "writer/screen_file.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ protected:
 };
 
 TEST_F(Extract, RawDumpRoundTrip) {
-    const std::vector<u8> dump = patterned_cells(100 * 30);
-    const std::string screen = made("dump.raw", dump, "--type raw --columns 100 --rows 30");
+    const std::vector<u8> dump = patterned_cells(132 * 43);
+    const std::string screen = made("dump.raw", dump, "--type raw --columns 132 --rows 43");
     const Result r = run("extract " + screen + " -o " + path("back.raw"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "extracted " + path("back.raw") + " as raw: 6000 bytes\n");
+    EXPECT_EQ(r.out, "extracted " + path("back.raw") + " as raw: 11352 bytes\n");
     EXPECT_EQ(read("back.raw"), dump);
 }
 
@@ -104,8 +105,8 @@ TEST_F(Extract, Refusals) {
     const std::string graphics = path("GRAPHICS.EXE");
     ASSERT_EQ(run("make " + file("pic.png", png(720, 348, 0, 0xFFFFFF)) + " -o " + graphics).exit_code, 0);
     const std::string not_screen = file("art.ans", bytes_of("Hello"));
-    const std::string tall = path("TALL.EXE");
-    ASSERT_EQ(run("make --raw " + file("tall.raw", patterned_cells(80 * 60)) + " --rows 60 -o " + tall).exit_code, 0);
+    // make refuses 80 x 60, which no adapter shows; another writer may not.
+    const std::string tall = file("TALL.EXE", writer::build_screen_file(writer::text_screen(80, 60, patterned_cells(80 * 60))));
     const struct {
         std::string arguments, err;
         int exit_code;

@@ -9,22 +9,38 @@ namespace {
 
 using namespace cli_test;
 
-const char* const COMMANDS[] = {"make", "info", "extract", "restub", "render", "probe"};
+const char* const COMMANDS[] = {"make", "info", "extract", "restub", "render", "probe", "show"};
+
+// `show` exits with the viewer's own code.
+std::string exit_status(const std::string& command) {
+    if (command == "show") return "Exit status:\n  0-124, 255  the viewer's exit code (its ERRORLEVEL): ";
+    return "Exit status:\n  0  done\n  1  failed: one line on standard error says why\n";
+}
 
 TEST_F(Cli, EveryCommandHelpHasExamplesAndExitStatus) {
-    const char* exit_status = "Exit status:\n  0  done\n  1  failed: one line on standard error says why\n";
     const Result top = run("--help");
     EXPECT_EQ(top.exit_code, 0);
-    EXPECT_NE(top.out.find(exit_status), std::string::npos);
+    EXPECT_NE(top.out.find(exit_status("")), std::string::npos);
     for (const std::string command : COMMANDS) {
         const Result r = run(command + " --help");
         EXPECT_EQ(r.exit_code, 0) << command;
         EXPECT_EQ(r.err, "") << command;
         EXPECT_NE(r.out.find("Example"), std::string::npos) << command;
         EXPECT_NE(r.out.find("  vitrine " + command + " "), std::string::npos) << command;
-        EXPECT_NE(r.out.find(exit_status), std::string::npos) << command;
+        EXPECT_NE(r.out.find(exit_status(command)), std::string::npos) << command;
         EXPECT_NE(top.out.find("\n  " + command + " "), std::string::npos) << command;
     }
+}
+
+TEST_F(Cli, HelpShowsUsageAndExamples) {
+    const Result r = run("--help");
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* text : {"make", "info", "Examples:", "vitrine make --raw examples/welcome.raw -o WELCOME.EXE"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    const Result make = run("make --help");
+    EXPECT_EQ(make.exit_code, 0);
+    for (const char* text : {"--raw", "--columns", "--rows", "--mode", "--mono", "-o,--output"})
+        EXPECT_NE(make.out.find(text), std::string::npos) << text;
 }
 
 TEST(ManPage, HoldsEveryCommandsHelp) {

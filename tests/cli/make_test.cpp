@@ -11,7 +11,9 @@
 #include "import/palettes.h"
 #include "import/to_screen.h"
 #include "record/bios_colours.h"
+#include "writer/layout.h"
 #include "writer/screen_file_reader.h"
+#include "writer/test_screens.h"
 
 namespace {
 
@@ -28,12 +30,19 @@ const std::vector<u8> DEFAULT_PALETTE = palette_bytes(import::palette_image(impo
 
 class Make : public Cli {
 protected:
-    // The report of a file that `make` wrote to `name`; the sizes are the file's.
+    // The report of a file that `make` wrote to `name`; the sizes are the
+    // layout's (with a kept SAUCE record after the last page, behind the
+    // end-of-file byte), and the file has that size.
     std::string report(const std::string& name, const std::string& geometry, const std::string& mode,
                        const std::string& block) const {
-        const writer::ScreenFileInfo info = writer::read_screen_file(read(name));
+        const std::vector<u8> bytes = read(name);
+        const writer_test::DataExtent data = writer_test::data_extent(bytes);
+        const std::size_t layout = writer_test::layout_size_of(bytes, data.end);
+        const std::vector<u8> sauce = writer::read_screen_file(bytes).sauce;
+        const std::size_t size = sauce.empty() ? layout : writer::page_count(layout) * 512 + 1 + sauce.size();
+        EXPECT_EQ(bytes.size(), size) << name;
         return fmt::format("made {}\ngeometry: {}\nmode: {}\nblock: {}\nfile size: {}\ncompressed size: {}\n",
-                           path(name), geometry, mode, block, info.file_size, info.compressed_size);
+                           path(name), geometry, mode, block, size, data.end - data.begin);
     }
 
     writer::ScreenFileInfo made(const std::string& name) const { return writer::read_screen_file(read(name)); }
@@ -44,31 +53,51 @@ TEST_F(Make, EachKindOfArt) {
         std::string name;
         std::vector<u8> bytes;
         std::string options, geometry, mode, block;
+        std::string adapters;  // the note's adapters: "" when every preset shows it
     } cases[] = {
-        {"hello.ans", bytes_of("\x1b[1;33mHello\x1b[0m\r\n"), "", "80 x 25 colour text", "03h", "none"},
-        {"narrow.bin", with_sauce(patterned_cells(40 * 3), 5, 20, 0), "", "40 x 25 colour text", "01h", "none"},
-        {"wide.bin", patterned_cells(132 * 2), "--width 132 --rows 43", "132 x 43 colour text", "03h, VESA 010Ah",
-         "none"},
-        {"tall.xb", xbin(80, 2, 8, 256), "", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"},
-        {"art.adf", adf(patterned_cells(80)), "", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines"},
-        {"dump.dat", patterned_cells(80 * 25), "--type raw", "80 x 25 colour text", "03h", "none"},
-        {"cga.png", png(320, 200, 0x000000, 0xFF55FF), "", "320 x 200 CGA graphics", "04h", "none"},
-        {"mono.png", png(640, 200, 0x000000, 0xFFFFFF), "", "640 x 200 CGA graphics", "06h", "none"},
-        {"herc.png", png(720, 348, 0xFFFFFF, 0x000000), "", "720 x 348 Hercules graphics", "07h", "none"},
+        {"hello.ans", bytes_of("\x1b[1;33mHello\x1b[0m\r\n"), "", "80 x 25 colour text", "03h", "none", ""},
+        {"narrow.bin", with_sauce(patterned_cells(40 * 3), 5, 20, 0), "", "40 x 25 colour text", "01h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"wide.bin", patterned_cells(132 * 2), "--width 132 --rows 43", "132 x 43 colour text", "54h, VESA 010Ah",
+         "none", "a VESA BIOS or an S3-style BIOS"},
+        {"tall.xb", xbin(80, 2, 8, 256), "", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines", "a VGA"},
+        {"art.adf", adf(patterned_cells(80)), "", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines", ""},
+        {"dump.dat", patterned_cells(80 * 25), "--type raw", "80 x 25 colour text", "03h", "none", ""},
+        {"cga.png", png(320, 200, 0x000000, 0xFF55FF), "", "320 x 200 CGA graphics", "04h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"mono.png", png(640, 200, 0x000000, 0xFFFFFF), "", "640 x 200 CGA graphics", "06h", "none",
+         "a colour adapter (CGA, EGA or VGA)"},
+        {"herc.png", png(720, 348, 0xFFFFFF, 0x000000), "", "720 x 348 Hercules graphics", "07h", "none",
+         "a Hercules card"},
     };
     for (const auto& c : cases) {
         const Result r = run("make " + file(c.name, c.bytes) + " " + c.options + " -o " + path("OUT.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
-        EXPECT_EQ(r.err, "") << c.name;
+        const std::string note = fmt::format("vitrine: note: {} needs {} for {}\n", path("OUT.EXE"), c.adapters, c.geometry);
+        EXPECT_EQ(r.err, c.adapters.empty() ? "" : note) << c.name;
         EXPECT_EQ(r.out, report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
     }
 }
 
+// The example of the layout, from the bundled dump: MZ header, banner, the
+// 8086 viewer's region, ScreenHeader and data, nothing else, in at most the
+// 5,734 bytes of the specification's example.
+TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
+    const std::string welcome = std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw";
+    ASSERT_EQ(run("make --raw " + welcome + " -o " + path("WELCOME.EXE")).exit_code, 0);
+    const writer::ScreenFileInfo info = made("WELCOME.EXE");
+    EXPECT_LE(info.file_size, 5734u);
+    EXPECT_EQ(info.file_size, 48 + 128 + 4032 + 128 + info.compressed_size);
+    ASSERT_TRUE(info.code);
+    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->paragraph, 0);
+}
+
 TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
-    const std::string dump = file("dump.raw", patterned_cells(100 * 30));
-    const Result r = run("make " + dump + " --type raw --columns 100 --rows 30 --mode 0x54 --mono -o " + path("X.EXE"));
-    EXPECT_EQ(r.out, report("X.EXE", "100 x 30 monochrome text", "54h", "none"));
-    EXPECT_EQ(run("make --raw " + dump + " --columns 100 --rows 30 --mode 0x54 --mono -o " + path("Y.EXE")).exit_code,
+    const std::string dump = file("dump.raw", patterned_cells(80 * 43));
+    const Result r = run("make " + dump + " --type raw --columns 80 --rows 43 --mode 2 --mono -o " + path("X.EXE"));
+    EXPECT_EQ(r.out, report("X.EXE", "80 x 43 monochrome text", "02h", "none"));
+    EXPECT_EQ(run("make --raw " + dump + " --columns 80 --rows 43 --mode 2 --mono -o " + path("Y.EXE")).exit_code,
               0);
     EXPECT_EQ(read("X.EXE"), read("Y.EXE"));
 }
@@ -138,28 +167,26 @@ TEST_F(Make, DefaultPaletteReplacesTheArtsOwn) {
     EXPECT_EQ(vga.out, report("C.EXE", "80 x 25 colour text", "03h", "none"));
 }
 
-TEST_F(Make, WarnsWhenICEColoursWouldBlink) {
+// iCE art is stored with bright backgrounds, whether or not it uses them.
+TEST_F(Make, StoresIceColours) {
     std::vector<u8> bright = patterned_cells(40 * 2);
     bright[3] = 0x9F;
     const std::string ice_bin = file("ice.bin", with_sauce(bright, 5, 20, 0x01));
     const std::string plain_bin = file("plain.bin", with_sauce(bright, 5, 20, 0x00));
     const std::string calm_ice = file("calm.bin", with_sauce(patterned_cells(40 * 2), 5, 20, 0x01));
-    const std::string warning = "vitrine: warning: {}: its iCE colours will blink: a screen file cannot switch "
-                                "blinking off\n";
     const struct {
-        std::string arguments, err;
+        std::string arguments;
+        bool ice;
     } cases[] = {
-        {ice_bin, fmt::format(fmt::runtime(warning), ice_bin)},
-        {ice_bin + " --blink", ""},
-        {plain_bin, ""},
-        {plain_bin + " --ice", fmt::format(fmt::runtime(warning), plain_bin)},
-        {calm_ice, ""},
-        {calm_ice + " --ice", ""},
+        {ice_bin, true}, {ice_bin + " --blink", false}, {plain_bin, false},
+        {plain_bin + " --ice", true}, {calm_ice, true}, {calm_ice + " --blink", false},
     };
     for (const auto& c : cases) {
         const Result r = run("make " + c.arguments + " -o " + path("I.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.arguments;
-        EXPECT_EQ(r.err, c.err) << c.arguments;
+        EXPECT_EQ(r.err, "vitrine: note: " + path("I.EXE") + " needs a colour adapter (CGA, EGA or VGA) for 40 x 25 colour text\n") << c.arguments;
+        ASSERT_TRUE(made("I.EXE").extension) << c.arguments;
+        EXPECT_EQ(made("I.EXE").extension->ice, c.ice) << c.arguments;
     }
 }
 
@@ -169,10 +196,8 @@ TEST_F(Make, ToStandardOutput) {
     const Result r = run("make " + art + " -o -");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(bytes_of(r.out), read("H.EXE"));
-    const writer::ScreenFileInfo info = made("H.EXE");
-    EXPECT_EQ(r.err, fmt::format("made -\ngeometry: 80 x 25 colour text\nmode: 03h\nblock: none\nfile size: {}\n"
-                                 "compressed size: {}\n",
-                                 info.file_size, info.compressed_size));
+    const std::string made = report("H.EXE", "80 x 25 colour text", "03h", "none");
+    EXPECT_EQ(r.err, "made -" + made.substr(made.find('\n')));
 }
 
 TEST_F(Make, Refusals) {
@@ -183,6 +208,7 @@ TEST_F(Make, Refusals) {
     const std::string art = file("art.ans", bytes_of("Hello"));
     const std::string picture = file("pic.png", png(320, 200, 0, 0));
     const std::string dump = file("dump.raw", patterned_cells(80 * 25));
+    const std::string short_dump = file("short.raw", std::vector<u8>(3998, 0x07));
     const std::string unknown = file("art.dat", bytes_of("Hello"));
     const std::string empty = file("empty.ans", {});
     const std::string bin = file("art.bin", patterned_cells(80));
@@ -196,7 +222,7 @@ TEST_F(Make, Refusals) {
     const struct {
         std::string arguments, err;
     } cases[] = {
-        {unknown, unknown + ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw or png"},
+        {unknown, unknown + ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf"},
         {empty, empty + ": the file is empty"},
         {path("none.ans"), path("none.ans") + ": cannot open: No such file or directory"},
         {picture + " --rows 25", picture + ": a graphics screen takes no --rows"},
@@ -209,6 +235,7 @@ TEST_F(Make, Refusals) {
         {cut_xb, cut_xb + ": the XBin file ends inside its header"},
         {art + " --rows 230", art + ": 230 rows of 80 columns do not fit the viewer: 1 to 229 rows"},
         {"--raw " + dump + " --rows 24", dump + ": 4000 bytes, but 80 x 24 text needs 3840 (character/attribute pairs)"},
+        {"--raw " + short_dump, short_dump + ": 3998 bytes, but 80 x 25 text needs 4000 (character/attribute pairs)"},
         {"--raw " + huge + " --columns 255 --rows 255",
          huge + ": screen needs 130560 bytes of the viewer's 36864-byte work area"},
         {art + " --font " + not_font, not_font + ": the file is not a PSF font"},
@@ -232,9 +259,13 @@ TEST_F(Make, UsageErrors) {
         {"make a.ans --raw b.raw -o X.EXE", "SRC excludes --raw"},
         {"make --raw b.raw --type raw -o X.EXE", "--raw excludes --type"},
         {"make a.ans --ice --blink -o X.EXE", "--ice excludes --blink"},
-        {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png}"},
+        {"make a.ans --type gif -o X.EXE", "--type: gif not in {ansi,bin,xbin,adf,raw,png,pcboard,tundra,idf}"},
         {"make a.ans --width 133 -o X.EXE", "--width: Value 133 not in range 1 to 132"},
         {"make a.ans", "--output is required"},
+        {"", "A subcommand is required"},
+        {"make -o X.EXE", "SRC or --raw is required"},
+        {"make --raw x.raw -o X.EXE --mode 3g", "--mode: '3g' is not a BIOS mode (0-255, 0x13 or 13h)"},
+        {"make --raw x.raw -o X.EXE --rows 0", "--rows: Value 0 not in range 1 to 255"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.arguments);

@@ -1,7 +1,6 @@
 // vitrine restub: the decoded screen of any file of the layout, behind our viewer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,36 +8,18 @@
 #include "cli_run.h"
 #include "import/palettes.h"
 #include "import/to_screen.h"
-#include "writer/compressor.h"
-#include "writer/layout.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
+#include "writer/test_screens.h"
 
 namespace {
 
 using namespace cli_test;
 
-void put_word(std::vector<u8>& f, std::size_t offset, std::size_t value) {
-    f[offset] = static_cast<u8>(value);
-    f[offset + 1] = static_cast<u8>(value >> 8);
-}
-
-// A file as the capture tool writes it: its own viewer below the header (no
-// code behind the data), its ident, this block spliced in, and the data to
-// the end of the file, the pages counting that length.
-std::vector<u8> foreign_file(const writer::StoredScreen& screen, const writer::FontPaletteBlock& block) {
-    writer::StoredScreen plain = screen;
-    plain.block.reset();
-    std::vector<u8> file = writer::build_screen_file(plain);
-    const std::size_t data = writer::compress_screen_data(plain).bytes.size();
-    file.resize(writer::BLOCK_FILE_OFFSET + data);
-    const std::vector<u8> block_bytes = writer::font_palette_block(block);
-    file.insert(file.begin() + writer::BLOCK_FILE_OFFSET, block_bytes.begin(), block_bytes.end());
-    std::fill(file.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, file.begin() + writer::HEADER_FILE_OFFSET, 0x90);
-    std::copy_n("CAPTURE   ", 10, file.begin() + writer::HEADER_FILE_OFFSET);
-    put_word(file, 0x04, writer::page_count(file.size()));
-    put_word(file, writer::SEGMENT_FILE_OFFSET + 0x03, writer::page_count(file.size()));
-    return file;
+// A capture tool's file of the screen with this block.
+std::vector<u8> foreign_file(writer::StoredScreen screen, const writer::FontPaletteBlock& block) {
+    screen.block = block;
+    return writer_test::capture_tool_file(screen);
 }
 
 writer::StoredScreen text_screen() { return writer::text_screen(80, 25, patterned_cells(80 * 25), 3); }
@@ -53,28 +34,33 @@ TEST_F(Cli, RestubOfOurOwnFileChangesNothing) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read("NEW.EXE"), read("MADE.EXE"));
-    const writer::ScreenFileInfo info = writer::read_screen_file(read("NEW.EXE"));
+    const writer_test::DataExtent data = writer_test::data_extent(read("NEW.EXE"));
+    const std::size_t size = writer_test::layout_size_of(read("NEW.EXE"), data.end);
+    EXPECT_EQ(read("NEW.EXE").size(), size);
     EXPECT_EQ(r.out, "made " + path("NEW.EXE") +
                          "\ngeometry: 80 x 25 colour text\nmode: 03h\nblock: palette, 2 font sets of 16 lines\n"
-                         "file size: " + std::to_string(info.file_size) +
-                         "\ncompressed size: " + std::to_string(info.compressed_size) + "\n");
+                         "file size: " + std::to_string(size) +
+                         "\ncompressed size: " + std::to_string(data.end - data.begin) + "\n");
 }
 
-// Files of the layout with no code behind the data, or code cut short: the
-// new file carries the screen behind this build's code.
+// Files of the layout with no code behind the data, and files of earlier
+// builds' 386 viewer, whole or with their code cut short: the new file
+// carries the screen with this build's viewer.
 TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     writer::StoredScreen screen = text_screen();
     const writer::PaletteImage palette = import::palette_image(import::Palette16{{{63, 0, 0}}});
     screen.block = writer::FontPaletteBlock{palette, writer::FontSets{8, glyphs(256, 8), {}}};
     const std::vector<u8> ours = writer::build_screen_file(screen);
-    const writer::ScreenFileInfo made = writer::read_screen_file(ours);
+    const std::size_t data_end = writer_test::data_extent(ours).end;
     const std::vector<u8> foreign = foreign_file(screen, *screen.block);
     ASSERT_FALSE(writer::read_screen_file(foreign).code);
-    ASSERT_EQ(foreign.size(), made.data_end());
-    ASSERT_TRUE(made.code);
-    std::vector<u8> cut_code = ours;
-    cut_code.resize(made.code->offset + 10);
-    for (const std::vector<u8>& old : {foreign, cut_code}) {
+    ASSERT_EQ(foreign.size(), data_end);
+    const std::vector<u8> with_386 = writer_test::file_of_386_viewer(ours, 10893);
+    const writer::ScreenFileInfo old_info = writer::read_screen_file(with_386);
+    ASSERT_TRUE(old_info.code && old_info.code->kind == writer::ViewerKind::i386);
+    std::vector<u8> cut_code = with_386;
+    cut_code.resize(old_info.code->offset + 10);
+    for (const std::vector<u8>& old : {foreign, with_386, cut_code}) {
         const std::string old_file = file("OLD.EXE", old);
         const Result r = run("restub " + old_file + " -o " + path("NEW.EXE"));
         EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -99,7 +85,7 @@ TEST_F(Cli, RestubGivesFontsWithoutAPaletteTheVgaColours) {
 TEST_F(Cli, RestubRefusals) {
     writer::StoredScreen screen = text_screen();
     std::vector<u8> cut = writer::build_screen_file(screen);
-    cut.resize(writer::read_screen_file(cut).data_end() - 1);
+    cut.resize(writer_test::data_extent(cut).end - 1);
     const writer::FontPaletteBlock tall{writer::PaletteImage{}, writer::FontSets{40, glyphs(256, 40), {}}};
     const std::string not_screen = file("art.ans", bytes_of("Hello"));
     const std::string short_file = file("CUT.EXE", cut);

@@ -1,13 +1,14 @@
 // The edge cases of a whole run as show command lines: memory at the exact
 // thresholds, DOS 2.x, a program file DOS does not find, Ctrl-Break on at
 // entry, the restores of 28, 43, 50 rows and 132 columns, a resident tool
-// that answers, an inactive EGA, a card without retrace. Each runs with the host build and with the
-// file's own real-mode code, which must do the same.
+// that answers, an inactive EGA, a card without retrace. Each runs with the
+// host build and with the file's own real-mode code, which must do the same.
 
 #include <string>
 
 #include "art_files.h"
 #include "cli_run.h"
+#include "support/defined_registers.h"
 #include "writer/screen_file.h"
 #include "writer/stored_screen.h"
 
@@ -84,7 +85,9 @@ TEST_P(ShowEdgeCase, BothBuildsDoTheSame) {
         results[i] = run("show " + menu + " " + arguments + " --run " + runs[i] + " --after " + path("after.json") +
                          " --trace " + path("trace.txt"));
         after[i] = cli_test::slurp(path("after.json"));
-        trace[i] = cli_test::slurp(path("trace.txt"));
+        // The 8086 viewer leaves in registers what the C++ build zeroes: only
+        // what each call defines counts.
+        trace[i] = testing_support::defined_trace_text(cli_test::slurp(path("trace.txt")), 0);
         EXPECT_EQ(results[i].exit_code, c.exit_code) << results[i].err;
         EXPECT_EQ(results[i].out, c.console);
         EXPECT_EQ(results[i].err, "");

@@ -68,9 +68,11 @@ std::vector<u8> harness_parameters(const DosboxJob& job) {
     return bytes;
 }
 
+}  // namespace
+
 // Fixed cycles tie the viewer's progress to the emulated ticks, however busy
 // the host is; a 386 core holds the viewer to its instruction set.
-std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+std::string machine_settings(const std::string& machine) {
     return fmt::format(R"([dosbox]
 machine={}
 memsize=16
@@ -102,16 +104,31 @@ ems=false
 umb=false
 [ipx]
 ipx=false
+)",
+                       machine);
+}
+
+namespace {
+
+// Screenshots go to the folder; the mapper file binds the screenshot key
+// alone, so no key of DOSBox's own reaches into a run.
+std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+    return machine_settings(machine) + fmt::format(R"([dosbox]
+captures={}
+[sdl]
+usescancodes=false
+mapperfile={}
 [autoexec]
 mount c "{}"
 c:
 HARNESS.COM > OUT.TXT
 exit
 )",
-                       machine, folder.string());
+                                                   (folder / "capture").string(), (folder / "mapper.map").string(),
+                                                   folder.string());
 }
 
-std::vector<std::string> dosbox_environment(const fs::path& folder) {
+std::vector<std::string> dosbox_environment(const fs::path& folder, std::optional<unsigned> screenshot_at_ms) {
     std::vector<std::string> env;
     for (char** var = environ; *var; ++var) {
         const std::string_view entry(*var);
@@ -122,6 +139,10 @@ std::vector<std::string> dosbox_environment(const fs::path& folder) {
     env.push_back("HOME=" + folder.string());  // DOSBox keeps its own files there
     env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    if (screenshot_at_ms) {
+        env.push_back(std::string("LD_PRELOAD=") + VITRINE_DOSBOX_SCREENSHOT);
+        env.push_back(fmt::format("VITRINE_SCREENSHOT_AT_MS={}", *screenshot_at_ms));
+    }
     return env;
 }
 
@@ -130,10 +151,10 @@ std::string log_of(const fs::path& folder) {
     return log.empty() ? "DOSBox wrote no log" : "DOSBox's log:\n" + log;
 }
 
-void run_dosbox(const fs::path& folder) {
+void run_dosbox(const fs::path& folder, std::optional<unsigned> screenshot_at_ms) {
     const std::string conf = (folder / "dosbox.conf").string();
     const std::string log = (folder / "dosbox.log").string();
-    std::vector<std::string> env = dosbox_environment(folder);
+    std::vector<std::string> env = dosbox_environment(folder, screenshot_at_ms);
     std::vector<char*> envp;
     for (std::string& var : env) envp.push_back(var.data());
     envp.push_back(nullptr);
@@ -179,11 +200,20 @@ DosboxRun run_in_dosbox(const DosboxJob& job, const fs::path& folder) {
     write_bytes(folder / SCREEN_FILE_NAME, job.screen_file);
     write_bytes(folder / "RUN.PAR", harness_parameters(job));
     std::ofstream(folder / "dosbox.conf") << dosbox_config(job.machine, folder);
-    run_dosbox(folder);
+    // The screenshot is the only binding: DOSBox's own keys stay away from the run.
+    std::ofstream(folder / "mapper.map") << "hand_scrshot \"key 293\"\n";
+    fs::create_directories(folder / "capture");
+    run_dosbox(folder, job.screenshot_at_ms);
 
     const fs::path dump = folder / "RUN.DMP";
     if (!fs::exists(dump)) throw std::runtime_error("the harness wrote no dump\n" + log_of(folder));
-    return {parse_harness_dump(read_bytes(dump)), read_text(folder / "OUT.TXT")};
+    DosboxRun run{parse_harness_dump(read_bytes(dump)), read_text(folder / "OUT.TXT"), {}};
+    if (job.screenshot_at_ms) {
+        for (const fs::directory_entry& shot : fs::directory_iterator(folder / "capture"))
+            run.screenshot = read_bytes(shot.path());
+        if (run.screenshot.empty()) throw std::runtime_error("DOSBox saved no screenshot\n" + log_of(folder));
+    }
+    return run;
 }
 
 }  // namespace dos_tests

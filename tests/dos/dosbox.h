@@ -2,6 +2,7 @@
 // One screen file run in Debian's DOSBox, headless, through HARNESS.COM.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,19 @@ struct DosboxJob {
     std::vector<u8> screen_file;
     std::string tail;  // as DOS passes it, blank first: " /KYN"
     std::vector<ScheduledKey> keys;
+    // Milliseconds into the emulation at which DOSBox saves a screenshot.
+    std::optional<unsigned> screenshot_at_ms = std::nullopt;
 };
 
 struct DosboxRun {
     HarnessDump dump;
     std::string output;  // what the screen file wrote to standard output
+    std::vector<u8> screenshot;  // DOSBox's PNG, when the job asked for one
 };
+
+// The DOSBox settings of every run: the machine type, a fixed-speed 386,
+// no sound, no extra memory.
+std::string machine_settings(const std::string& machine);
 
 // A fresh folder for one run, to be drive C.
 std::filesystem::path make_run_folder();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "support/stored_screens.h"
+#include "run_folder.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
 
@@ -44,19 +46,6 @@ writer::FontSets distinct_font() {
     return fonts;
 }
 
-writer::StoredScreen graphics_screen(u8 type, u8 mode, u16 columns, u16 rows, u16 row_bytes) {
-    writer::StoredScreen s;
-    s.screen_type = type;
-    s.screen_mode = mode;
-    s.columns = columns;
-    s.rows = rows;
-    s.row_bytes = row_bytes;
-    s.is_colour = type == viewer::SCREEN_CGA;
-    s.colour_select = 0x23;  // background 3, palette 1
-    for (std::size_t i = 0; i < std::size_t{rows} * row_bytes; ++i) s.rows_data.push_back(static_cast<u8>(i % 251));
-    return s;
-}
-
 writer::StoredScreen stored(Screen screen) {
     using testing_support::patterned_text_screen;
     switch (screen) {
@@ -69,8 +58,8 @@ writer::StoredScreen stored(Screen screen) {
         s.vesa_mode = 0x109;
         return s;
     }
-    case Screen::cga: return graphics_screen(viewer::SCREEN_CGA, 4, 40, 200, 80);
-    case Screen::hercules: return graphics_screen(viewer::SCREEN_HERCULES, 7, 90, 348, 90);
+    case Screen::cga: return testing_support::cga_screen(4, 0x23);  // background 3, palette 1
+    case Screen::hercules: return testing_support::hercules_screen();
     case Screen::palette_and_font: {
         writer::StoredScreen s = patterned_text_screen();
         s.block = writer::FontPaletteBlock{distinct_palette(), distinct_font()};
@@ -203,17 +192,7 @@ std::string expected_output(const Case& c) {
     return fmt::format("\r{}: Screen requires a Monochrome Graphics Adapter.", SCREEN_FILE_NAME);
 }
 
-class ScreenFileInDosbox : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { folder_ = make_run_folder(); }
-    void TearDown() override {
-        if (HasFailure())
-            std::cerr << "run folder kept: " << folder_.string() << '\n';
-        else
-            fs::remove_all(folder_);
-    }
-    fs::path folder_;
-};
+class ScreenFileInDosbox : public InRunFolder<Case> {};
 
 TEST_P(ScreenFileInDosbox, LeavesTheExpectedDisplay) {
     const Case& c = GetParam();

@@ -1,10 +1,12 @@
 // Every scenario of the whole-run table, run by the host build and by the
-// DOS image under emulation: the two must meet the same expectations and
-// agree call for call, port read for port read, CLI and STI too.
+// 8086 viewer under emulation: the two must meet the same expectations and
+// leave the same run behind, down to the state record and memory, port read
+// for port read, CLI and STI too.
 
 #include <gtest/gtest.h>
 
 #include "sim/emulated_run.h"
+#include "support/run_comparison.h"
 #include "support/scenarios.h"
 
 using namespace testing_support;
@@ -19,18 +21,11 @@ TEST_P(BothBuilds, AgreeOnTheWholeRun) {
     ScenarioRun host = run_scenario(s);
     ScenarioRun dos = run_scenario(s, sim::run_emulated);
     check_scenario(s, dos);
-    EXPECT_EQ(dos.exit_code, host.exit_code);
-    EXPECT_EQ(dos.console, host.console);
-    ASSERT_EQ(dos.waiting.has_value(), host.waiting.has_value());
-    if (dos.waiting) {
-        EXPECT_TRUE(dos.waiting->screen == host.waiting->screen);
-    }
-    ASSERT_EQ(dos.key_waits.size(), host.key_waits.size());
-    for (std::size_t i = 0; i < dos.key_waits.size(); ++i) EXPECT_TRUE(dos.key_waits[i] == host.key_waits[i]) << i;
-    EXPECT_TRUE(dos.after.screen == host.after.screen);
-    EXPECT_EQ(dos.after.cursor_position, host.after.cursor_position);
-    EXPECT_EQ(dos.after.break_checking, host.after.break_checking);
-    EXPECT_EQ(dos.trace.to_string(), host.trace.to_string());
+    for (const std::string& difference : run_differences(dos, host, s.config.video.extended_mode_call))
+        ADD_FAILURE() << difference;
+    // Well under the 1,024 bytes the work block gives the stack.
+    EXPECT_LE(dos.deepest_stack, 512) << "stack bytes used";
+    RecordProperty("deepest_stack", dos.deepest_stack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),

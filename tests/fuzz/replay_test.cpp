@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,18 +37,27 @@ TEST_P(FuzzTarget, TakesItsSeedsAsMeant) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzTarget, ::testing::ValuesIn(target_names()),
                          [](const auto& info) { return info.param; });
 
-// regressions/<target>/<input>: a folder that names no target aborts too.
+// regressions/<target>/<input>: a folder that names no target aborts too,
+// and one without inputs fails.
 TEST(FuzzRegressions, EveryKeptInputPasses) {
     const std::filesystem::path root = std::filesystem::path(VITRINE_SOURCE_DIR) / "tests/fuzz/regressions";
-    if (!std::filesystem::exists(root)) return;
+    ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
+    std::size_t ran = 0;
     for (const auto& folder : std::filesystem::directory_iterator(root)) {
         if (!folder.is_directory()) continue;
         const fuzz::TargetFunction run = fuzz::target_named(folder.path().filename().string());
+        std::size_t inputs = 0;
         for (const auto& input : std::filesystem::directory_iterator(folder.path())) {
             SCOPED_TRACE(input.path().string());
             run(file_bytes(input.path()));
+            ++inputs;
         }
+        EXPECT_GT(inputs, 0u) << folder.path() << " holds no input";
+        ran += inputs;
     }
+    EXPECT_GT(ran, 0u) << "no kept input in " << root;
+    RecordProperty("inputs", static_cast<int>(ran));
+    std::printf("%zu kept inputs ran\n", ran);
 }
 
 }  // namespace

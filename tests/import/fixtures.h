@@ -37,6 +37,7 @@ struct SauceFields {
     std::string font_name = {};
     u8 comment_lines = 0;  // lines in the comment block before the record
     u8 comments_field = 0xFF;  // the record's comment count; FFh: comment_lines
+    std::string title = {}, author = {};
 };
 
 // content, the end-of-file character, the comment block and the record.
@@ -55,6 +56,8 @@ inline std::vector<u8> with_sauce(std::vector<u8> content, const SauceFields& f)
     record[104] = f.comments_field == 0xFF ? f.comment_lines : f.comments_field;
     record[105] = f.flags;
     std::copy(f.font_name.begin(), f.font_name.end(), record.begin() + 106);
+    std::copy(f.title.begin(), f.title.end(), record.begin() + 7);
+    std::copy(f.author.begin(), f.author.end(), record.begin() + 42);
     append(content, record);
     return content;
 }

@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SourceTypes, NamesBothWays) {
     for (SourceType type : {SourceType::ansi, SourceType::bin, SourceType::xbin, SourceType::adf, SourceType::raw,
-                            SourceType::png})
+                            SourceType::png, SourceType::pcboard, SourceType::tundra, SourceType::idf})
         EXPECT_EQ(import::parse_source_type(import::source_type_name(type)), type);
     EXPECT_EQ(error_of([] { import::parse_source_type("ANSI"); }),
-              "unknown art type \"ANSI\": ansi, bin, xbin, adf, raw or png");
+              "unknown art type \"ANSI\": ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf");
 }
 
 TEST(ImportBytes, AnsiToAScreen) {
@@ -61,7 +61,8 @@ TEST(ImportBytes, AnsiToAScreen) {
     EXPECT_EQ(imported.screen.rows, 25);
     EXPECT_EQ(imported.screen.rows_data[1], 'i');
     EXPECT_EQ(imported.screen.rows_data[80 + 1], 0x1F);
-    EXPECT_FALSE(imported.needs_blink_off);
+    ASSERT_TRUE(imported.screen.extension);
+    EXPECT_FALSE(imported.screen.extension->ice);
 }
 
 TEST(ImportBytes, OptionsReachTheReaders) {
@@ -83,7 +84,7 @@ TEST(ImportBytes, OptionsReachTheReaders) {
 TEST(ImportBytes, RefusesWhatCannotBeImported) {
     EXPECT_EQ(error_of([] { import::import_bytes("art.ans", {}); }), "the file is empty");
     EXPECT_EQ(error_of([] { import::import_bytes("art.raw", bytes("Aa")); }),
-              "the kind of art is not known: name it as ansi, bin, xbin, adf, raw or png");
+              "the kind of art is not known: name it as ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf");
     EXPECT_EQ(error_of([] { import::import_bytes("art.xb", bytes("XBIN\x1a"), {.width = 80}); }),
               "xbin art sets its own width");
     EXPECT_EQ(error_of([] { import::import_bytes("art.adf", bytes("A"), {.width = 80}); }), "adf art sets its own width");

@@ -22,10 +22,14 @@ TEST(RawDump, IsTheScreenOfItsColumnsAndRows) {
     const writer::StoredScreen narrow = import::raw_screen(page, 40, 50, std::nullopt);
     EXPECT_EQ(narrow.columns, 40);
     EXPECT_EQ(narrow.rows, 50);
-    EXPECT_EQ(narrow.screen_mode, 3) << "40 columns keep mode 3: the dump names no mode";
+    EXPECT_EQ(narrow.screen_mode, 1) << "40 columns get their own mode, as text art does";
     EXPECT_EQ(narrow.rows_data[40], page[1]) << "row 0's attributes follow its 40 characters";
     EXPECT_EQ(narrow.rows_data[80], page[80]) << "row 1 begins with cell 40";
-    EXPECT_EQ(import::raw_screen(pairs(132 * 43), 132, 43, std::nullopt).vesa_mode, 0x10A);
+    const writer::StoredScreen wide = import::raw_screen(pairs(132 * 43), 132, 43, std::nullopt);
+    EXPECT_EQ(wide.vesa_mode, 0x10A);
+    EXPECT_EQ(wide.screen_mode, 0x54);
+    ASSERT_TRUE(screen.extension);
+    EXPECT_EQ(screen.stored_rows(), 25);
 }
 
 TEST(RawDump, NeedsExactlyItsCells) {

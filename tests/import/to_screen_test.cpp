@@ -31,6 +31,7 @@ struct ModeCase {
     u16 columns, screen_rows;
     u8 mode;
     u16 vesa;
+    u16 piece_rows = 0;  // 0: the display's rows
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
@@ -51,7 +52,10 @@ TEST_P(ModeChoice, GivesTheGeometryTheViewerBuilds) {
     EXPECT_EQ(screen.vesa_mode, c.vesa);
     EXPECT_EQ(screen.mode_call, 0);
     EXPECT_TRUE(screen.is_colour);
-    EXPECT_EQ(screen.rows_data.size(), 2u * c.columns * c.screen_rows);
+    const u16 piece_rows = c.piece_rows ? c.piece_rows : c.screen_rows;
+    ASSERT_TRUE(screen.extension);
+    EXPECT_EQ(screen.stored_rows(), piece_rows);
+    EXPECT_EQ(screen.rows_data.size(), 2u * c.columns * piece_rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,32 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"rows_26_to_28", 80, 26, 0, "", {}, 80, 28, 3, 0},
                     ModeCase{"rows_43", 80, 43, 0, "", {}, 80, 43, 3, 0},
                     ModeCase{"rows_44_to_50", 80, 44, 0, "", {}, 80, 50, 3, 0},
-                    ModeCase{"tall_art_first_screen", 80, 51, 0, "", {}, 80, 25, 3, 0},
+                    ModeCase{"tall_art_scrolls", 80, 51, 0, "", {}, 80, 25, 3, 0, 51},
                     ModeCase{"forty_columns", 40, 25, 0, "", {}, 40, 25, 1, 0},
                     ModeCase{"narrow_to_forty", 20, 5, 0, "", {}, 40, 25, 1, 0},
                     ModeCase{"forty_one_to_eighty", 41, 25, 0, "", {}, 80, 25, 3, 0},
-                    ModeCase{"forty_tall", 40, 30, 0, "", {}, 40, 25, 1, 0},
-                    ModeCase{"wide_132x25", 100, 25, 0, "", {}, 132, 25, 3, 0x109},
-                    ModeCase{"wide_132x43", 132, 43, 0, "", {}, 132, 43, 3, 0x10A},
-                    ModeCase{"wide_132x30", 132, 30, 0, "", {}, 132, 43, 3, 0x10A},
-                    ModeCase{"wide_132x50", 132, 50, 0, "", {}, 132, 50, 3, 0x10B},
-                    ModeCase{"wide_tall", 132, 60, 0, "", {}, 132, 25, 3, 0x109},
+                    ModeCase{"forty_tall", 40, 30, 0, "", {}, 40, 25, 1, 0, 30},
+                    ModeCase{"wide_132x25", 100, 25, 0, "", {}, 132, 25, 0x55, 0x109},
+                    ModeCase{"wide_132x43", 132, 43, 0, "", {}, 132, 43, 0x54, 0x10A},
+                    ModeCase{"wide_132x30", 132, 30, 0, "", {}, 132, 43, 0x54, 0x10A},
+                    ModeCase{"wide_132x50", 132, 50, 0, "", {}, 132, 50, 0x55, 0x10B},
+                    ModeCase{"wide_tall", 132, 60, 0, "", {}, 132, 25, 0x55, 0x109, 60},
                     ModeCase{"font_8_gives_50", 80, 25, 8, "", {}, 80, 50, 3, 0},
                     ModeCase{"font_14_gives_28", 80, 25, 14, "", {}, 80, 28, 3, 0},
-                    ModeCase{"font_16_gives_25", 80, 40, 16, "", {}, 80, 25, 3, 0},
-                    ModeCase{"font_8_at_132", 132, 25, 8, "", {}, 132, 50, 3, 0x10B},
-                    ModeCase{"font_8_at_40", 40, 25, 8, "", {}, 40, 25, 1, 0},
-                    ModeCase{"font_12_by_height", 80, 30, 12, "", {}, 80, 43, 3, 0},
+                    ModeCase{"font_16_gives_25", 80, 40, 16, "", {}, 80, 25, 3, 0, 40},
+                    ModeCase{"font_8_at_132", 132, 25, 8, "", {}, 132, 50, 0x55, 0x109},
+                    ModeCase{"font_8_at_40_keeps_its_rows", 40, 50, 8, "", {}, 40, 50, 1, 0},
+                    ModeCase{"font_12_fills_33_rows", 80, 30, 12, "", {}, 80, 33, 3, 0},
                     ModeCase{"sauce_vga50", 80, 25, 0, "IBM VGA50 437", {}, 80, 50, 3, 0},
                     ModeCase{"sauce_ega43", 80, 25, 0, "IBM EGA43", {}, 80, 43, 3, 0},
-                    ModeCase{"sauce_vga", 80, 30, 0, "IBM VGA", {}, 80, 43, 3, 0},
+                    ModeCase{"sauce_vga_scrolls_25_rows", 80, 34, 0, "IBM VGA", {}, 80, 25, 3, 0, 34},
                     ModeCase{"sauce_vga50_at_40", 40, 25, 0, "IBM VGA50", {}, 40, 25, 1, 0},
+                    ModeCase{"sauce_ega", 80, 30, 0, "IBM EGA", {}, 80, 25, 3, 0, 30},
+                    ModeCase{"sauce_code_page", 80, 25, 0, "IBM EGA43 850", {}, 80, 43, 3, 0},
+                    ModeCase{"sauce_other_font_by_height", 80, 30, 0, "Amiga Topaz 1", {}, 80, 43, 3, 0},
+                    ModeCase{"font_19_fills_21_rows", 80, 25, 19, "", {}, 80, 21, 3, 0, 25},
+                    ModeCase{"caller_rows_scroll", 80, 100, 0, "", 50, 80, 50, 3, 0, 100},
                     ModeCase{"font_wins_over_name", 80, 25, 16, "IBM VGA50", {}, 80, 25, 3, 0},
                     ModeCase{"caller_rows", 80, 25, 8, "", 30, 80, 30, 3, 0},
-                    ModeCase{"caller_rows_132", 132, 10, 0, "", 43, 132, 43, 3, 0x10A},
-                    ModeCase{"caller_rows_no_vbe_mode", 132, 10, 0, "", 60, 132, 60, 3, 0},
-                    ModeCase{"largest_80", 80, 240, 0, "", 229, 80, 229, 3, 0},
-                    ModeCase{"largest_132", 132, 200, 0, "", 138, 132, 138, 3, 0}),
+                    ModeCase{"caller_rows_132", 132, 10, 0, "", 43, 132, 43, 0x54, 0x10A},
+                    ModeCase{"caller_rows_no_vbe_mode", 132, 10, 0, "", 60, 132, 60, 0x55, 0},
+                    ModeCase{"largest_80", 80, 240, 0, "", 229, 80, 229, 3, 0, 240},
+                    ModeCase{"largest_132", 132, 200, 0, "", 138, 132, 138, 0x55, 0, 200}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextToScreen, RefusesRowsBeyondTheViewersWorkArea) {
@@ -115,18 +124,19 @@ TEST(TextToScreen, TakesTheRowsTheWriterTakes) {
     }
 }
 
-TEST(TextToScreen, PadsAndCutsTheCells) {
+TEST(TextToScreen, PadsTheCellsAndKeepsEveryRow) {
     const writer::StoredScreen screen = import::text_to_screen(art_of(30, 60)).screen;
     ASSERT_EQ(screen.columns, 40);
     ASSERT_EQ(screen.rows, 25);
+    ASSERT_EQ(screen.stored_rows(), 60);
     // Stored rows hold the characters, then the attributes.
     const auto stored = [&](unsigned row, unsigned column) {
         const std::size_t start = std::size_t{row} * 80;
         return std::make_pair(screen.rows_data[start + column], screen.rows_data[start + 40 + column]);
     };
-    const unsigned last = 24 * 30 + 29;
-    EXPECT_EQ(stored(24, 29), std::make_pair(u8('a' + last % 26), u8(last)));
-    EXPECT_EQ(stored(24, 30), std::make_pair(u8{' '}, u8{0x07}));
+    const unsigned last = 59 * 30 + 29;
+    EXPECT_EQ(stored(59, 29), std::make_pair(u8('a' + last % 26), u8(last)));
+    EXPECT_EQ(stored(59, 30), std::make_pair(u8{' '}, u8{0x07}));
     EXPECT_EQ(stored(0, 39), std::make_pair(u8{' '}, u8{0x07}));
     const writer::StoredScreen taller = import::text_to_screen(art_of(80, 2), 28).screen;
     EXPECT_EQ(taller.rows_data[27 * 160], ' ');
@@ -192,14 +202,12 @@ TEST(TextToScreen, FontsBecomeOneOrTwoSetsWithAPalette) {
     EXPECT_EQ(error_of([&] { import::text_to_screen(art); }), "the font has 100 characters; a font set has 256");
 }
 
-TEST(TextToScreen, IceArtWithBrightBackgroundsNeedsBlinkOff) {
-    import::TextArt art = art_of(80, 1);  // attributes 0-79: no bit 7
+TEST(TextToScreen, IceArtAsksForBrightBackgrounds) {
+    import::TextArt art = art_of(80, 1);
     art.ice = true;
-    EXPECT_FALSE(import::text_to_screen(art).needs_blink_off);
-    art.cells[1] = 0x80;
-    EXPECT_TRUE(import::text_to_screen(art).needs_blink_off);
+    EXPECT_TRUE(import::text_to_screen(art).screen.extension->ice);
     art.ice = false;
-    EXPECT_FALSE(import::text_to_screen(art).needs_blink_off);
+    EXPECT_FALSE(import::text_to_screen(art).screen.extension->ice);
 }
 
 TEST(TextToScreen, RefusesArtWiderThan132) {

@@ -117,3 +117,38 @@ TEST(CellLook, EgaAndVgaUnderlineOnlyWithMonochromeEmulation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour fields' other combinations are normal text; bit 3 brightens a
+// reverse character as DOSBox draws it.
+TEST(CellLook, MonochromeCombinationsBeyondTheDefinedOnes) {
+    const MonoCase cases[] = {
+        {0x10, true, 0xAAAAAA, 0, false, false}, {0x60, true, 0xAAAAAA, 0, false, false},
+        {0x68, true, 0xFFFFFF, 0, false, false}, {0x78, true, 0xFFFFFF, 0xAAAAAA, false, false},
+        {0xF8, false, 0xFFFFFF, 0xFFFFFF, false, false}, {0x71, true, 0xAAAAAA, 0, true, false},
+    };
+    for (const MonoCase& c : cases) {
+        Snapshot s = mda_text();
+        s.blink = c.blink;
+        const render::CellLook expected{rgb(c.foreground), rgb(c.background), c.underline, c.blinks};
+        EXPECT_EQ(render::cell_look(s, c.attribute), expected) << std::hex << int{c.attribute};
+    }
+}
+
+// An EGA's monitor takes four bits of the palette value in a 200-line
+// picture and six in a 350-line one.
+TEST(EgaColours, TwoHundredLinesReadBitFourAsIntensity) {
+    const std::array<u32, 3> cases[] = {
+        {0x13, 0x55FFFF, 0x00FFAA}, {0x06, 0xAA5500, 0xAAAA00}, {0x3E, 0xFFFF55, 0xFFFF55}, {0x08, 0x000000, 0x000055}};
+    for (const auto& [value, lines200, lines350] : cases) {
+        Snapshot s = vga_text(40, 25, 8, 8);
+        s.dac.clear();
+        s.attribute_palette[3] = static_cast<u8>(value);
+        EXPECT_EQ(colour_of(s, 3), rgb(lines200)) << std::hex << value;
+        s.scan_lines = 350;
+        EXPECT_EQ(colour_of(s, 3), rgb(lines350)) << std::hex << value;
+    }
+}
+
+}  // namespace

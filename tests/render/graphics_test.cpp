@@ -55,6 +55,8 @@ TEST(CgaRender, TwoColoursForegroundFromColourSelect) {
     EXPECT_EQ(image.at(639, 0), rgb(0x000000));
 }
 
+// In 200-line modes the EGA's monitor reads bit 4 of a palette value as
+// intensity: 13h, 15h and 17h are bright cyan, magenta and white.
 TEST(CgaRender, OnEgaThePaletteRegistersGiveTheColours) {
     Snapshot s = graphics(ScreenKind::cga, 320, 200, 4);
     s.font_block0.assign(Snapshot::FONT_BLOCK_BYTES, 0);
@@ -65,9 +67,9 @@ TEST(CgaRender, OnEgaThePaletteRegistersGiveTheColours) {
     s.video[0] = 0b00'01'10'11;
     const Image image = render::render_image(s);
     EXPECT_EQ(image.at(0, 0), rgb(0x0000AA));
-    EXPECT_EQ(image.at(1, 0), rgb(0x00FFAA));
-    EXPECT_EQ(image.at(2, 0), rgb(0xAA55AA));
-    EXPECT_EQ(image.at(3, 0), rgb(0xAAFFAA));
+    EXPECT_EQ(image.at(1, 0), rgb(0x55FFFF));
+    EXPECT_EQ(image.at(2, 0), rgb(0xFF55FF));
+    EXPECT_EQ(image.at(3, 0), rgb(0xFFFFFF));
 }
 
 TEST(CgaRender, LinesStartAtTheDisplayStartInEachBank) {

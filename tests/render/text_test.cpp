@@ -215,3 +215,20 @@ TEST(TextRender, RefusesWhatItCannotDraw) {
 }
 
 }  // namespace
+
+// 43 rows of 8 lines leave 6 of the EGA's 350: the CRTC goes on into the next
+// row of memory there, and the picture has all 350.
+TEST(TextRender, ScanLinesBelowTheLastRowShowTheNextRowCutOff) {
+    Snapshot s = vga_text(2, 43, 8, 8);
+    s.scan_lines = 350;
+    glyph(s.font_block0, 0xDB, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    put(s, 42, 0, 0xDB, 0x0F);
+    put(s, 43, 1, 0xDB, 0x0F);
+    const Image image = render::render_image(s);
+    ASSERT_EQ(image.height, 350u);
+    const Rgb white = dac_rgb(s, 0x0F), black = dac_rgb(s, 0);
+    EXPECT_EQ(image.at(0, 343), white);
+    EXPECT_EQ(image.at(0, 344), black);
+    EXPECT_EQ(image.at(8, 344), white);
+    EXPECT_EQ(image.at(8, 349), white);
+}

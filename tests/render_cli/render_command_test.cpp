@@ -54,14 +54,27 @@ TEST_F(Render, ArtIsShownAsTheScreenFileThatMakeWrites) {
     EXPECT_EQ(picture.rgb, read_pixels(path("screen.png")).rgb);
 }
 
-TEST_F(Render, ArtTallerThanTheScreenShowsItsFirstScreen) {
+// Art taller than the screen is drawn whole, its screen file as its first
+// screen; --screen and --whole choose the other.
+TEST_F(Render, ArtTallerThanTheScreenIsDrawnWhole) {
     const std::vector<u8> tall = ansi_rows(200);
     file("tall.ans", tall);
     file("first.ans", ansi_rows(25));
+    ASSERT_EQ(run("make " + path("tall.ans") + " -o " + path("TALL.EXE")).exit_code, 0);
     ASSERT_EQ(run("render " + path("tall.ans") + " " + path("first.ans") + " -o " + path("out")).exit_code, 0);
-    const Pixels picture = read_pixels(path("out/tall.png"));
-    EXPECT_EQ(picture.height, 400u);
-    EXPECT_EQ(picture.rgb, read_pixels(path("out/first.png")).rgb);
+    const Pixels whole = read_pixels(path("out/tall.ans.png"));
+    EXPECT_EQ(whole.height, 200u * 16);
+    const Pixels first = read_pixels(path("out/first.ans.png"));
+    EXPECT_TRUE(std::equal(first.rgb.begin(), first.rgb.end(), whole.rgb.begin())) << "the first screen on top";
+
+    ASSERT_EQ(run("render " + path("tall.ans") + " --screen -o " + path("screen.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("screen.png")).rgb, first.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " -o " + path("file.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("file.png")).rgb, first.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole -o " + path("file_whole.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("file_whole.png")).rgb, whole.rgb);
+    ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole --aspect -o " + path("stretched.png")).exit_code, 0);
+    EXPECT_EQ(read_pixels(path("stretched.png")).height, 200u * 16 * 540 / 400) << "rows stretched as the screen's";
 }
 
 TEST_F(Render, ScaleAndAspect) {
@@ -92,7 +105,8 @@ TEST_F(Render, EachFileGivesItsNameInTheFolderAndBadOnesAreSkipped) {
     fs::create_directories(path("a"));
     fs::create_directories(path("b"));
     file("a/art.ans", ansi_rows(25));
-    file("b/art.bin", patterned_cells(80 * 25));
+    file("b/art.ans", ansi_rows(25));
+    file("art.bin", patterned_cells(80 * 25));
     file("form.bin", patterned_cells(80 * 25));
     file("empty.ans", {});
     file("note.xyz", bytes_of("hello"));
@@ -101,23 +115,23 @@ TEST_F(Render, EachFileGivesItsNameInTheFolderAndBadOnesAreSkipped) {
     fs::resize_file(path("huge.bin"), (16u << 20) + 1);
     const std::string inputs = path("a/art.ans") + " " + path("empty.ans") + " " + path("form.bin") + " " +
                                path("note.xyz") + " " + path("missing.ans") + " " + path("fake.exe") + " " +
-                               path("huge.bin") + " " + path("b/art.bin");
+                               path("huge.bin") + " " + path("art.bin") + " " + path("b/art.ans");
     const Result r = run("render " + inputs + " -o " + path("out/pictures"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     // Files are rendered at once, so their lines come in any order.
     const std::string expected =
         "vitrine: " + path("empty.ans") + ": the file is empty\n" + "vitrine: " + path("note.xyz") +
-        ": the kind of art is not known: name it as ansi, bin, xbin, adf, raw or png\n" + "vitrine: " +
+        ": the kind of art is not known: name it as ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf\n" + "vitrine: " +
         path("missing.ans") + ": cannot open: No such file or directory\n" + "vitrine: " + path("fake.exe") +
         ": not a screen file: shorter than a screen file header (7 of 4336 bytes)\n" + "vitrine: " +
-        path("huge.bin") + ": it is larger than 16 MiB\n" + "vitrine: " + path("b/art.bin") + ": its picture " +
-        path("out/pictures/art.png") + " is already that of " + path("a/art.ans") + "\n";
+        path("huge.bin") + ": it is larger than 16 MiB\n" + "vitrine: " + path("b/art.ans") + ": its picture " +
+        path("out/pictures/art.ans.png") + " is already that of " + path("a/art.ans") + "\n";
     EXPECT_EQ(lines_of(r.err), lines_of(expected));
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(path("out/pictures"))) written.push_back(entry.path().filename());
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"art.png", "form.png"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"art.ans.png", "art.bin.png", "form.bin.png"}));
 }
 
 TEST_F(Render, OnePngFileTakesOneInput) {
@@ -128,7 +142,7 @@ TEST_F(Render, OnePngFileTakesOneInput) {
                          ": give a folder for -o (see 'vitrine --help')\n");
     const Result single = run("render " + art + " -o " + path("folder"));
     EXPECT_EQ(single.exit_code, 0);
-    EXPECT_TRUE(fs::exists(path("folder/art.png")));
+    EXPECT_TRUE(fs::exists(path("folder/art.ans.png")));
 }
 
 TEST_F(Render, AFolderThatCannotBeMadeIsReported) {

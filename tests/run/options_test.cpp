@@ -17,6 +17,8 @@ struct OptionCase {
     u16 timer_ticks;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
+
 std::string key_list_text(sim::Machine& machine) {
     u16 at = record(machine).key_list;
     std::string text;
@@ -46,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Tails, Options, ::testing::Values(
     OptionCase{"/T10", 0, 0, nullptr, 182},
     OptionCase{"/T3600", 0, 0, nullptr, 65520},
     OptionCase{"/T0012", 0, 0, nullptr, 12 * 18 + 2},
+    OptionCase{"/T00005", 0, 0, nullptr, 91},
+    OptionCase{"/T0000003600", 0, 0, nullptr, 65520},
     OptionCase{"/T1,800", 0, 0, nullptr, 1800 * 18 + 360},
     OptionCase{"/T5,5", 0, 0, nullptr, 55 * 18 + 11},
     OptionCase{"/T5X", 0, 0, nullptr, 91},

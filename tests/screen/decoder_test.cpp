@@ -155,13 +155,44 @@ TEST(Decoder, Hercules348LinesEndAt7E95h) {
     EXPECT_EQ(decoded.at(0x1E96), 0);
 }
 
+// The file cut inside the data, on a page end so that the loaded image ends
+// where the file does: the rows before the cut show in full, the row it cuts
+// shows its characters up to there, and the rest stays zero.
 TEST(Decoder, DataThatEndsEarlyShowsTheRowsDecoded) {
-    std::vector<u8> file = text_screen_file();
-    file.resize(file.size() - 700);
-    file[4] = file[0xB3] = static_cast<u8>((file.size() + 511) / 512);
+    const writer::StoredScreen screen = patterned_text_screen();
+    std::vector<u8> file = screen_file(screen);
+    constexpr std::size_t CUT = 12 * 512;
+    constexpr std::size_t DECODED = CUT - (0xB0 + viewer::BLOCK_OFFSET);  // literals only: one code a byte
+    constexpr std::size_t FULL_ROWS = DECODED / 160, CHARACTERS = DECODED % 160;
+    static_assert(FULL_ROWS == 11 && CHARACTERS > 0 && CHARACTERS < 80);
+    ASSERT_GT(file.size(), CUT + 1000);
+    file.resize(CUT);
+    file[4] = file[0xB0 + viewer::STATE_OFFSET] = 12;
+    file[2] = file[3] = 0;  // the last page whole: DOS loads the image to the file's end
     Decoded decoded(file);
-    EXPECT_EQ(decoded.at(0), 'A');
+    for (u32 cell = 0; cell < 2000; ++cell) {
+        const u32 row = cell / 80, column = cell % 80;
+        const bool full = row < FULL_ROWS, cut = row == FULL_ROWS && column < CHARACTERS;
+        const u8 character = full || cut ? screen.rows_data[row * 160 + column] : 0;
+        const u8 attribute = full ? screen.rows_data[row * 160 + 80 + column] : 0;
+        ASSERT_EQ(decoded.at(2 * cell), character) << cell;
+        ASSERT_EQ(decoded.at(2 * cell + 1), attribute) << cell;
+    }
     EXPECT_TRUE(decoded.changed_outside().empty());
+}
+
+// The image ends on a run code: its value byte would be the first byte past
+// the image, which the file goes on to hold.
+TEST(Decoder, RunCodeAtTheEndOfTheImageTakesNoValueFromPastIt) {
+    constexpr std::size_t IMAGE_END = 9 * 512;
+    std::vector<u8> codes(IMAGE_END - (0xB0 + viewer::BLOCK_OFFSET) - 1, 0x11);
+    codes.push_back(0xC5);
+    std::vector<u8> file = file_of({viewer::SCREEN_CGA, 1, 400}, codes);
+    ASSERT_EQ(file.size(), IMAGE_END);
+    file.insert(file.end(), 16, 0x99);
+    Decoded decoded(file);
+    for (u32 i = 0; i < codes.size() - 1; ++i) ASSERT_EQ(decoded.at(i), 0x11) << i;
+    for (u32 i = u32(codes.size()) - 1; i < 400; ++i) ASSERT_EQ(decoded.at(i), 0) << i;
 }
 
 struct BoundCase {

@@ -13,7 +13,6 @@
 #include "sim/emulated_run.h"
 #include "sim/run_error.h"
 #include "support/viewer_runs.h"
-#include "platform/dos/dos_image.h"
 #include "writer/layout.h"
 
 using namespace testing_support;
@@ -63,29 +62,28 @@ TEST_P(ReadGuard, TheHostBuildReadsOnlyWhatIsItsToRead) {
     }
 }
 
-// The real-mode code in the file replaced by: mov ax,SEG; mov ds,ax;
-// mov al,[OFF]; int 3. A read it may make ends at the int 3.
+// The viewer's start-up code in the file replaced by: mov ax,SEG; mov
+// ds,ax; mov al,[OFF]; int 3. A read it may make ends at the int 3.
 TEST_P(ReadGuard, TheRealModeCodeReadsOnlyWhatIsItsToRead) {
+    constexpr u16 START_UP = 0x014C;
     const ReadCase& c = GetParam();
     std::vector<u8> file = text_screen_file();
-    constexpr std::size_t word = writer::SEGMENT_FILE_OFFSET + writer::DOS_CODE_PARAGRAPHS_WORD;
-    const u16 paragraphs = static_cast<u16>(file[word] | file[word + 1] << 8);
     const std::vector<u8> code = {0xB8, low_byte(c.seg), high_byte(c.seg), 0x8E, 0xD8,
                                   0xA0, low_byte(c.off), high_byte(c.off), 0xCC};
-    std::copy(code.begin(), code.end(), file.begin() + static_cast<std::ptrdiff_t>(writer::SEGMENT_FILE_OFFSET + paragraphs * 16u));
+    std::copy(code.begin(), code.end(), file.begin() + static_cast<std::ptrdiff_t>(writer::SEGMENT_FILE_OFFSET + START_UP));
     sim::MachineConfig config;
     config.video = sim::video_preset(c.preset);
     auto machine = loaded_machine(file, "", config);
-    const std::string at = fmt::format("{:04X}:", machine->viewer_segment() + paragraphs);
+    const auto at = [&](u16 offset) { return fmt::format("{:04X}:{:04X}", machine->viewer_segment(), START_UP + offset); };
     try {
         sim::run_emulated(*machine);
         FAIL() << "the run went on";
     } catch (const sim::MemoryGuardError& e) {
         EXPECT_FALSE(c.allowed) << e.what();
-        EXPECT_EQ(e.what(), refusal(c.seg, c.off) + " (at " + at + "0005)");
+        EXPECT_EQ(e.what(), refusal(c.seg, c.off) + " (at " + at(5) + ")");
     } catch (const sim::RunError& e) {
         EXPECT_TRUE(c.allowed) << e.what();
-        EXPECT_EQ(e.what(), "the viewer called INT 03h at " + at + "0008");
+        EXPECT_EQ(e.what(), "the viewer called INT 03h at " + at(8));
     }
 }
 

@@ -26,6 +26,12 @@ sim::MachineConfig pc_at(const char* preset, u8 entry_columns, u8 entry_rows) {
     return config;
 }
 
+sim::MachineConfig pc_in_mode(const char* preset, u8 entry_mode) {
+    sim::MachineConfig config = pc(preset);
+    config.video.entry.mode = entry_mode;
+    return config;
+}
+
 // A resident capture tool that reports this mode, and the call that sets it.
 sim::MachineConfig with_tool(sim::MachineConfig config, u8 mode, u16 mode_call) {
     config.resident_tool.present = true;
@@ -43,6 +49,20 @@ sim::MachineConfig with_mode_call(sim::MachineConfig config, u16 mode_call) {
 
 sim::MachineConfig vbe_refusing(sim::MachineConfig config, u16 vbe_mode) {
     config.video.vbe.mode(vbe_mode).settable = false;
+    return config;
+}
+
+sim::MachineConfig with_free_memory(sim::MachineConfig config, const writer::StoredScreen& screen, int spare) {
+    const std::vector<u8> file = screen_file(screen);
+    const int pages = file[4] | file[5] << 8;
+    config.dos.free_paragraphs = static_cast<u16>(pages * 32 + 64 + spare);
+    return config;
+}
+
+sim::MachineConfig beside_inactive_ega(const char* preset) {
+    sim::MachineConfig config = pc(preset);
+    config.video.ega_inactive = true;
+    config.video.entry.mode = config.video.mono_display ? 3 : 7;
     return config;
 }
 
@@ -76,6 +96,11 @@ Shown with_stored_block(Shown shown) {
     return shown;
 }
 
+Shown in_mode(Shown shown, u8 mode) {
+    shown.mode = mode;
+    return shown;
+}
+
 Expectations waits(Shown shown, u8 exit_code) {
     Expectations e;
     e.exit_code = exit_code;
@@ -102,11 +127,13 @@ Expectations refused(const std::string& message) {
     return e;
 }
 
-Expectations refused_adapter(const char* adapter) {
-    Expectations e = refused(std::string(PREFIX) + adapter);
+Expectations refused_untouched(const std::string& message) {
+    Expectations e = refused(message);
     e.ending = Ending::untouched;
     return e;
 }
+
+Expectations refused_adapter(const char* adapter) { return refused_untouched(std::string(PREFIX) + adapter); }
 
 Expectations refused_geometry(const std::string& size_and_mode) {
     Expectations e = refused(needs_geometry(size_and_mode));

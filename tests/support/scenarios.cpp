@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "sim/key_feeder.h"
+#include "record/sizes.h"
 #include "sim/key_script.h"
+#include "support/viewer_runs.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {
@@ -81,6 +83,12 @@ void expect_stored_fonts(const Scenario& s, const sim::Snapshot& shot) {
     }
 }
 
+void expect_mode(const Shown& shown, const sim::Snapshot& shot, const char* when) {
+    if (shown.mode) {
+        EXPECT_EQ(int(shot.mode), int(*shown.mode)) << "BIOS mode " << when;
+    }
+}
+
 void check_waiting(const Scenario& s, const ScenarioRun& run) {
     const std::optional<Shown>& shown = s.expect.waiting;
     if (!shown) {
@@ -91,6 +99,7 @@ void check_waiting(const Scenario& s, const ScenarioRun& run) {
     const sim::Snapshot& shot = run.waiting->screen;
     EXPECT_TRUE(shot.visible) << "the picture is off while waiting";
     EXPECT_EQ(describe(geometry_of(shot)), describe(shown->geometry)) << "while waiting";
+    expect_mode(*shown, shot, "while waiting");
     expect_stored_video(s, shot, "while waiting");
     EXPECT_FALSE(run.waiting->break_checking) << "Ctrl-Break checking is on while waiting";
     if (shown->stored_palette) expect_stored_palette(s, shot);
@@ -160,6 +169,7 @@ void check_left_showing(const Scenario& s, const ScenarioRun& run) {
     const Shown& shown = *s.expect.waiting;
     EXPECT_TRUE(after.visible);
     EXPECT_EQ(describe(geometry_of(after)), describe(shown.geometry)) << "after the exit";
+    expect_mode(shown, after, "after the exit");
     expect_stored_video(s, after, "after the exit", s.expect.left_window);
     if (s.expect.blinks) {
         EXPECT_EQ(after.blink, *s.expect.blinks) << "attribute bit 7 blinks after the exit";
@@ -177,6 +187,15 @@ void check_untouched(const ScenarioRun& run) {
     EXPECT_EQ(run.after.cursor_shape, run.entry.cursor_shape);
 }
 
+std::vector<u8> memory_without_stacks(sim::Machine& machine) {
+    std::vector<u8> memory(machine.memory().data(0), machine.memory().data(0) + sim::MEMORY_SIZE);
+    auto blank = [&memory](u32 from, u32 count) { std::fill_n(memory.begin() + from, count, u8{0}); };
+    blank(sim::linear_address(machine.start().ss, 0), machine.start().sp);
+    const auto& blocks = machine.dos().allocated_blocks();
+    if (!blocks.empty()) blank(sim::linear_address(blocks.front().segment, 0), viewer::STACK_TOP);
+    return memory;
+}
+
 }  // namespace
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
@@ -185,7 +204,7 @@ sim::RunResult native(sim::Machine& machine) { return machine.run(); }
 
 ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(scenario.config);
-    machine.load(writer::build_screen_file(scenario.screen), scenario.tail);
+    machine.load(writer::build_screen_file(scenario.screen), scenario.tail, scenario.program_path);
     if (scenario.prepare) scenario.prepare(machine);
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;
@@ -197,6 +216,10 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.exit_code = result.exit_code;
     out.console = result.console;
     out.after = display_state(machine);
+    out.memory = memory_without_stacks(machine);
+    const auto* record_bytes = reinterpret_cast<const u8*>(&record(machine));
+    out.record.assign(record_bytes, record_bytes + sizeof(viewer::ViewerState));
+    out.deepest_stack = result.deepest_stack;
     const auto& events = machine.trace().events();
     for (std::size_t i = prepared_events; i < events.size(); ++i) out.trace.add(events[i]);
     return out;
@@ -246,8 +269,10 @@ std::vector<u8> decoded_video(const writer::StoredScreen& screen, u16 top) {
     return video;
 }
 
-// The MDA's 4 KB and the CGA's 16 KB repeat through the 32 KB window.
+// The MDA's 4 KB and the CGA's 16 KB repeat through the 32 KB window; an
+// inactive EGA/VGA leaves the display to one of them.
 std::size_t distinct_video_bytes(const sim::VideoConfig& video) {
+    if (video.ega_inactive) return video.mono_display ? 0x4000 : 0x1000;
     switch (video.adapter) {
     case sim::Adapter::mda: return 0x1000;
     case sim::Adapter::cga: return 0x4000;

@@ -28,6 +28,7 @@ struct Shown {
     bool stored_palette = false;      // the stored palette is in force
     bool stored_fonts = false;        // the stored font sets are in force
     std::optional<u8> colour_select;  // the colour select as shown
+    std::optional<u8> mode;           // the BIOS mode as shown
 };
 
 enum class Ending {
@@ -63,6 +64,7 @@ struct Scenario {
     std::string tail;
     std::string keys;  // a key script (sim/key_script.h)
     Expectations expect;
+    std::string program_path = "C:\\SCREEN.EXE";  // as DOS gives it
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;
 };
@@ -83,6 +85,12 @@ struct ScenarioRun {
     std::vector<sim::Snapshot> key_waits;  // each time it then waited for a key
     DisplayState after;
     sim::Trace trace;
+    std::vector<u8> record;  // the viewer's state record after the exit
+    u16 deepest_stack = 0;   // bytes of the work block's stack used (emulated runs)
+    // All of memory after the run, its stacks blanked: the image banner,
+    // where the stack lies until the work block holds it, and that block's
+    // first 1,024 bytes. Builds of the viewer agree on every other byte.
+    std::vector<u8> memory;
 };
 
 // gtest prints a scenario by its name.

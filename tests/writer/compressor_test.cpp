@@ -181,7 +181,7 @@ TEST(Compressor, RoundTripsEveryRowLayoutThroughTheReader) {
         EXPECT_EQ(info.literals, data.literals);
         EXPECT_EQ(info.runs, data.runs);
         ASSERT_TRUE(info.code);
-        EXPECT_EQ(info.code->offset, writer_test::code_offset(info.data_end()));
+        EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
         EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end()));
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos86/viewer86.h"
 #include "record/extension.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
@@ -57,7 +58,7 @@ TEST(ExtendedFile, HeaderFieldsAndTheRowIndexBehindTheData) {
     EXPECT_EQ(f[HEADER + 0x36], 0x01);
     EXPECT_EQ(word_at(f, HEADER + 0x1F), 25);
     EXPECT_EQ(word_at(f, HEADER + 0x37), 100);
-    for (std::size_t i = 0x3D; i < 0x80; ++i) EXPECT_EQ(f[HEADER + i], 0) << i;
+    for (std::size_t i = 0x3F; i < 0x80; ++i) EXPECT_EQ(f[HEADER + i], 0) << i;
 
     const writer::ScreenFileInfo info = writer::read_screen_file(f);
     const std::size_t index = 0xB0 + dword_at(f, HEADER + 0x39);
@@ -65,8 +66,13 @@ TEST(ExtendedFile, HeaderFieldsAndTheRowIndexBehindTheData) {
     EXPECT_GE(index, info.data_end());
     EXPECT_LT(index, info.data_end() + 16);
     EXPECT_EQ(0xB0 + dword_at(f, index), info.data_offset);
+    // The viewer's module for tall pieces and iCE follows the index.
     ASSERT_TRUE(info.code);
-    EXPECT_EQ(info.code->offset, writer_test::code_offset(index + 4 * 100));
+    const std::size_t module = (index + 4 * 100 + 15) / 16 * 16;
+    EXPECT_EQ(info.code->offset, module);
+    EXPECT_EQ(word_at(f, HEADER + 0x3D), (module - 0xB0) / 16);
+    EXPECT_EQ(info.code->size, writer::viewer86_module().size());
+    EXPECT_EQ(f.size(), module + writer::viewer86_module().size());
     EXPECT_EQ(info.rows_data, s.rows_data);
     EXPECT_EQ(info.stored_rows(), 100);
     ASSERT_TRUE(info.extension);
@@ -105,7 +111,7 @@ TEST(ExtendedFile, WriterRefusals) {
 
     writer::StoredScreen huge = tall(25, 4000, 0xC1);
     EXPECT_EQ(build_refusal(huge),
-              "the screen file would be 672 KB; DOS loads a screen file whole, and one of at most 480 KB leaves room "
+              "the screen file would be 661 KB; DOS loads a screen file whole, and one of at most 480 KB leaves room "
               "for the viewer in 640 KB");
 }
 

@@ -92,7 +92,7 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
         EXPECT_EQ(info.block->font_sets, c.font_sets) << c.name;
         EXPECT_EQ(info.data_offset, 4336 + c.expected.size()) << c.name;
         ASSERT_TRUE(info.code) << c.name;
-        EXPECT_EQ(info.code->offset, writer_test::code_offset(info.data_end())) << c.name;
+        EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end())) << c.name;
         EXPECT_EQ(info.rows_data, s.rows_data) << c.name;
 
         const writer::StoredScreen again = writer::stored_screen(info);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
@@ -61,9 +61,8 @@ TEST(Reader, ReadsTheHeaderFields) {
     EXPECT_EQ(info.compressed_size, 1398u);
     EXPECT_EQ(info.rows_data, s.rows_data);
     ASSERT_TRUE(info.code);
-    EXPECT_EQ(info.code->paragraph, 0x15C);
-    EXPECT_EQ(info.code->offset, 5744u);
-    EXPECT_EQ(info.code->size, writer::dos_viewer_code().size());
+    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->paragraph, 0);
     EXPECT_TRUE(info.data_ends_before_code());
 }
 
@@ -86,9 +85,11 @@ TEST(Reader, ReadsFilesWithoutCodeBehindTheData) {
     }
 }
 
-// The code is wherever the stub's word says, and runs to the end of the file.
-TEST(Reader, ReportsTheViewerCodeWhereTheStubPutsIt) {
-    const std::vector<u8> ours = writer::build_screen_file(writer_test::text_screen_compressing_to(1398));
+// The 386 viewer of earlier builds: its code is wherever the stub's word
+// says, and runs to the end of the file.
+TEST(Reader, ReportsThe386ViewersCodeWhereItsStubPutsIt) {
+    const std::vector<u8> ours =
+        writer_test::file_of_386_viewer(writer::build_screen_file(writer_test::text_screen_compressing_to(1398)), 10000);
     auto with_word = [&](u16 paragraph, std::size_t size) {
         std::vector<u8> f = ours;
         put_word(f, 0xB0 + 0x15B, paragraph);
@@ -109,6 +110,7 @@ TEST(Reader, ReportsTheViewerCodeWhereTheStubPutsIt) {
     for (const auto& c : cases) {
         const writer::ScreenFileInfo info = read_screen_file(c.file);
         ASSERT_TRUE(info.code) << c.offset;
+        EXPECT_EQ(info.code->kind, writer::ViewerKind::i386);
         EXPECT_EQ(info.code->paragraph, (c.offset - 0xB0) / 16) << c.offset;
         EXPECT_EQ(info.code->offset, c.offset);
         EXPECT_EQ(info.code->size, c.size) << c.offset;
@@ -116,8 +118,26 @@ TEST(Reader, ReportsTheViewerCodeWhereTheStubPutsIt) {
         EXPECT_EQ(info.compressed_size, 1398u) << c.offset;
     }
     std::vector<u8> other_stub = ours;
-    other_stub[0xB0 + writer::dos_viewer_stub().size() - 1] ^= 1;
+    other_stub[0xB0 + 0x160] ^= 1;
     EXPECT_FALSE(read_screen_file(other_stub).code);
+}
+
+// This build's viewer is known by every byte of its region outside the
+// record; its module, where a file has one, by the header's word.
+TEST(Reader, KnowsThe8086ViewerByItsRegion) {
+    writer::StoredScreen s = writer_test::text_screen_compressing_to(1398);
+    std::vector<u8> ours = writer::build_screen_file(s);
+    ASSERT_TRUE(read_screen_file(ours).code);
+    std::vector<u8> changed = ours;
+    changed[0xB0 + 0x200] ^= 1;
+    EXPECT_FALSE(read_screen_file(changed).code);
+    s.extension = writer::Extension{true, 0};
+    const writer::ScreenFileInfo ice = read_screen_file(writer::build_screen_file(s));
+    ASSERT_TRUE(ice.code);
+    EXPECT_EQ(ice.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(ice.code->offset, (5734u + 15) / 16 * 16);
+    EXPECT_EQ(ice.code->size, writer::viewer86_module().size());
+    EXPECT_TRUE(ice.data_ends_before_code());
 }
 
 TEST(Reader, DecodesAsTheViewerDoes) {

@@ -8,6 +8,7 @@
 #include "test_screens.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/layout.h"
 
 namespace {
@@ -22,11 +23,8 @@ std::vector<u8> slice(std::span<const u8> f, std::size_t offset, std::size_t siz
 
 std::vector<u8> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
-// The 1,398-byte screen: its data ends at byte 5,734, where a file without
-// code would end (12 pages); the code follows on the next paragraph.
+// The 1,398-byte screen: its data ends the file at byte 5,734 (12 pages).
 constexpr std::size_t EXAMPLE_DATA_END = 5734;
-constexpr std::size_t EXAMPLE_CODE_OFFSET = 5744;
-constexpr u16 EXAMPLE_CODE_PARAGRAPH = (EXAMPLE_CODE_OFFSET - 0xB0) / 16;
 
 const std::vector<u8>& example_file() {
     static const std::vector<u8> file = build_screen_file(writer_test::text_screen_compressing_to(1398));
@@ -66,7 +64,7 @@ TEST(ScreenFile, EntryJumpLeadsOverTheRecord) {
     const auto& f = example_file();
     EXPECT_EQ(slice(f, 0xB0, 3), (std::vector<u8>{0xE9, 0x49, 0x01}));
     EXPECT_EQ(3 + word_at(f, 0xB1), 0x014C);
-    EXPECT_EQ(slice(f, 0xB0, 3), slice(writer::dos_viewer_stub(), 0, 3));
+    EXPECT_EQ(slice(f, 0xB0, 3), slice(writer::viewer86_region(), 0, 3));
 }
 
 TEST(ScreenFile, RecordInitialValuesAtTheirOffsets) {
@@ -109,27 +107,19 @@ TEST(ScreenFile, MessageTextsEndTheRecord) {
     EXPECT_EQ(slice(example_file(), 0xB0 + 0x91, messages.size()), bytes_of(messages));
 }
 
-// From 014Ch the stub as the DOS build made it, its word naming the code's
-// paragraph; behind it zeros up to the header, where the entry stack grows.
-TEST(ScreenFile, StartUpStubThenZerosUpToTheHeader) {
+// From 014Ch to the header the 8086 viewer, its code and the zeros behind it.
+TEST(ScreenFile, ViewerCodeFromTheRecordsEndToTheHeader) {
     const auto& f = example_file();
-    const std::span<const u8> stub = writer::dos_viewer_stub();
-    ASSERT_LE(stub.size(), 0x170u);
-    std::vector<u8> expected = slice(stub, 0x14C, stub.size() - 0x14C);
-    writer_test::put_word(expected, writer::DOS_CODE_PARAGRAPHS_WORD - 0x14C, EXAMPLE_CODE_PARAGRAPH);
-    EXPECT_EQ(slice(f, 0xB0 + 0x14C, expected.size()), expected);
-    EXPECT_EQ(word_at(f, 0xB0 + 0x15B), 0x15C);
-    EXPECT_EQ(slice(f, 0xB0 + stub.size(), 0x0FC0 - stub.size()), std::vector<u8>(0x0FC0 - stub.size(), 0));
+    const std::span<const u8> region = writer::viewer86_region();
+    ASSERT_EQ(region.size(), 0x0FC0u);
+    EXPECT_EQ(slice(f, 0xB0 + 0x14C, 0x0FC0 - 0x14C), slice(region, 0x14C, 0x0FC0 - 0x14C));
+    EXPECT_EQ(slice(f, 0xB0 + writer::VIEWER86_CODE_END, 0x0FC0 - writer::VIEWER86_CODE_END),
+              std::vector<u8>(0x0FC0 - writer::VIEWER86_CODE_END, 0));
 }
 
-TEST(ScreenFile, CodeFollowsTheDataOnItsParagraph) {
-    const auto& f = example_file();
-    const std::span<const u8> code = writer::dos_viewer_code();
-    ASSERT_EQ(f.size(), EXAMPLE_CODE_OFFSET + code.size());
-    EXPECT_EQ(slice(f, EXAMPLE_DATA_END, EXAMPLE_CODE_OFFSET - EXAMPLE_DATA_END),
-              std::vector<u8>(EXAMPLE_CODE_OFFSET - EXAMPLE_DATA_END, 0));
-    EXPECT_EQ(slice(f, EXAMPLE_CODE_OFFSET, code.size()), slice(code, 0, code.size()));
-}
+// The example of the layout: MZ header, banner, viewer region, header and
+// data, nothing else.
+TEST(ScreenFile, TheDataEndsTheFile) { EXPECT_EQ(example_file().size(), EXAMPLE_DATA_END); }
 
 TEST(ScreenFile, ScreenHeaderFields) {
     writer::StoredScreen s = writer_test::text_screen_compressing_to(1398);
@@ -155,36 +145,32 @@ TEST(ScreenFile, MonochromeScreenClearsTheColourByte) {
     EXPECT_EQ(build_screen_file(s)[0x1070 + 0x2B], 0);
 }
 
-// Data ends on and just past a paragraph and a page boundary; the pages
-// count the whole file with the code, the last page whole, in both fields.
+// Data ends just before, on and just past a page boundary; the pages count
+// the whole file, the last page whole, in both fields.
 TEST(ScreenFile, PagesCountTheLastPageWhole) {
     const struct {
-        std::size_t compressed, code_offset;
-    } cases[] = {{1398, 5744}, {1408, 5744}, {1409, 5760}, {1808, 6144}, {1809, 6160}};
+        std::size_t compressed, size;
+    } cases[] = {{1398, 5734}, {1807, 6143}, {1808, 6145}, {1809, 6145}, {1810, 6146}};
     for (const auto& c : cases) {
         const std::vector<u8> f = build_screen_file(writer_test::text_screen_compressing_to(c.compressed));
-        const std::size_t size = c.code_offset + writer::dos_viewer_code().size();
+        const std::size_t size = c.size;
         EXPECT_EQ(f.size(), size) << c.compressed;
         const std::size_t pages = word_at(f, 0x04);
         EXPECT_LT((pages - 1) * 512, size) << c.compressed;
         EXPECT_GE(pages * 512, size) << c.compressed;
         EXPECT_EQ(word_at(f, 0xB3), pages) << c.compressed;
         EXPECT_EQ(word_at(f, 0x02), 0x01FF);
-        EXPECT_EQ(word_at(f, 0xB0 + 0x15B), (c.code_offset - 0xB0) / 16) << c.compressed;
     }
 }
 
 // The 511 bytes in the last page leave a file's last byte unloaded when its
-// length is a multiple of 512: that byte must not matter. The code ends in a
-// padding byte; its other bytes and all the data are loaded, whatever the
-// data's end in its page.
+// length is a multiple of 512: that byte must not matter. All the data is
+// loaded, whatever its end in its page.
 TEST(ScreenFile, DosLoadsEveryByteThatMatters) {
-    const std::span<const u8> code = writer::dos_viewer_code();
-    ASSERT_EQ(code.back(), 0);
     for (std::size_t compressed = 1398; compressed < 1398 + 512; ++compressed) {
         const std::vector<u8> f = build_screen_file(writer_test::text_screen_compressing_to(compressed));
         ASSERT_EQ(f.size(), layout_size(writer::BLOCK_FILE_OFFSET + compressed));
-        const std::size_t last_that_matters = f.size() - 2;
+        const std::size_t last_that_matters = writer::BLOCK_FILE_OFFSET + compressed - 1;
         EXPECT_LT(last_that_matters, dos_loaded_end(f)) << compressed;
     }
 }
@@ -206,8 +192,7 @@ TEST(ScreenFile, CompressedDataFollowsTheHeaderWithoutABlock) {
     std::vector<u8> expected;
     for (int row = 0; row < 25; ++row) expected.insert(expected.end(), {0xFF, ' ', 0xD1, ' ', 0xFF, 0x07, 0xD1, 0x07});
     EXPECT_EQ(slice(f, 0x10F0, 200), expected);
-    EXPECT_EQ(slice(f, 0x10F0 + 200, 8), std::vector<u8>(8, 0));
-    EXPECT_EQ(f.size(), 0x10F0 + 200 + 8 + writer::dos_viewer_code().size());
+    EXPECT_EQ(f.size(), 0x10F0 + 200u);
 }
 
 TEST(ScreenFile, TextScreenStoresCharactersThenAttributes) {
@@ -260,12 +245,10 @@ writer::StoredScreen screen_of_literals(std::size_t literals) {
     return s;
 }
 
-// The data may end with the viewer's 64 KB; the code, in a segment of its
-// own, lies beyond.
+// The data may end with the viewer's 64 KB.
 TEST(ScreenFile, DataEndsAtTheSegmentEnd) {
     const std::vector<u8> f = build_screen_file(screen_of_literals(548));
-    EXPECT_EQ(f.size(), 65712 + writer::dos_viewer_code().size());
-    EXPECT_EQ(word_at(f, 0xB0 + 0x15B), 0x1000);
+    EXPECT_EQ(f.size(), 65712u);
     try {
         build_screen_file(screen_of_literals(547));
         ADD_FAILURE() << "accepted";

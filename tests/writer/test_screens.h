@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/dos/dos_image.h"
+#include "platform/dos86/viewer86.h"
 #include "writer/compressor.h"
 #include "record/row_layout.h"
 #include "writer/layout.h"
@@ -65,13 +65,9 @@ inline writer::StoredScreen text_screen_compressing_to(std::size_t size) {
     return s;
 }
 
-// The viewer's code begins on the first paragraph at or after the end of the
-// data (file offsets: the viewer's segment begins on a paragraph), and ends
-// the file.
-inline std::size_t code_offset(std::size_t data_end) { return (data_end + 15) / 16 * 16; }
-inline std::size_t layout_size(std::size_t data_end) {
-    return code_offset(data_end) + writer::dos_viewer_code().size();
-}
+// The data runs to the end of the file; a file of whole pages gets one byte
+// more, which DOS may leave unloaded.
+inline std::size_t layout_size(std::size_t data_end) { return data_end % 512 == 0 ? data_end + 1 : data_end; }
 
 inline u16 word_at(const std::vector<u8>& f, std::size_t offset) {
     return static_cast<u16>(f[offset] | f[offset + 1] << 8);
@@ -82,18 +78,84 @@ inline void put_word(std::vector<u8>& f, std::size_t offset, u16 value) {
     f[offset + 1] = static_cast<u8>(value >> 8);
 }
 
+// Where the compressed data of a file begins and ends, walked through the
+// layout: past the block when its marker is there, then the codes of each row.
+struct DataExtent {
+    std::size_t begin, end;
+};
+
+inline DataExtent data_extent(const std::vector<u8>& f) {
+    std::size_t at = writer::BLOCK_FILE_OFFSET;
+    if (word_at(f, at) == 0xAA00) {
+        const std::size_t palette = word_at(f, at + 2);
+        const std::size_t set = word_at(f, at + 4 + palette);
+        const u16 pair = word_at(f, at + 6 + palette);
+        at += 8 + palette + (pair >> 8 == (pair & 0xFF) ? set : 2 * set);
+    }
+    const DataExtent extent{at, 0};
+    const u8 type = f.at(writer::HEADER_FILE_OFFSET + 0x0A);
+    const std::size_t rows = word_at(f, writer::HEADER_FILE_OFFSET + 0x1F);
+    const std::size_t row_bytes = word_at(f, writer::HEADER_FILE_OFFSET + 0x29);
+    const std::size_t row_length = type == viewer::SCREEN_TEXT ? 2 * row_bytes : row_bytes;
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t out = 0; out < row_length; ++at) {
+            const u8 code = f.at(at);
+            out += code <= 0xC0 ? 1 : code & 0x3F;
+            if (code > 0xC0) ++at;
+        }
+    }
+    return {extent.begin, at};
+}
+
+// The size of a made file whose data ends at `data_end`: the layout's size,
+// or, in a file with the viewer's module (ADF and ANSI art with iCE colours,
+// tall pieces), the module's end on the paragraph that the header names,
+// which lies behind the data.
+inline std::size_t layout_size_of(const std::vector<u8>& f, std::size_t data_end) {
+    const std::size_t header = writer::HEADER_FILE_OFFSET;
+    const bool extended = f.at(header + 0x33) == 'V' && f.at(header + 0x34) == 'X';
+    const u16 module = extended ? word_at(f, header + 0x3D) : 0;
+    if (module == 0) return layout_size(data_end);
+    const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{module} * 16;
+    return at >= data_end ? at + writer::viewer86_module().size() : 0;
+}
+
 // A file as the capture tool writes it: its own viewer below the header (no
-// code paragraph word), then header, block and data to the end of the file,
-// the pages counting that length.
+// code paragraph word), its ident, then header, the screen's block as it
+// stands and the data to the end of the file, the pages counting that length.
 inline std::vector<u8> capture_tool_file(const writer::StoredScreen& screen) {
-    std::vector<u8> f = writer::build_screen_file(screen);
-    const std::size_t block = screen.block ? writer::font_palette_block(*screen.block).size() : 0;
-    const std::size_t data = writer::compress_screen_data(screen).bytes.size();
-    f.resize(writer::BLOCK_FILE_OFFSET + block + data);
+    writer::StoredScreen plain = screen;
+    plain.block.reset();
+    std::vector<u8> f = writer::build_screen_file(plain);
+    f.resize(writer::BLOCK_FILE_OFFSET + writer::compress_screen_data(plain).bytes.size());
+    if (screen.block) {
+        const std::vector<u8> block = writer::font_palette_block(*screen.block);
+        f.insert(f.begin() + writer::BLOCK_FILE_OFFSET, block.begin(), block.end());
+    }
     std::fill(f.begin() + writer::SEGMENT_FILE_OFFSET + 0x14C, f.begin() + writer::HEADER_FILE_OFFSET, 0x90);
+    std::copy_n("CAPTURE   ", 10, f.begin() + writer::HEADER_FILE_OFFSET);
     const u16 pages = static_cast<u16>(writer::page_count(f.size()));
     put_word(f, 0x04, pages);
     put_word(f, writer::SEGMENT_FILE_OFFSET + 0x03, pages);
+    return f;
+}
+
+// A file as earlier builds wrote it, with their 386 viewer: its start-up stub
+// over the viewer region, whose word at 015Bh names the paragraph of its code,
+// here `code_size` bytes on the paragraph after the data.
+inline std::vector<u8> file_of_386_viewer(std::vector<u8> f, std::size_t code_size) {
+    constexpr u8 STUB[] = {0x8C, 0xD8, 0x8C, 0xCA, 0x8E, 0xD2, 0xBC, 0xC0, 0x0F, 0x8E, 0xDA, 0x8E,
+                           0xC2, 0x81, 0xC2, 0x00, 0x00, 0x52, 0x6A, 0x00, 0xCB};
+    const std::size_t segment = writer::SEGMENT_FILE_OFFSET;
+    std::fill(f.begin() + segment + 0x14C, f.begin() + writer::HEADER_FILE_OFFSET, 0);
+    std::copy(std::begin(STUB), std::end(STUB), f.begin() + segment + 0x14C);
+    const std::size_t code = (f.size() - segment + 15) / 16 * 16;
+    f.resize(segment + code, 0);
+    f.resize(f.size() + code_size, 0x90);
+    put_word(f, segment + 0x15B, static_cast<u16>(code / 16));
+    const u16 pages = static_cast<u16>(writer::page_count(f.size()));
+    put_word(f, 0x04, pages);
+    put_word(f, segment + 0x03, pages);
     return f;
 }
 

@@ -1,5 +1,6 @@
 // Art files of every kind the importers read: ANSI, BIN, raw dumps, XBin,
-// ADF, each plain and with the SAUCE record that art archives add.
+// ADF, PCBoard, TundraDraw, iCE Draw, each plain and with the SAUCE record
+// that art archives add.
 
 #include <algorithm>
 #include <string_view>
@@ -138,6 +139,31 @@ std::vector<Seed> adf_art() {
     append(adf, glyphs(256, 16));
     append(adf, pairs(80 * 25));
     return {{"adf80x25", adf}, {"adf-sauce", with_sauce(adf, {.data_type = 5})}};
+}
+
+std::vector<Seed> pcboard_art() {
+    const Bytes art = text("@CLS@@X1FHello @X4Eworld\r\n@POS:40@\xC9\xCD\xBB\t@X07tab@Xzz\r\n@X8Fblink\r\n");
+    return {{"pcboard", art}, {"pcboard-sauce", with_sauce(art, {.file_type = 4, .width = 132, .comment_lines = 1})}};
+}
+
+std::vector<Seed> tundra_art() {
+    Bytes art = {24, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4'};
+    append(art, {6, 'A', 0, 0xFF, 0xFF, 0x55, 0, 0, 0, 0xAA});
+    append(art, text("plain"));
+    append(art, {2, 'B', 0, 0x12, 0x34, 0x56, 4, 'C', 0, 0x65, 0x43, 0x21});
+    append(art, {1, 0, 0, 0, 3, 0, 0, 0, 78});
+    append(art, text("wraps"));
+    return {{"tundra", art}, {"tundra-sauce", with_sauce(art, {.file_type = 8})}};
+}
+
+std::vector<Seed> idf_art() {
+    Bytes art = {4, '1', '.', '4', 0, 0, 0, 0, 79, 0, 24, 0};
+    append(art, pairs(80 * 2));
+    append(art, {1, 0, 200, 0, 0xB1, 0x1E});
+    append(art, pairs(80));
+    append(art, glyphs(256, 16));
+    append(art, glyphs(16, 3));
+    return {{"idf80", art}, {"idf-sauce", with_sauce(art, {.data_type = 5})}};
 }
 
 }  // namespace fuzz

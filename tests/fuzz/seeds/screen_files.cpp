@@ -38,6 +38,14 @@ Bytes text_file(import::TextArt art, std::optional<u16> rows = {}) {
     return writer::build_screen_file(import::text_to_screen(art, rows).screen);
 }
 
+// vitrine's own file: the art's rows shown `display` at a time.
+Bytes extended_file(const import::TextArt& art, u16 display, bool ice) {
+    writer::StoredScreen screen = import::text_to_screen(art, art.height).screen;
+    screen.extension = writer::Extension{ice, screen.rows};
+    screen.rows = display;
+    return writer::build_screen_file(screen);
+}
+
 Bytes graphics_file(import::GraphicsKind kind) {
     import::GraphicsArt art{kind, 0x30, {}};
     const std::size_t pixels = std::size_t{import::graphics_width(kind)} * import::graphics_height(kind);
@@ -66,6 +74,9 @@ std::vector<Seed> screen_files() {
     import::TextArt coloured = patterned_art(80, 25);
     coloured.palette = palette();
     files.push_back({"text80x25-palette", text_file(coloured)});
+
+    files.push_back({"tall80x25-of-120-ice", extended_file(patterned_art(80, 120), 25, true)});
+    files.push_back({"extended80x25", extended_file(patterned_art(80, 25), 25, false)});
 
     files.push_back({"cga320x200", graphics_file(import::GraphicsKind::cga_320x200)});
     files.push_back({"cga640x200", graphics_file(import::GraphicsKind::cga_640x200)});

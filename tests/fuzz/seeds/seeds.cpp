@@ -70,7 +70,8 @@ std::vector<Seed> whole_run_seeds() {
 }
 
 // The name byte of import_detected that fits each kind: "art.ans", "ART.BIN",
-// "art.xb", "art.adf", "art.png"; raw dumps, named "ART", are never detected.
+// "art.xb", "art.adf", "art.png", "art.pcb", "art.tnd", "art.idf"; raw
+// dumps, named "ART", are never detected.
 std::vector<Seed> detected_seeds() {
     std::vector<Seed> seeds;
     add(seeds, prefixed(ansi_art(), {1}, "-ansi"));
@@ -78,6 +79,9 @@ std::vector<Seed> detected_seeds() {
     add(seeds, prefixed(xbin_art(), {3}, "-xbin"));
     add(seeds, prefixed(adf_art(), {4}, "-adf"));
     add(seeds, prefixed(png_images(), {5}, "-png"));
+    add(seeds, prefixed(pcboard_art(), {8}, "-pcboard"));
+    add(seeds, prefixed(tundra_art(), {9}, "-tundra"));
+    add(seeds, prefixed(idf_art(), {10}, "-idf"));
     for (Seed& seed : prefixed(raw_dumps(), {0}, "-raw")) {
         seed.taken = false;
         seeds.push_back(seed);
@@ -115,6 +119,12 @@ std::vector<Seed> seeds_for(std::string_view target) {
         add(seeds, prefixed(xbin_art(), {28}, "-28"));
     }
     if (target == "import_adf") add(seeds, prefixed(adf_art(), {0}, "-adf"));
+    if (target == "import_pcboard") {
+        add(seeds, prefixed(pcboard_art(), {0, 0}));
+        add(seeds, prefixed(pcboard_art(), {40, 50}, "-40x50"));
+    }
+    if (target == "import_tundra") add(seeds, prefixed(tundra_art(), {0}));
+    if (target == "import_idf") add(seeds, prefixed(idf_art(), {0}));
     return seeds;
 }
 

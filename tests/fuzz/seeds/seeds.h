@@ -32,6 +32,9 @@ std::vector<Seed> raw_dumps();
 Seed raw_dump(u16 columns, u16 rows);
 std::vector<Seed> xbin_art();
 std::vector<Seed> adf_art();
+std::vector<Seed> pcboard_art();
+std::vector<Seed> tundra_art();
+std::vector<Seed> idf_art();
 std::vector<Seed> png_images();
 std::vector<Seed> psf_fonts();
 

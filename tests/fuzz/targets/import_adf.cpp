@@ -5,12 +5,6 @@
 
 namespace fuzz {
 
-bool import_adf(Input input) {
-    if (input.empty()) return false;
-    import::ImportOptions options;
-    options.type = import::SourceType::adf;
-    options.rows = optional_count(input[0]);
-    return check_import("art", input.subspan(1), options);
-}
+bool import_adf(Input input) { return check_sized_import(import::SourceType::adf, input); }
 
 }  // namespace fuzz

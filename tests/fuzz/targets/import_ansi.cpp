@@ -5,13 +5,6 @@
 
 namespace fuzz {
 
-bool import_ansi(Input input) {
-    if (input.size() < 2) return false;
-    import::ImportOptions options;
-    options.type = import::SourceType::ansi;
-    options.width = optional_count(input[0]);
-    options.rows = optional_count(input[1]);
-    return check_import("art", input.subspan(2), options);
-}
+bool import_ansi(Input input) { return check_sized_import(import::SourceType::ansi, input); }
 
 }  // namespace fuzz

@@ -5,13 +5,6 @@
 
 namespace fuzz {
 
-bool import_bin(Input input) {
-    if (input.size() < 2) return false;
-    import::ImportOptions options;
-    options.type = import::SourceType::bin;
-    options.width = optional_count(input[0]);
-    options.rows = optional_count(input[1]);
-    return check_import("art", input.subspan(2), options);
-}
+bool import_bin(Input input) { return check_sized_import(import::SourceType::bin, input); }
 
 }  // namespace fuzz

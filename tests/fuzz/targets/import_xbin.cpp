@@ -5,12 +5,6 @@
 
 namespace fuzz {
 
-bool import_xbin(Input input) {
-    if (input.empty()) return false;
-    import::ImportOptions options;
-    options.type = import::SourceType::xbin;
-    options.rows = optional_count(input[0]);
-    return check_import("art", input.subspan(1), options);
-}
+bool import_xbin(Input input) { return check_sized_import(import::SourceType::xbin, input); }
 
 }  // namespace fuzz

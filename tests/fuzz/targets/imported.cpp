@@ -37,4 +37,15 @@ bool check_import(std::string_view name, Input art, const import::ImportOptions&
     return true;
 }
 
+bool check_sized_import(import::SourceType type, Input input) {
+    const bool takes_width = import::source_format(type).width != import::TextWidth::own;
+    const std::size_t counts = takes_width ? 2 : 1;
+    if (input.size() < counts) return false;
+    import::ImportOptions options;
+    options.type = type;
+    if (takes_width) options.width = optional_count(input[0]);
+    options.rows = optional_count(input[counts - 1]);
+    return check_import("art", input.subspan(counts), options);
+}
+
 }  // namespace fuzz

@@ -72,7 +72,13 @@ bool reader_agrees(sim::Machine& machine, const std::vector<u8>& file) {
             require(work[(row * row_bytes + i) * 2 + 1] == stored[row_bytes + i], "an attribute differs from the reader's");
         }
     }
-    const std::size_t data_end = info.data_offset + info.compressed_size - writer::SEGMENT_FILE_OFFSET;
+    // A piece taller than its display is decoded a display at a time: the
+    // codes stop where the row index puts the next display's first row.
+    std::size_t data_end = info.data_offset + info.compressed_size - writer::SEGMENT_FILE_OFFSET;
+    if (info.stored_rows() > info.rows) {
+        const std::size_t entry = writer::SEGMENT_FILE_OFFSET + info.index_offset + 4u * info.rows;
+        data_end = file[entry] | file[entry + 1] << 8 | std::size_t{file[entry + 2]} << 16 | std::size_t{file[entry + 3]} << 24;
+    }
     require(testing_support::record(machine).data_ptr == static_cast<u16>(data_end), "data_ptr differs from the reader's end");
     return true;
 }

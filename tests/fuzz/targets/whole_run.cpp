@@ -13,6 +13,7 @@
 
 #include "sim/machine.h"
 #include "sim/run_error.h"
+#include "machine_knobs.h"
 #include "targets.h"
 
 namespace fuzz {
@@ -23,6 +24,8 @@ constexpr std::array<sim::Key, 5> KEYS = {sim::ENTER_KEY, sim::letter_key('Y'), 
                                           sim::ESC_KEY, sim::CTRL_C_KEY};
 // Enough for /T60 and a few waits; longer runs end as stuck, quickly.
 constexpr u32 TICK_BUDGET = 3000;
+
+}  // namespace
 
 void apply_knob(sim::VideoConfig& video, u8 knob) {
     switch (knob) {
@@ -36,8 +39,6 @@ void apply_knob(sim::VideoConfig& video, u8 knob) {
     default: break;
     }
 }
-
-}  // namespace
 
 bool whole_run(Input input) {
     if (input.size() < 2) return false;

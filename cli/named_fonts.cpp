@@ -1,0 +1,79 @@
+#include "cli/named_fonts.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "files/whole_file.h"
+#include "import/psf.h"
+#include "sim/video/rom_fonts.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where Debian's console-data puts its fonts.
+const fs::path CONSOLE_FONTS = "/usr/share/consolefonts";
+constexpr u8 DEFAULT_HEIGHT = 16;
+constexpr const char* ROM_CODE_PAGE = "cp437";
+
+// Code page -> heights -> file, from names like cp850-8x16.psf.gz.
+std::map<std::string, std::map<unsigned, fs::path>> console_code_pages() {
+    static const std::regex pattern(R"((cp[0-9]+)-8x([0-9]+)\.psf(\.gz)?)");
+    std::map<std::string, std::map<unsigned, fs::path>> pages;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(CONSOLE_FONTS, error)) {
+        std::smatch match;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, match, pattern) && match[1] != ROM_CODE_PAGE)
+            pages[match[1]][static_cast<unsigned>(std::stoul(match[2]))] = entry.path();
+    }
+    return pages;
+}
+
+std::string heights(const std::set<unsigned>& sizes) {
+    std::string text;
+    for (unsigned h : sizes) text += fmt::format("{}8x{}", text.empty() ? "" : " ", h);
+    return text;
+}
+
+import::ArtFont rom_font(u8 height) {
+    const std::span<const u8> glyphs = sim::rom_font(height);
+    return {height, std::vector<u8>(glyphs.begin(), glyphs.end())};
+}
+
+}  // namespace
+
+std::vector<std::string> font_name_list() {
+    std::vector<std::string> names = {fmt::format("{} ({}, IBM's ROM fonts)", ROM_CODE_PAGE, heights({8, 14, 16}))};
+    for (const auto& [page, files] : console_code_pages()) {
+        std::set<unsigned> sizes;
+        for (const auto& [height, path] : files) sizes.insert(height);
+        names.push_back(fmt::format("{} ({})", page, heights(sizes)));
+    }
+    return names;
+}
+
+std::optional<import::ArtFont> named_font(const std::string& name) {
+    static const std::regex pattern(R"((cp[0-9]+)(-8x([0-9]+))?)");
+    std::smatch match;
+    if (!std::regex_match(name, match, pattern)) return std::nullopt;
+    const unsigned height = match[3].matched ? static_cast<unsigned>(std::stoul(match[3])) : DEFAULT_HEIGHT;
+    if (match[1] == ROM_CODE_PAGE) {
+        if (height != 8 && height != 14 && height != 16)
+            throw std::runtime_error(fmt::format("{}: the ROM fonts are 8x8, 8x14 and 8x16", name));
+        return rom_font(static_cast<u8>(height));
+    }
+    const auto pages = console_code_pages();
+    const auto page = pages.find(match[1]);
+    if (page == pages.end() || !page->second.count(height))
+        throw std::runtime_error(fmt::format("no font {}: vitrine make --font list names them", name));
+    const std::string path = page->second.at(height).string();
+    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+}
+
+}  // namespace cli

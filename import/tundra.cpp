@@ -1,0 +1,138 @@
+#include "import/tundra.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "import/cell_grid.h"
+#include "import/error.h"
+#include "import/sauce.h"
+
+namespace import {
+namespace {
+
+constexpr std::size_t HEADER_SIZE = 9;
+constexpr u16 WIDTH = 80;
+constexpr u8 MOVE = 1, FOREGROUND = 2, BACKGROUND = 4, BOTH = 6;
+constexpr u32 WHITE = 0xAAAAAA, BLACK = 0x000000;
+
+u32 big_endian32(const u8* p) { return u32{p[0]} << 24 | u32{p[1]} << 16 | u32{p[2]} << 8 | p[3]; }
+// A colour as the format stores it: a byte of no use, then red, green, blue.
+u32 colour_at(const u8* p) { return big_endian32(p) & 0xFFFFFF; }
+
+bool is_code(u8 c) { return c == MOVE || c == FOREGROUND || c == BACKGROUND || c == BOTH; }
+
+struct Cell {
+    u8 character;
+    u32 foreground, background;
+};
+
+// At most 16 colours for the palette: the backgrounds most used first, up to
+// eight, so that they need no attribute bit 7 (a screen file's blink); then
+// the other colours most used. Each colour is drawn in its nearest entry.
+class Colours {
+public:
+    explicit Colours(const std::vector<Cell>& cells) {
+        std::map<u32, std::size_t> backgrounds, uses;
+        for (const Cell& c : cells) ++backgrounds[c.background], ++uses[c.background], ++uses[c.foreground];
+        for (u32 colour : by_use(backgrounds)) if (kept_.size() < 8) kept_.push_back(colour);
+        for (u32 colour : by_use(uses))
+            if (kept_.size() < 16 && std::find(kept_.begin(), kept_.end(), colour) == kept_.end())
+                kept_.push_back(colour);
+        if (kept_.empty()) kept_.push_back(BLACK);
+    }
+
+    u8 entry(u32 colour) const {
+        std::size_t best = 0;
+        long best_distance = -1;
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            const long d = distance(colour, kept_[i]);
+            if (best_distance < 0 || d < best_distance) best = i, best_distance = d;
+        }
+        return static_cast<u8>(best);
+    }
+
+    Palette16 palette() const {
+        Palette16 p{};
+        for (std::size_t i = 0; i < kept_.size(); ++i)
+            p[i] = {static_cast<u8>((kept_[i] >> 18) & 0x3F), static_cast<u8>((kept_[i] >> 10) & 0x3F),
+                    static_cast<u8>((kept_[i] >> 2) & 0x3F)};
+        return p;
+    }
+
+private:
+    // Most used first; colours used as often in their order.
+    static std::vector<u32> by_use(const std::map<u32, std::size_t>& uses) {
+        std::vector<std::pair<std::size_t, u32>> order;
+        for (const auto& [colour, count] : uses) order.push_back({count, colour});
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<u32> colours;
+        for (const auto& entry : order) colours.push_back(entry.second);
+        return colours;
+    }
+
+    static long distance(u32 a, u32 b) {
+        long sum = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    }
+
+    std::vector<u32> kept_;
+};
+
+}  // namespace
+
+bool looks_like_tundra(std::span<const u8> bytes) {
+    return bytes.size() >= HEADER_SIZE && bytes[0] == 24 && std::memcmp(bytes.data() + 1, "TUNDRA24", 8) == 0;
+}
+
+TextArt read_tundra(std::span<const u8> bytes) {
+    const std::span<const u8> content = bytes.first(split_sauce(bytes).content_end);
+    if (!looks_like_tundra(content)) fail("not a TundraDraw file: it lacks the TUNDRA24 header");
+    std::vector<Cell> cells;
+    std::vector<std::pair<unsigned, unsigned>> places;
+    unsigned row = 0, column = 0;
+    u32 foreground = WHITE, background = BLACK;
+    for (std::size_t i = HEADER_SIZE; i < content.size(); ++i) {
+        if (column == WIDTH) column = 0, ++row;
+        u8 c = content[i];
+        const std::size_t left = content.size() - i - 1;
+        if (c == MOVE && left >= 8) {
+            row = std::min<u32>(big_endian32(&content[i + 1]), CellGrid::MAX_ROWS);
+            column = std::min<u32>(big_endian32(&content[i + 5]), WIDTH - 1u);
+            i += 8;
+            continue;
+        }
+        if ((c == FOREGROUND || c == BACKGROUND) && left >= 5) {
+            (c == FOREGROUND ? foreground : background) = colour_at(&content[i + 2]);
+            c = content[i + 1];
+            i += 5;
+        } else if (c == BOTH && left >= 9) {
+            foreground = colour_at(&content[i + 2]);
+            background = colour_at(&content[i + 6]);
+            c = content[i + 1];
+            i += 9;
+        }
+        // As TundraDraw's readers take it, a character that is itself a code is not drawn.
+        if (is_code(c)) continue;
+        cells.push_back({c, foreground, background});
+        places.push_back({row, column++});
+    }
+    const Colours colours(cells);
+    CellGrid grid(WIDTH);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        grid.move_to(places[i].first, places[i].second);
+        grid.put(cells[i].character,
+                 static_cast<u8>(colours.entry(cells[i].background) << 4 | colours.entry(cells[i].foreground)));
+    }
+    TextArt art = grid.art();
+    art.palette = colours.palette();
+    art.ice = true;
+    return art;
+}
+
+}  // namespace import

@@ -1,0 +1,21 @@
+; The head of the module: the entries that call_module takes, at fixed
+; offsets, and the module's way to the viewer's routines. Every entry runs
+; with DS the viewer's segment and returns far.
+
+module_entries:
+    jmp near ice_capture
+    jmp near ice_off
+    jmp near ice_restore
+    jmp near tall_tick_key
+    jmp near tall_wait_key
+
+; SI = a routine of the viewer's segment: called through viewer_gate, back
+; here. BX is lost on the way.
+viewer_call:
+    pop bx
+    push cs
+    push bx
+    push ds
+    mov bx, viewer_gate
+    push bx
+    retf

@@ -1,0 +1,135 @@
+// vitrine info: the layout of a screen file, where its viewer code lies, and
+// its refusals; with the sizes `make` reports for a dump of known layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "platform/dos86/viewer86.h"
+#include "writer/test_screens.h"
+
+namespace {
+
+using namespace cli_test;
+
+// 80 x 25 blanks, grey on black.
+std::vector<u8> blank_cells(std::size_t size = 4000) {
+    std::vector<u8> cells(size);
+    for (std::size_t i = 0; i < size; ++i) cells[i] = i % 2 ? 0x07 : 0x20;
+    return cells;
+}
+
+// 200 bytes of data end the file at byte 4,536.
+const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
+const std::string VIEWER_LINE =
+    "viewer code: 8086, " + std::to_string(writer::VIEWER86_CODE_END - 0x14C) + " bytes below the header";
+
+TEST_F(Cli, MakeReportsWhatItMade) {
+    const Result r = run("make --raw " + file("blank.raw", blank_cells()) + " -o " + path("BLANK.EXE"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "made " + path("BLANK.EXE") +
+                         "\n"
+                         "geometry: 80 x 25 colour text\n"
+                         "mode: 03h\n"
+                         "block: none\n"
+                         "file size: " + std::to_string(BLANK_SIZE) + "\n"
+                         "compressed size: 200\n");
+    EXPECT_EQ(fs::file_size(path("BLANK.EXE")), BLANK_SIZE);
+}
+
+TEST_F(Cli, InfoPrintsTheLayout) {
+    ASSERT_EQ(run("make --raw " + file("blank.raw", blank_cells()) + " --mono -o " + path("MONO.EXE")).exit_code, 0);
+    const Result r = run("info " + path("MONO.EXE"));
+    const std::string pages = std::to_string((BLANK_SIZE + 511) / 512);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "file size: " + std::to_string(BLANK_SIZE) + "\n"
+              "mz pages: " + pages + "\n"
+              "image pages: " + pages + "\n"
+              "screen type: text (33h)\n"
+              "screen mode: 07h\n"
+              "colour select: 30h\n"
+              "columns: 80\n"
+              "rows: 25\n"
+              "row bytes: 80\n"
+              "colour: no\n"
+              "mode call: 0000h\n"
+              "vesa mode: 0000h\n"
+              "extension: VX version 1\n"
+              "ice colours: no\n"
+              "stored rows: 25\n"
+              "row index: none\n"
+              "block: none\n"
+              "palette length: 0\n"
+              "font height: 0\n"
+              "font sets: 0\n"
+              "compressed size: 200\n"
+              "literals: 0\n"
+              "runs: 100\n"
+              "decoded size: 4000\n" +
+                  VIEWER_LINE + "\n");
+}
+
+// The last line of `info`: this build's viewer, with its module where the
+// file has one; the 386 viewer of earlier builds where its stub's word puts
+// its code; files of other writers.
+TEST_F(Cli, InfoNamesTheViewerCode) {
+    writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
+    const std::vector<u8> ours = writer::build_screen_file(screen);
+    const std::vector<u8> old = writer_test::file_of_386_viewer(ours, 100);
+    auto with_word = [&](u16 paragraph) {
+        std::vector<u8> f = old;
+        writer_test::put_word(f, 0xB0 + 0x15B, paragraph);
+        return f;
+    };
+    screen.extension = writer::Extension{true, 0};
+    const std::string module = std::to_string(writer::viewer86_module().size());
+    const struct {
+        std::vector<u8> file;
+        std::string line;
+    } cases[] = {
+        {writer_test::capture_tool_file(screen), "viewer code: none of vitrine's"},
+        {ours, VIEWER_LINE},
+        {writer::build_screen_file(screen), VIEWER_LINE + "; its module at paragraph 111h, " + module + " bytes"},
+        {old, "viewer code: 386, at paragraph 111h, 100 bytes"},
+        {with_word(0x110), "viewer code: 386, at paragraph 110h, " + std::to_string(old.size() - 4528) +
+                               " bytes, overlapping the screen data"},
+        {with_word(0x1000), "viewer code: 386, at paragraph 1000h, past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("info " + file("CODE.EXE", c.file));
+        EXPECT_EQ(r.exit_code, 0) << c.line;
+        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n")) << r.out;
+        EXPECT_NE(r.out.find("compressed size: 200\n"), std::string::npos) << c.line;
+    }
+}
+
+TEST_F(Cli, MakeTakesGeometryAndMode) {
+    ASSERT_EQ(run("make --raw " + file("wide.raw", blank_cells(132 * 43 * 2)) + " --columns 132 --rows 43 --mode 54h -o " +
+                  path("WIDE.EXE")).exit_code, 0);
+    const Result r = run("info " + path("WIDE.EXE"));
+    EXPECT_NE(r.out.find("screen mode: 54h\ncolour select: 30h\ncolumns: 132\nrows: 43\nrow bytes: 132\ncolour: yes\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(Cli, InfoRefusals) {
+    const std::string dump = file("blank.raw", blank_cells());
+    const struct {
+        std::string file, err;
+    } cases[] = {
+        {dump, dump + ": not an MZ executable, nor art with a SAUCE record"},
+        {path("NONE.EXE"), path("NONE.EXE") + ": cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("info " + c.file);
+        EXPECT_EQ(r.exit_code, 1) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
+        EXPECT_EQ(r.err, "vitrine: " + c.err + "\n") << c.file;
+    }
+}
+
+}  // namespace
