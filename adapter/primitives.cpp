@@ -68,8 +68,7 @@ void wait_status(u8 wanted) {
     bool looked = false;
     u16 since = 0;
     for (;;) {
-        for (u16 i = 0; i < POLLS_PER_LOOK; ++i)
-            if ((platform::in8(port) & mask) == wanted) return;
+        if (platform::poll_port(port, mask, wanted, POLLS_PER_LOOK)) return;
         u16 now = bios_ticks();
         if (looked && static_cast<u16>(now - since) >= RETRACE_WAIT_TICKS) return;
         if (!looked) since = now;

@@ -19,6 +19,10 @@ void int1a(Regs& r);
 void int21(Regs& r);
 
 u8 in8(u16 port);
+// Reads the port until its bits under `mask` read as `wanted`, at most
+// `reads` times; whether they did. The loop is the platform's: the
+// simulated PC passes at once the reads that it knows give the same value.
+bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads);
 void out8(u16 port, u8 value);
 void out16(u16 port, u16 value);  // low byte to port, high byte to port + 1
 void io_delay();

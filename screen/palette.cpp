@@ -30,10 +30,7 @@ void select_attribute(u8 index) {
 // frames at about a microsecond a port read.
 constexpr u16 RETRACE_POLLS = 0xFFFF;
 
-void wait_retrace_seen() {
-    for (u16 i = 0; i < RETRACE_POLLS; ++i)
-        if ((platform::in8(state().status_port) & DISPLAY_RETRACE) != 0) return;
-}
+void wait_retrace_seen() { platform::poll_port(state().status_port, DISPLAY_RETRACE, DISPLAY_RETRACE, RETRACE_POLLS); }
 
 }  // namespace
 

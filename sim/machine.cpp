@@ -163,6 +163,27 @@ u8 Machine::port_in(u16 port) {
     return value;
 }
 
+bool Machine::poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
+    for (u32 left = reads; left != 0;) {
+        const u8 value = port_in(port);
+        --left;
+        if ((value & mask) == wanted) return true;
+        if (port != steady_.port) continue;
+        // The reads whose time falls before the bits under the mask can
+        // change: the value's next toggle, or the schedule's end when the
+        // toggling bit is not looked at.
+        const Clock::Picoseconds now = clock_.now();
+        const Clock::Picoseconds until = (schedule_.toggle & mask) == 0
+                                             ? std::min(schedule_.horizon, clock_.next_interrupt())
+                                             : steady_.until;
+        if (now >= until) continue;
+        const Clock::Picoseconds same = std::min<Clock::Picoseconds>(left, (until - now - 1) / Clock::PORT_ACCESS);
+        clock_.pass(same * Clock::PORT_ACCESS);
+        left -= static_cast<u32>(same);
+    }
+    return false;
+}
+
 void Machine::port_out(u16 port, u8 value) {
     unsteady();
     clock_.pass(Clock::PORT_ACCESS);

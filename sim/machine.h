@@ -60,6 +60,9 @@ public:
     // A poll that repeats the one before, with nothing between, while the
     // value it read stays steady, takes its time and gives that value again.
     u8 port_in(u16 port);
+    // Reads as many as `reads` times until (value & mask) == wanted, each
+    // read as port_in makes it; the reads known to repeat a value pass at once.
+    bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads);
     SteadyRead& steady_read() { return steady_; }
     void port_out(u16 port, u8 value);
     // Within the block of the last access the guards let pass, straight to

@@ -81,6 +81,7 @@ void interrupt(u8 number, platform::Regs& r) {
 }
 
 u8 port_read(u16 port) { return current_machine().port_in(port); }
+bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads) { return current_machine().poll_port(port, mask, wanted, reads); }
 void port_out(u16 port, u8 value) { current_machine().port_out(port, value); }
 void io_delay() {}
 void set_interrupts(bool enabled) { current_machine().set_interrupts(enabled); }

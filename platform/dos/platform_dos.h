@@ -54,6 +54,12 @@ void dos_switch_stack();
     return value;
 }
 
+inline bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
+    for (; reads != 0; --reads)
+        if ((in8(port) & mask) == wanted) return true;
+    return false;
+}
+
 [[gnu::always_inline]] inline void out8(u16 port, u8 value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }
 
 [[gnu::always_inline]] inline void out16(u16 port, u16 value) {

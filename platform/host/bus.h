@@ -22,6 +22,7 @@ struct SteadyRead {
 };
 constinit extern thread_local SteadyRead* steady_read;
 u8 port_read(u16 port);
+bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads);
 
 // Under libFuzzer's coverage the harness stays out of the code under test,
 // where each of its comparisons would be traced.

@@ -12,6 +12,7 @@ inline void int1a(Regs& r) { sim::interrupt(0x1A, r); }
 inline void int21(Regs& r) { sim::interrupt(0x21, r); }
 
 inline u8 in8(u16 port) { return sim::port_in(port); }
+inline bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads) { return sim::poll_port(port, mask, wanted, reads); }
 inline void out8(u16 port, u8 value) { sim::port_out(port, value); }
 inline void out16(u16 port, u16 value) {
     sim::port_out(port, low_byte(value));
