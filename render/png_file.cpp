@@ -28,7 +28,6 @@ constexpr std::array<u8, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 constexpr u8 COLOUR_PALETTE = 3, COLOUR_RGB = 2;
 
 enum Filter : u8 { none = 0, sub = 1, up = 2 };
-#define FILTER_UNDER_TEST sub
 
 void put32(std::vector<u8>& out, u32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<u8>(value >> shift));
