@@ -6,8 +6,10 @@
 // file from its ScreenHeader on.
 
 #include <algorithm>
+#include <memory>
 
 #include "run/memory.h"
+#include "sim/run_error.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
 #include "record/sizes.h"
@@ -34,12 +36,19 @@ std::vector<u8> file_from(Input input, bool& own_pages) {
     }();
     std::vector<u8> file = viewer_part;
     file.insert(file.end(), input.begin() + PREFIX, input.end());
-    u16 pages = static_cast<u16>(writer::page_count(file.size()));
+    // DOS loads the file as its header says, which is the file whole; the
+    // record may say otherwise.
+    const u16 file_pages = static_cast<u16>(writer::page_count(file.size()));
+    const u16 last_page_bytes = static_cast<u16>(file.size() % viewer::MZ_PAGE_SIZE);
+    file[viewer::MZ_LAST_PAGE_BYTES] = low_byte(last_page_bytes);
+    file[viewer::MZ_LAST_PAGE_BYTES + 1] = high_byte(last_page_bytes);
+    file[viewer::MZ_PAGES] = low_byte(file_pages);
+    file[viewer::MZ_PAGES + 1] = high_byte(file_pages);
     own_pages = input[0] & 1;
-    if (own_pages) pages = make_word(input[2], input[1]);
+    const u16 pages = own_pages ? make_word(input[2], input[1]) : file_pages;
     const std::size_t image_pages = writer::SEGMENT_FILE_OFFSET + viewer::STATE_OFFSET;
-    file[4] = file[image_pages] = low_byte(pages);
-    file[5] = file[image_pages + 1] = high_byte(pages);
+    file[image_pages] = low_byte(pages);
+    file[image_pages + 1] = high_byte(pages);
     return file;
 }
 
@@ -89,7 +98,12 @@ bool screen_decoder(Input input) {
     if (input.size() < PREFIX) return false;
     bool own_pages = false;
     const std::vector<u8> file = file_from(input, own_pages);
-    auto machine = testing_support::loaded_machine(file, "", quick_machine());
+    std::unique_ptr<sim::Machine> machine;
+    try {
+        machine = testing_support::loaded_machine(file, "", quick_machine());
+    } catch (const sim::RunError&) {
+        return false;  // larger than the free memory: DOS does not load it
+    }
     if (testing_support::run_routine(*machine, [] { viewer::setup_memory(); })) return false;  // not enough memory
     require(!testing_support::run_routine(*machine, [] { viewer::locate_screen_data(); }), "locate_screen_data ended the run");
     const viewer::ViewerState& record = testing_support::record(*machine);
