@@ -80,8 +80,8 @@ TEST_F(Make, EachKindOfArt) {
 }
 
 // The example of the layout, from the bundled dump: MZ header, banner, the
-// 8086 viewer's region, ScreenHeader and data, nothing else, in at most the
-// 5,734 bytes of the specification's example.
+// 8086 viewer's region, ScreenHeader and data, nothing else, in at most
+// 5,734 bytes.
 TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
     const std::string welcome = std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw";
     ASSERT_EQ(run("make --raw " + welcome + " -o " + path("WELCOME.EXE")).exit_code, 0);
