@@ -62,7 +62,12 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
 }
 
 std::vector<u8> font_palette_block(const FontPaletteBlock& block) {
+    const FontSets* fonts = block.fonts ? &*block.fonts : nullptr;
     std::vector<u8> bytes;
+    // The whole block at once: also, g++ 12 at -O3 takes the appends into an
+    // empty vector for writes past its end.
+    bytes.reserve(8 + (block.palette ? viewer::PALETTE_IMAGE_SIZE : 0) +
+                  (fonts ? fonts->set0.size() * (fonts->set1 ? 2 : 1) : 0));
     append16(bytes, viewer::BLOCK_MARKER);
     append16(bytes, block.palette ? viewer::PALETTE_IMAGE_SIZE : 0);
     if (block.palette) {
@@ -70,7 +75,6 @@ std::vector<u8> font_palette_block(const FontPaletteBlock& block) {
         bytes.push_back(block.palette->overscan);
         append(bytes, block.palette->dac);
     }
-    const FontSets* fonts = block.fonts ? &*block.fonts : nullptr;
     append16(bytes, fonts ? make_word(fonts->height, 0) : 0);
     // Equal bytes mean one set, different bytes two.
     append16(bytes, fonts && fonts->set1 ? 0x0100 : 0x0000);

@@ -7,3 +7,7 @@ if(TARGET tests_cli AND TARGET vitrine)
     target_compile_definitions(tests_cli PRIVATE VITRINE_EXE="$<TARGET_FILE:vitrine>"
                                                  VITRINE_MAN_PAGE="${CMAKE_BINARY_DIR}/doc/vitrine.1")
 endif()
+
+add_test(NAME Install.PutsTheProgramAndItsManualPageUnderThePrefix
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/install_check.cmake)

@@ -1,3 +1,8 @@
+# DOSBox is not built with the sanitizers: the optimised build runs these.
+if(VITRINE_FUZZ)
+    return()
+endif()
+
 # Screen files run in Debian's DOSBox through HARNESS.COM, a real-mode program
 # of our own that schedules keys, runs the screen file and dumps the display.
 find_program(DOS_LLD NAMES ld.lld ld.lld-14 REQUIRED)

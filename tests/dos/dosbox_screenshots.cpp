@@ -79,7 +79,8 @@ public:
         const ssize_t n = ::read(pipe_fds[0], number, sizeof number - 1);
         ::close(pipe_fds[0]);
         if (n <= 0) throw std::runtime_error("Xvfb gave no display number");
-        name_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+        name_ = ":";
+        name_.append(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
         wait_until_ready(log);
     }
     ~VirtualDisplay() {

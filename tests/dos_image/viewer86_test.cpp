@@ -22,7 +22,27 @@ using namespace testing_support;
 
 namespace {
 
-constexpr std::size_t RANDOM_RUNS = 10000;
+// The longest test of the suite, minutes on two cores: every run is emulated
+// instruction by instruction. Full coverage comes after about 3,000 runs of
+// the random sequence; the rest finds what coverage alone does not. Under the
+// sanitizers an emulated run is ten times slower: there the tables run
+// emulated in BothBuilds, and this test takes the rare cases and the start of
+// the random sequence, for memory faults. scripts/soak runs a longer
+// sequence (VIEWER86_RANDOM_RUNS in the environment).
+constexpr std::size_t WHOLE_SEQUENCE = 10000;
+#ifdef VIEWER86_SANITIZED
+constexpr bool TABLES = false;
+constexpr std::size_t RANDOM_RUNS = 40;
+#else
+constexpr bool TABLES = true;
+constexpr std::size_t RANDOM_RUNS = WHOLE_SEQUENCE;
+#endif
+
+std::size_t random_runs() {
+    const char* runs = std::getenv("VIEWER86_RANDOM_RUNS");
+    return runs ? std::stoul(runs) : RANDOM_RUNS;
+}
+
 constexpr u32 RANDOM_SEED = 17;
 
 struct Outcome {
@@ -70,15 +90,18 @@ std::string describe(const Scenario& s) {
 }
 
 std::vector<Scenario> all_scenarios() {
-    std::vector<Scenario> all = scenarios();
-    for (const Scenario& s : extended_scenarios()) all.push_back(s);
-    for (Scenario s : scenarios()) {
-        s.config.video.no_retrace = true;
-        s.name += "_no_retrace";
-        all.push_back(s);
+    std::vector<Scenario> all;
+    if (TABLES) {
+        all = scenarios();
+        for (const Scenario& s : extended_scenarios()) all.push_back(s);
+        for (Scenario s : scenarios()) {
+            s.config.video.no_retrace = true;
+            s.name += "_no_retrace";
+            all.push_back(s);
+        }
     }
     for (Scenario& s : rare_scenarios()) all.push_back(std::move(s));
-    for (Scenario& s : random_scenarios(RANDOM_SEED, RANDOM_RUNS)) all.push_back(std::move(s));
+    for (Scenario& s : random_scenarios(RANDOM_SEED, random_runs())) all.push_back(std::move(s));
     // VIEWER86_ONLY=name (or part of names) runs only those runs: a failure
     // names its run, and this makes it again alone.
     if (const char* only = std::getenv("VIEWER86_ONLY")) {
@@ -117,6 +140,7 @@ TEST(Viewer86, AgreesWithTheCoreOnEveryRunAndRunsAllOfItsCode) {
     for (std::size_t i = 0; i < std::min<std::size_t>(failures.size(), 40); ++i) ADD_FAILURE() << failures[i];
     EXPECT_EQ(failures.size(), 0u) << "differences";
 
+    if (!TABLES || random_runs() < WHOLE_SEQUENCE) return;  // coverage is a property of the whole set
     for (unsigned t = 1; t < threads; ++t) coverage[0].add(coverage[t]);
     const Viewer86Coverage& all = coverage[0];
     RecordProperty("instructions", static_cast<int>(code.sites().size()));

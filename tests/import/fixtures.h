@@ -16,7 +16,13 @@ namespace fixtures {
 
 inline std::vector<u8> bytes(std::string_view text) { return std::vector<u8>(text.begin(), text.end()); }
 
-inline void append(std::vector<u8>& to, const std::vector<u8>& more) { to.insert(to.end(), more.begin(), more.end()); }
+// Grown by resize: g++ 12 at -O3 takes an insert after a vector made from a
+// short initializer list for a write past its end.
+inline void append(std::vector<u8>& to, const std::vector<u8>& more) {
+    const std::size_t at = to.size();
+    to.resize(at + more.size());
+    std::copy(more.begin(), more.end(), to.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 // Character/attribute pairs that differ: character 'A' + i % 26, attribute i.
 inline std::vector<u8> pairs(std::size_t count) {

@@ -185,8 +185,8 @@ TEST(Decoder, DataThatEndsEarlyShowsTheRowsDecoded) {
 // the image, which the file goes on to hold.
 TEST(Decoder, RunCodeAtTheEndOfTheImageTakesNoValueFromPastIt) {
     constexpr std::size_t IMAGE_END = 9 * 512;
-    std::vector<u8> codes(IMAGE_END - (0xB0 + viewer::BLOCK_OFFSET) - 1, 0x11);
-    codes.push_back(0xC5);
+    std::vector<u8> codes(IMAGE_END - (0xB0 + viewer::BLOCK_OFFSET), 0x11);
+    codes.back() = 0xC5;
     std::vector<u8> file = file_of({viewer::SCREEN_CGA, 1, 400}, codes);
     ASSERT_EQ(file.size(), IMAGE_END);
     file.insert(file.end(), 16, 0x99);

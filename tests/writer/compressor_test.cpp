@@ -143,9 +143,7 @@ TEST(Compressor, MatchesTheOptimumOnStructuredRows) {
 TEST(Compressor, RunsGoOnFromTheCharactersIntoTheAttributes) {
     // A blank row of one value is one stretch: 63 + 63 + 34 bytes.
     const writer::StoredScreen s = writer::text_screen(80, 2, std::vector<u8>(320, 200));
-    const std::vector<u8> row = {0xFF, 200, 0xFF, 200, 0xE2, 200};
-    std::vector<u8> expected = row;
-    expected.insert(expected.end(), row.begin(), row.end());
+    const std::vector<u8> expected = {0xFF, 200, 0xFF, 200, 0xE2, 200, 0xFF, 200, 0xFF, 200, 0xE2, 200};
     EXPECT_EQ(writer::compress_screen_data(s).bytes, expected);
     EXPECT_EQ(writer::compress_screen_data(writer::text_screen(80, 25, std::vector<u8>(4000, 200))).bytes.size(), 150u);
 }

@@ -13,15 +13,14 @@ namespace {
 
 // A comment block of `lines` lines and a record that counts them.
 std::vector<u8> sauce_tail(u8 lines) {
-    std::vector<u8> tail;
+    const std::size_t comments = lines ? 5 + 64u * lines : 0;
+    std::vector<u8> tail(comments + 128, ' ');
     if (lines) {
-        tail = {'C', 'O', 'M', 'N', 'T'};
-        tail.insert(tail.end(), 64u * lines, 'c');
+        std::copy_n("COMNT", 5, tail.begin());
+        std::fill_n(tail.begin() + 5, 64u * lines, 'c');
     }
-    std::vector<u8> record(128, ' ');
-    std::copy_n("SAUCE00", 7, record.begin());
-    record[104] = lines;
-    tail.insert(tail.end(), record.begin(), record.end());
+    std::copy_n("SAUCE00", 7, tail.begin() + static_cast<std::ptrdiff_t>(comments));
+    tail[comments + 104] = lines;
     return tail;
 }
 

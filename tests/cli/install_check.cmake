@@ -1,0 +1,15 @@
+# `cmake --install` into an empty prefix: the program runs from there, and the
+# manual page is where man looks for it.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/vitrine --help OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the installed vitrine --help exited ${status}")
+endif()
+file(READ ${PREFIX}/share/man/man1/vitrine.1 page LIMIT 200)
+if(NOT page MATCHES "\\.TH VITRINE 1")
+    message(FATAL_ERROR "share/man/man1/vitrine.1 is not the manual page: ${page}")
+endif()
