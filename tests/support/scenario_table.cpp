@@ -91,7 +91,7 @@ std::vector<Scenario> build_table() {
             refused_untouched("\rSCREEN.EXE: \rTimer value out of range (1-3600).")),
         row("vga_resize_refused", with_free_memory(pc("vga"), text(80, 25), -1), text(80, 25), "", "",
             refused_untouched("\rSCREEN.EXE: \rNot enough memory.")),
-        row("vga_work_block_refused", with_free_memory(pc("vga"), text(80, 25), 0x0940 - 1), text(80, 25), "", "",
+        row("vga_work_block_refused", with_free_memory(pc("vga"), text(80, 25), 1 + 0x0940 - 1), text(80, 25), "", "",
             refused_untouched("\rSCREEN.EXE: \rNot enough memory.")),
         row("vga_80x50_font_and_palette", pc("vga"), with_fonts(text(80, 50), 8), "", "x",
             waits(with_stored_block(text_shown(80, 50)))),
