@@ -16,6 +16,7 @@
 #include "sim/video/config.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
+#include "writer/screen_file_reader.h"
 
 namespace dos_tests {
 namespace {
@@ -112,6 +113,47 @@ INSTANTIATE_TEST_SUITE_P(Blocks, MemoryInDosbox, ::testing::Values(
     Threshold{"palette_block_short", 3, 1}, Threshold{"palette_block_exact", 3, 0},
     Threshold{"font_block_short", 4, 1}, Threshold{"font_block_exact", 4, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A screen whose codes end with a literal: the last row's last attribute.
+constexpr u8 LAST_ATTRIBUTE = 0x2F;
+constexpr std::size_t LAST_ATTRIBUTE_AT = 24 * 160 + 159;  // in video memory
+
+std::vector<u8> file_cut_in_its_last_code() {
+    writer::StoredScreen screen = testing_support::patterned_text_screen();
+    const std::size_t last_row_attributes = 24 * 160 + 80;
+    screen.rows_data[last_row_attributes + 77] = 0x1A;
+    screen.rows_data[last_row_attributes + 78] = 0x1E;
+    screen.rows_data[last_row_attributes + 79] = LAST_ATTRIBUTE;
+    std::vector<u8> file = writer::build_screen_file(screen);
+    file.pop_back();
+    return file;
+}
+
+struct ShortFile {
+    const char* name;
+};
+
+class ShortFileInDosbox : public InRunFolder<ShortFile> {};
+
+// DOS loads what the file has; the viewer reads its last code from the
+// memory as it was, and the rest of the screen is the file's.
+TEST_P(ShortFileInDosbox, RunsAsUnderDos) {
+    const std::vector<u8> file = file_cut_in_its_last_code();
+    EXPECT_THROW(writer::read_screen_file(file), writer::ScreenFileError);
+    const DosboxRun dosbox = run_in_dosbox({"vgaonly", file, " /N", {}}, folder_);
+    ASSERT_EQ(dosbox.dump.exec_error, 0);
+    const sim::RunShown simulated = simulated_run(file, std::nullopt);
+    EXPECT_EQ(simulated.exit_code, dosbox.dump.exit_code());
+    EXPECT_EQ(simulated.console, dosbox.output);
+    std::vector<u8> shown = simulated.after.video, dosbox_shown = dosbox.dump.after.video;
+    EXPECT_EQ(shown[LAST_ATTRIBUTE_AT], sim::Dos::FRESH_MEMORY);
+    EXPECT_NE(dosbox_shown[LAST_ATTRIBUTE_AT], LAST_ATTRIBUTE);
+    shown[LAST_ATTRIBUTE_AT] = dosbox_shown[LAST_ATTRIBUTE_AT] = 0;
+    EXPECT_TRUE(shown == dosbox_shown) << "the screen differs from DOSBox's elsewhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShortFileInDosbox, ::testing::Values(ShortFile{"cut_in_its_last_code"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dos_tests
