@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct Threshold {
     u16 blocks;  // the blocks given: program, work, palette, font
     int less;    // paragraphs short of them
 };
+
+void PrintTo(const Threshold& t, std::ostream* out) { *out << t.name; }
 
 // The free memory that holds the first `blocks` blocks, each after the
 // first with its header paragraph.
@@ -132,6 +135,8 @@ std::vector<u8> file_cut_in_its_last_code() {
 struct ShortFile {
     const char* name;
 };
+
+void PrintTo(const ShortFile& f, std::ostream* out) { *out << f.name; }
 
 class ShortFileInDosbox : public InRunFolder<ShortFile> {};
 
