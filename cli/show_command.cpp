@@ -148,7 +148,8 @@ sim::RunShown run_show(const ShowOptions& o) {
     const sim::MachineConfig machine = o.machine.config();
     const std::string program_path = o.machine.program_path(o.file, false);
     const std::vector<u8> bytes = files::read_file(o.file);
-    files::naming(o.file, [&] { check_screen_file(bytes); });
+    // The file's own code runs wherever DOS runs it; our viewer needs a screen file.
+    if (o.build == sim::ViewerBuild::core) files::naming(o.file, [&] { check_screen_file(bytes); });
     sim::ScreenFileRun run;
     run.file = bytes;
     run.build = o.build;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -35,11 +36,13 @@ std::string file_name_of(std::string_view path) {
 }  // namespace
 
 Dos::Dos(Memory& memory, Clock& clock, Keyboard& keyboard, const DosConfig& config)
-    : memory_(memory), clock_(clock), keyboard_(keyboard), config_(config), break_checking_(config.break_checking) {}
+    : memory_(memory), clock_(clock), keyboard_(keyboard), config_(config), break_checking_(config.break_checking),
+      arena_(memory) {}
 
 // DOS takes the load image's size from the header: the pages, the last one
 // holding as many bytes as it says (0: a whole page), less the header. A
-// file shorter than that is loaded as far as it goes.
+// file shorter than that is loaded as far as it goes; the rest of the image
+// is the memory as it was.
 u32 Dos::image_bytes(std::span<const u8> file) {
     const u32 pages = word_at(file, viewer::MZ_PAGES);
     const u32 last = word_at(file, viewer::MZ_LAST_PAGE_BYTES) % viewer::MZ_PAGE_SIZE;
@@ -51,8 +54,7 @@ u32 Dos::image_bytes(std::span<const u8> file) {
 
 ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, std::string_view program_path) {
     if (file.size() < 0x1C || file[0] != 'M' || file[1] != 'Z') throw RunError("DOS cannot run the file: it is not an MZ executable");
-    u32 header_bytes = u32(word_at(file, viewer::MZ_HEADER_PARAGRAPHS)) * 16;
-    if (header_bytes > file.size()) throw RunError("DOS cannot run the file: its header is longer than the file");
+    const std::size_t header_bytes = std::min<std::size_t>(u32(word_at(file, viewer::MZ_HEADER_PARAGRAPHS)) * 16, file.size());
     const u32 load_bytes = image_bytes(file);
     std::span<const u8> image = file.subspan(header_bytes, std::min<std::size_t>(load_bytes, file.size() - header_bytes));
     u32 needed = 0x10 + (load_bytes + 15) / 16 + word_at(file, viewer::MZ_MIN_EXTRA);
@@ -61,8 +63,13 @@ ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, 
                                    config_.free_paragraphs));
 
     program_path_ = std::string(program_path);
-    program_paragraphs_ = config_.free_paragraphs;
     build_environment(program_path);
+    // The environment's block reaches up to the program's, as when DOS takes
+    // both from one free block: no room between them to allocate.
+    arena_.start(ENVIRONMENT_SEGMENT - 1);
+    arena_.append(PSP_SEGMENT, PSP_SEGMENT - 1 - ENVIRONMENT_SEGMENT);
+    arena_.append(PSP_SEGMENT, config_.free_paragraphs);
+    note_blocks();
     build_psp(command_tail, ENVIRONMENT_SEGMENT);
     u16 image_segment = PSP_SEGMENT + 0x10;
     memory_.copy_in(linear_address(image_segment, 0), image);
@@ -185,44 +192,40 @@ void Dos::print_string(const platform::Regs& r) {
     }
 }
 
-u16 Dos::arena_end() const { return static_cast<u16>(PSP_SEGMENT + config_.free_paragraphs); }
-
-u16 Dos::free_start() const {
-    if (blocks_.empty()) return static_cast<u16>(PSP_SEGMENT + program_paragraphs_);
-    return static_cast<u16>(blocks_.back().segment + blocks_.back().paragraphs);
-}
-
 void Dos::resize(platform::Regs& r) {
-    if (r.es != PSP_SEGMENT) {
-        r.carry = true;
-        r.ax = ERROR_BAD_BLOCK;
-        return;
-    }
-    u16 limit = blocks_.empty() ? arena_end() : blocks_.front().segment;
-    u16 largest = static_cast<u16>(limit - PSP_SEGMENT);
-    if (r.bx > largest) {
-        r.carry = true;
+    u16 paragraphs = r.bx;
+    const Arena::Resize done = arena_.resize(r.es, paragraphs);
+    r.carry = done != Arena::Resize::done;
+    if (done == Arena::Resize::bad_block) r.ax = ERROR_BAD_BLOCK;
+    if (done == Arena::Resize::no_memory) {
         r.ax = ERROR_NO_MEMORY;
-        r.bx = largest;
-        return;
+        r.bx = paragraphs;
     }
-    r.carry = false;
-    program_paragraphs_ = r.bx;
+    note_blocks();
 }
 
 void Dos::allocate(platform::Regs& r) {
-    u16 start = free_start();
-    u16 largest = start < arena_end() ? static_cast<u16>(arena_end() - start) : 0;
-    if (r.bx > largest) {
-        r.carry = true;
+    u16 largest = 0;
+    const std::optional<u16> segment = arena_.allocate(r.bx, PSP_SEGMENT, largest);
+    r.carry = !segment;
+    if (!segment) {
         r.ax = ERROR_NO_MEMORY;
         r.bx = largest;
         return;
     }
-    memory_.fill(linear_address(start, 0), u32(r.bx) * 16, FRESH_MEMORY);
-    blocks_.push_back({start, r.bx});
-    r.carry = false;
-    r.ax = start;
+    memory_.fill(linear_address(*segment, 0), u32(r.bx) * 16, FRESH_MEMORY);
+    r.ax = *segment;
+    note_blocks();
+}
+
+// The program block and the blocks the program allocated, as the machine's
+// guards look them up on every access.
+void Dos::note_blocks() {
+    program_paragraphs_ = arena_.paragraphs_of(PSP_SEGMENT);
+    blocks_.clear();
+    for (const Arena::Block& block : arena_.blocks())
+        if (block.owner == PSP_SEGMENT && block.segment != PSP_SEGMENT && block.segment != ENVIRONMENT_SEGMENT)
+            blocks_.push_back({block.segment, block.paragraphs});
 }
 
 void Dos::find_first(platform::Regs& r) {

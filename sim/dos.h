@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sim/arena.h"
 
 namespace sim {
 
@@ -19,7 +20,8 @@ struct DosConfig {
     u8 major = 6;
     u8 minor = 22;
     bool break_checking = false;
-    // Paragraphs that DOS can give the program, from its PSP on.
+    // Paragraphs that DOS can give the program, from its PSP on: the largest
+    // free block, which DOS reports and gives the program it loads.
     u16 free_paragraphs = 0x9900;
     // Whether find-first finds the program's own file.
     bool program_file_found = true;
@@ -63,6 +65,7 @@ public:
     // Points the PSP at another environment block, as a test of a damaged
     // one does; the block becomes the one the program may read.
     void replace_environment(const Block& block);
+    // The blocks the program allocated, in the order of their addresses.
     const std::vector<Block>& allocated_blocks() const { return blocks_; }
 
 private:
@@ -74,8 +77,7 @@ private:
     void resize(platform::Regs& r);
     void allocate(platform::Regs& r);
     void find_first(platform::Regs& r);
-    u16 arena_end() const;
-    u16 free_start() const;
+    void note_blocks();
 
     Memory& memory_;
     Clock& clock_;
@@ -87,6 +89,7 @@ private:
     u8 pending_scan_ = 0;
     bool scan_pending_ = false;
     u16 dta_seg_ = 0, dta_off_ = 0;
+    Arena arena_;
     u16 program_paragraphs_ = 0;
     Block environment_{ENVIRONMENT_SEGMENT, 0};
     std::vector<Block> blocks_;

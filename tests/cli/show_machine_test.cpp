@@ -27,10 +27,10 @@ struct EdgeCase {
 };
 
 // Paragraphs that the run needs: the resized program block (32 a page of
-// the file, 64 more) and the work block of 0940h.
+// the file, 64 more) and the work block of 0940h behind its header.
 std::string threshold(const std::vector<u8>& file, int less) {
     const unsigned pages = file[4] | file[5] << 8;
-    return std::to_string(pages * 32 + 64 + 0x940 - less);
+    return std::to_string(pages * 32 + 64 + 1 + 0x940 - less);
 }
 
 std::string with_threshold(std::string arguments, const std::vector<u8>& file) {

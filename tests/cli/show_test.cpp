@@ -250,4 +250,28 @@ TEST_F(Cli, ShowExitCodesCannotBeMistaken) {
     }
 }
 
+// The file's own code runs where DOS runs it: a file cut short of its last
+// code, which the host build refuses as no screen file; DOS refuses what is
+// no program.
+TEST_F(Cli, ShowRunsTheImageOfWhatDosLoads) {
+    std::vector<u8> cut_bytes = hello_screen();
+    cut_bytes.pop_back();
+    std::string cut = file("cut.exe", cut_bytes);
+    std::string junk = file("junk.exe", cli_test::bytes_of("not a program"));
+    struct Case {
+        std::string arguments;
+        int exit_code;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{cut + " /N --run image", 0, ""},
+             Case{cut + " /N", 126, "vitrine: " + cut + ": not a screen file: compressed data runs past the end of the file\n"},
+             Case{junk + " /N --run image", 126, "vitrine: " + junk + ": DOS cannot run the file: it is not an MZ executable\n"},
+         }) {
+        auto r = run("show " + c.arguments);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.arguments;
+        EXPECT_EQ(r.err, c.error) << c.arguments;
+    }
+}
+
 }  // namespace

@@ -65,6 +65,8 @@ std::vector<u8> harness_parameters(const DosboxJob& job) {
         put_word(bytes, key.tick);
         put_word(bytes, key.key);
     }
+    bytes.resize(NAME_FIELD + TAIL_FIELD + 2 + 4 * MAX_KEYS);
+    put_word(bytes, job.free_paragraphs.value_or(0));
     return bytes;
 }
 

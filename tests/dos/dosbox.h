@@ -26,6 +26,9 @@ struct DosboxJob {
     std::vector<ScheduledKey> keys;
     // Milliseconds into the emulation at which DOSBox saves a screenshot.
     std::optional<unsigned> screenshot_at_ms = std::nullopt;
+    // The largest free block, which EXEC gives the screen file; nothing: all
+    // the memory DOSBox has free.
+    std::optional<u16> free_paragraphs = std::nullopt;
 };
 
 struct DosboxRun {

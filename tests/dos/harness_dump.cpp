@@ -13,6 +13,8 @@ constexpr std::size_t VIDEO_SIZE = 0x8000;
 constexpr std::size_t ATTRIBUTE_COUNT = 0x15;
 constexpr std::size_t DAC_SIZE = 768;
 constexpr std::size_t FONT_PLANE_SIZE = 0x10000;
+constexpr std::size_t MAX_MEMORY_CALLS = 8;
+constexpr std::size_t MEMORY_CALL_SIZE = 14;
 
 class Reader {
 public:
@@ -52,6 +54,18 @@ Display read_display(Reader& reader, const HarnessDump& dump) {
     return display;
 }
 
+std::vector<MemoryCall> read_memory_calls(Reader& reader) {
+    const std::size_t count = word_at(reader.take(2), 0);
+    if (count > MAX_MEMORY_CALLS) throw std::runtime_error(fmt::format("the harness dump logs {} memory calls", count));
+    const auto entries = reader.take(MAX_MEMORY_CALLS * MEMORY_CALL_SIZE);
+    std::vector<MemoryCall> calls;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto word = [&](std::size_t at) { return word_at(entries, i * MEMORY_CALL_SIZE + at); };
+        calls.push_back({word(0), word(2), word(4), word(6), word(8), word(10), (word(12) & 1) != 0});
+    }
+    return calls;
+}
+
 }  // namespace
 
 HarnessDump parse_harness_dump(std::span<const u8> bytes) {
@@ -66,6 +80,7 @@ HarnessDump parse_harness_dump(std::span<const u8> bytes) {
     dump.vga = (header[8] & 2) != 0;
     dump.before = read_display(reader, dump);
     dump.after = read_display(reader, dump);
+    dump.memory_calls = read_memory_calls(reader);
     if (!reader.at_end()) throw std::runtime_error("the harness dump is longer than its header says");
     return dump;
 }

@@ -26,6 +26,14 @@ struct Display {
     u8 cursor_column() const { return bios_byte(0x50); }
 };
 
+// One INT 21h 48h or 4Ah of the screen file, and DOS's answer.
+struct MemoryCall {
+    u16 ax = 0, bx = 0, es = 0;  // as called
+    u16 es_block = 0;            // the size in the header of ES's block before the call
+    u16 ax_out = 0, bx_out = 0;
+    bool carry = false;
+};
+
 struct HarnessDump {
     u16 exec_error = 0;   // 0: the screen file ran
     u16 return_code = 0;  // AX of INT 21h 4Dh: termination type, exit code
@@ -34,6 +42,7 @@ struct HarnessDump {
     bool ega_or_vga = false;
     bool vga = false;
     Display before, after;
+    std::vector<MemoryCall> memory_calls;  // the first 8
 
     u8 exit_code() const { return low_byte(return_code); }
     u8 termination_type() const { return high_byte(return_code); }

@@ -186,7 +186,7 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.dos.found_name_unterminated = r.chance(5);
     const u16 pages = static_cast<u16>(file[4] | file[5] << 8);
     const u16 program = static_cast<u16>(pages * 32 + 64);
-    const int spare[] = {0x6000, 0x6000, 0x6000, -1, 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
+    const int spare[] = {0x6000, 0x6000, 0x6000, -1, 1 + 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
     const int more = r.pick(spare);
     if (more != 0x6000) config.dos.free_paragraphs = static_cast<u16>(program + more);
     if (r.chance(15)) {

@@ -61,12 +61,13 @@ TEST_P(MemoryError, PrintsTheMessageAndLeavesCtrlBreakAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Refusals, MemoryError, ::testing::Values(
     MemoryCase{"resize_refused", -1},
-    MemoryCase{"work_block_refused", 0x0940 - 1}),
+    MemoryCase{"work_block_refused", 1 + 0x0940 - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The work block and the header paragraph in front of it.
 TEST(Startup, EnoughMemoryForTheWorkBlockExactly) {
     std::vector<u8> file = text_screen_file();
-    auto machine = loaded_machine(file, "/N", with_free_paragraphs(static_cast<u16>(program_paragraphs(file) + 0x0940)));
+    auto machine = loaded_machine(file, "/N", with_free_paragraphs(static_cast<u16>(program_paragraphs(file) + 1 + 0x0940)));
     EXPECT_EQ(machine->run().exit_code, 0);
 }
 

@@ -132,7 +132,7 @@ TEST(StoredPalette, ShorterThanAnImageTakesTheFollowingBytesIntoTheDac) {
 
 struct RefusedBlock {
     const char* name;
-    u16 free_beyond_work_block;  // paragraphs left once the work block is allocated
+    u16 free_beyond_work_block;  // paragraphs left once the work block is allocated, headers included
     bool palette_saved;
 };
 
@@ -145,7 +145,7 @@ TEST_P(RefusedAllocation, SkipsTheSavesAfterItSilently) {
     std::vector<u8> file = screen_file(screen);
     u16 program = static_cast<u16>((file[4] | file[5] << 8) * 32 + 64);
     Scenario s = key_run("vga", screen);
-    s.config.dos.free_paragraphs = static_cast<u16>(program + 0x940 + GetParam().free_beyond_work_block);
+    s.config.dos.free_paragraphs = static_cast<u16>(program + 1 + 0x940 + GetParam().free_beyond_work_block);
     ScenarioRun run = run_scenario(s);
     const auto& events = run.trace.events();
     EXPECT_EQ(run.exit_code, 0);
@@ -161,8 +161,8 @@ TEST_P(RefusedAllocation, SkipsTheSavesAfterItSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, RefusedAllocation,
-                         ::testing::Values(RefusedBlock{"palette_block", 0x32, false},
-                                           RefusedBlock{"font_block", 0x33 + 0x201, true}),
+                         ::testing::Values(RefusedBlock{"palette_block", 1 + 0x33 - 1, false},
+                                           RefusedBlock{"font_block", 1 + 0x33 + 1 + 0x202 - 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,4 +70,18 @@ TEST(DosLoader, LoadsTheImageAndNotWhatFollowsIt) {
     EXPECT_THROW(loaded(machine, file, needed(file) - 1), sim::RunError);
 }
 
+// A header longer than the file: DOS reads nothing of the file into the
+// image, which is the memory as it was, and starts it all the same.
+TEST(DosLoader, LoadsNothingOfAFileThatItsHeaderOutruns) {
+    std::vector<u8> file = text_screen_file();
+    const u16 header_paragraphs = static_cast<u16>(file.size() / 16 + 1);
+    set_word(file, 8, header_paragraphs);
+    set_word(file, 4, static_cast<u16>(header_paragraphs * 16 / 512 + 2));
+    set_word(file, 2, 0);
+    std::unique_ptr<sim::Machine> machine;
+    sim::Machine& m = loaded(machine, file, 0x9900);
+    const u32 image = sim::linear_address(m.start().psp, 0x100);
+    for (u32 i = 0; i < 512; ++i) ASSERT_EQ(m.memory().get(image + i), sim::Dos::FRESH_MEMORY) << "image byte " << i;
+}
+
 }  // namespace

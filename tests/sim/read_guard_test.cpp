@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Regions, ReadGuard, testing::ValuesIn(READS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Blocks that DOS hands out become readable, what the program gave back is
-// not, and a bulk move reads through the same guard.
+// not (from the header of the free block that it became on), and a bulk
+// move reads through the same guard.
 TEST(ReadGuard, AllocatedBlocksAreReadAndMovedFrom) {
     auto machine = loaded_machine(text_screen_file());
     run_routine(*machine, [] {
@@ -107,7 +108,7 @@ TEST(ReadGuard, AllocatedBlocksAreReadAndMovedFrom) {
         platform::peek8(r.ax, 0x0FFF);
         platform::move_words(0x0700, 0x0100, r.ax, 0, 0x0800);
     });
-    EXPECT_THROW(run_routine(*machine, [] { platform::move_words(0x0700, 0x0100, 0x0C00, 0, 8); }),
+    EXPECT_THROW(run_routine(*machine, [] { platform::move_words(0x0700, 0x0100, 0x0C01, 0, 8); }),
                  sim::MemoryGuardError);
 }
 

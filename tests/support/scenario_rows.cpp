@@ -96,6 +96,11 @@ Shown with_stored_block(Shown shown) {
     return shown;
 }
 
+Shown with_stored_palette(Shown shown) {
+    shown.stored_palette = true;
+    return shown;
+}
+
 Shown in_mode(Shown shown, u8 mode) {
     shown.mode = mode;
     return shown;

@@ -39,6 +39,8 @@ Shown shown_as(sim::ScreenKind kind, u16 columns, u16 rows);
 Shown text_shown(u16 columns, u16 rows);
 Shown with_colour_select(Shown shown, u8 colour_select);
 Shown with_stored_block(Shown shown);
+// The stored palette in force, the entry font kept: the font block was refused.
+Shown with_stored_palette(Shown shown);
 Shown in_mode(Shown shown, u8 mode);
 
 Expectations waits(Shown shown, u8 exit_code = 0);

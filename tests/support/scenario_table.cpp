@@ -13,6 +13,7 @@ using sim::ScreenKind;
 std::vector<Scenario> build_table() {
     const Geometry text_80x25{ScreenKind::text, 80, 25};
     const Geometry text_80x43{ScreenKind::text, 80, 43};
+    const writer::StoredScreen with_font = with_fonts(text(80, 43), 8);
     return {
         // VGA: every text geometry and fallback.
         row("vga_80x25_in_place", pc("vga"), coloured(text(80, 25), 0x25), "", "x",
@@ -91,8 +92,19 @@ std::vector<Scenario> build_table() {
             refused_untouched("\rSCREEN.EXE: \rTimer value out of range (1-3600).")),
         row("vga_resize_refused", with_free_memory(pc("vga"), text(80, 25), -1), text(80, 25), "", "",
             refused_untouched("\rSCREEN.EXE: \rNot enough memory.")),
-        row("vga_work_block_refused", with_free_memory(pc("vga"), text(80, 25), 0x0940 - 1), text(80, 25), "", "",
+        row("vga_work_block_refused", with_free_memory(pc("vga"), text(80, 25), 1 + 0x0940 - 1), text(80, 25), "", "",
             refused_untouched("\rSCREEN.EXE: \rNot enough memory.")),
+        // One paragraph short of each block the saves ask for, and exactly
+        // enough: each block behind a header paragraph of its own. Without
+        // the palette block the restore's mode set brings the BIOS palette.
+        row("vga_palette_block_refused", with_free_memory(pc("vga"), with_font, 1 + 0x0940 + 1 + 0x33 - 1), with_font, "",
+            "x", waits(with_stored_palette(text_shown(80, 43)))),
+        row("vga_palette_block_exact", with_free_memory(pc("vga"), with_font, 1 + 0x0940 + 1 + 0x33), with_font, "", "x",
+            waits(with_stored_palette(text_shown(80, 43)))),
+        row("vga_font_block_refused", with_free_memory(pc("vga"), with_font, 1 + 0x0940 + 1 + 0x33 + 1 + 0x202 - 1),
+            with_font, "", "x", waits(with_stored_palette(text_shown(80, 43)))),
+        row("vga_font_block_exact", with_free_memory(pc("vga"), with_font, 1 + 0x0940 + 1 + 0x33 + 1 + 0x202), with_font,
+            "", "x", waits(with_stored_block(text_shown(80, 43)))),
         row("vga_80x50_font_and_palette", pc("vga"), with_fonts(text(80, 50), 8), "", "x",
             waits(with_stored_block(text_shown(80, 50)))),
         row("vga_80x50_font_and_palette_fixed", pc("vga"), with_fonts(text(80, 50), 8), "/F", "x",

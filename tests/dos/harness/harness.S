@@ -4,6 +4,7 @@
 //   0    the program to run, ASCIIZ (16 bytes)
 //   16   its command tail as DOS passes it: length, text, CR (128 bytes)
 //   144  number of keys (word, at most 16), then pairs of words: tick, key
+//   210  paragraphs free for the screen file (word; 0: all there is)
 // Each key goes into the BIOS keyboard buffer from an INT 1Ch hook once that
 // many ticks have passed since the EXEC began, in the order given.
 //
@@ -15,10 +16,17 @@
 //           B800h as the BIOS data says (32 KB); on EGA/VGA the attribute
 //           registers 00h-14h (21 bytes); on VGA the DAC (768 bytes); on
 //           EGA/VGA font plane 2 (64 KB)
+//   then the screen file's memory calls (INT 21h 48h and 4Ah): their number
+//           (word, at most 8), then 8 entries of 7 words: AX, BX and ES as
+//           called, the size in the header of ES's block before the call,
+//           AX, BX and the flags as DOS answered
     .code16
     .set HEADER_SIZE, 16
-    .set PARAM_SIZE, 144 + 2 + 4 * 16
+    .set PARAM_SIZE, 144 + 2 + 4 * 16 + 2
     .set MAX_KEYS, 16
+    .set MAX_MEMORY_CALLS, 8
+    .set MEMORY_CALL_SIZE, 14
+    .set ENV_KEEPFREE, 83           // DOSBox's room in each environment it makes
     .set ATTRIBUTE_COUNT, 0x15
 
     .text
@@ -45,6 +53,7 @@ start:
     jbe 1f
     movw $MAX_KEYS, key_count
 1:
+    call set_free_memory
     movb $0x3C, %ah
     xorw %cx, %cx
     movw $dump_name, %dx
@@ -67,6 +76,15 @@ start:
     movw $0x251C, %ax
     movw $tick_hook, %dx
     int $0x21
+    movw $0x3521, %ax
+    int $0x21
+    movw %bx, old_dos_hook
+    movw %es, old_dos_hook + 2
+    pushw %cs
+    popw %es
+    movw $0x2521, %ax
+    movw $dos_hook, %dx
+    int $0x21
 
     movw %cs, %ax
     movw %ax, exec_tail_seg
@@ -88,6 +106,11 @@ start:
     movw %ax, exec_error
 2:
     pushw %ds
+    ldsw old_dos_hook, %dx
+    movw $0x2521, %ax
+    int $0x21
+    popw %ds
+    pushw %ds
     ldsw old_tick_hook, %dx
     movw $0x251C, %ax
     int $0x21
@@ -97,6 +120,9 @@ start:
     movw %ax, return_code
 
     call dump_display
+    movw $memory_call_count, %dx
+    movw $2 + MAX_MEMORY_CALLS * MEMORY_CALL_SIZE, %cx
+    call write_dump
     movw $0x4200, %ax
     movw dump_handle, %bx
     xorw %cx, %cx
@@ -113,6 +139,52 @@ start:
 fail:
     movw $0x4C01, %ax
     int $0x21
+
+// Leaves the largest free block as long as RUN.PAR asks, with a hole in
+// front of it just the size of the environment that EXEC makes for the
+// screen file (ours, with DOSBox's room), so that EXEC puts it there and
+// gives the screen file the block behind.
+set_free_memory:
+    cmpw $0, free_paragraphs
+    je 9f
+    pushw %es
+    movw 0x2C, %es
+    xorw %di, %di
+1:
+    cmpw $0, %es:(%di)
+    je 2f
+    incw %di
+    jmp 1b
+2:
+    popw %es
+    leaw 2 + ENV_KEEPFREE + 15(%di), %si
+    shrw $4, %si                    // SI: the hole
+    movb $0x48, %ah
+    movw $0xFFFF, %bx
+    int $0x21                       // refused: BX is the largest block
+    movw %bx, %cx
+    subw %si, %cx
+    jb fail
+    subw $2, %cx                    // the headers of the filler and of the block behind
+    jb fail
+    subw free_paragraphs, %cx
+    jb fail
+    movb $0x48, %ah
+    movw %si, %bx
+    int $0x21
+    jc fail
+    movw %ax, %dx
+    movb $0x48, %ah
+    movw %cx, %bx
+    int $0x21                       // the filler, kept to the end
+    jc fail
+    movw %dx, %es
+    movb $0x49, %ah
+    int $0x21
+    pushw %cs
+    popw %es
+9:
+    ret
 
 // Writes CX bytes from DS:DX to the dump.
 write_dump:
@@ -307,6 +379,44 @@ tick_hook:
     popw %ax
     ljmpw *%cs:old_tick_hook
 
+// INT 21h: the screen file's 48h and 4Ah go on to DOS and are logged with
+// its answer, whose flags they return with; every other call goes straight on.
+dos_hook:
+    cmpb $0x48, %ah
+    je 1f
+    cmpb $0x4A, %ah
+    je 1f
+2:
+    ljmpw *%cs:old_dos_hook
+1:
+    cmpw $MAX_MEMORY_CALLS, %cs:memory_call_count
+    jae 2b
+    pushw %si
+    pushw %ax
+    movw %cs:memory_call_count, %si
+    imulw $MEMORY_CALL_SIZE, %si, %si
+    addw $memory_calls, %si
+    movw %ax, %cs:(%si)
+    movw %bx, %cs:2(%si)
+    movw %es, %cs:4(%si)
+    pushw %es
+    movw %es, %ax
+    decw %ax
+    movw %ax, %es
+    movw %es:3, %ax
+    movw %ax, %cs:6(%si)
+    popw %es
+    incw %cs:memory_call_count
+    popw %ax
+    pushfw
+    lcallw *%cs:old_dos_hook
+    pushfw
+    movw %ax, %cs:8(%si)
+    movw %bx, %cs:10(%si)
+    popw %cs:12(%si)
+    popw %si
+    lret $2
+
 param_name:
     .asciz "RUN.PAR"
 dump_name:
@@ -330,6 +440,7 @@ exec_fcb1_seg:  .word 0
 exec_fcb2_seg:  .word 0
 
 old_tick_hook:  .word 0, 0
+old_dos_hook:   .word 0, 0
 dump_handle:    .word 0
 saved_sp:       .word 0
 status_port:    .word 0
@@ -340,6 +451,10 @@ program_name:   .space 16
 command_tail:   .space 128
 key_count:      .word 0
 keys:           .space 4 * MAX_KEYS
+free_paragraphs: .word 0
+
+memory_call_count: .word 0
+memory_calls:   .space MAX_MEMORY_CALLS * MEMORY_CALL_SIZE
 
 attributes:     .space ATTRIBUTE_COUNT
 dac:            .space 768
