@@ -273,8 +273,12 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
                                  static_cast<u16>(m.memory().get16(seg + STATE_FIELD(image_pages)) + 128));
             m.memory().set16(seg + viewer::BLOCK_OFFSET, viewer::BLOCK_MARKER);
             m.memory().set16(seg + viewer::BLOCK_OFFSET + 2, value);
+            // (Not over the 8086 viewer's module: code that the C++ core
+            // does not have cannot be damaged alike.)
             const u32 font_size_at = viewer::BLOCK_OFFSET + 4u + value;
-            if (font_size_at < viewer::SEGMENT_BYTES - 1) m.memory().set16(seg + font_size_at, 0);
+            const u32 module = u32{m.memory().get16(header + offsetof(viewer::ScreenHeader, module_paragraph))} * 16;
+            if (font_size_at < viewer::SEGMENT_BYTES - 1 && (module == 0 || font_size_at + 2 <= module))
+                m.memory().set16(seg + font_size_at, 0);
             break;
         }
         case 2:  // a row index that points anywhere, or rows beyond the data
