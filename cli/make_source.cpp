@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -90,14 +89,6 @@ import::DisplayChoices display_choices(const MakeOptions& o) {
     return choices;
 }
 
-// A font that gives rows of its own, not those of a plain mode.
-std::optional<std::string> font_rows_note(const import::Display& d) {
-    if (d.rows_from != import::RowsFrom::font) return std::nullopt;
-    const std::vector<u16> plain = import::built_rows(d.columns);
-    if (std::find(plain.begin(), plain.end(), d.rows) != plain.end()) return std::nullopt;
-    return fmt::format("its {}-line font gives {} rows of {} columns", d.font->height, d.rows, d.columns);
-}
-
 }  // namespace
 
 MadeScreen make_screen(const MakeOptions& o) {
@@ -111,7 +102,7 @@ MadeScreen make_screen(const MakeOptions& o) {
         const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
         const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.width, raw_rows});
         const import::Display display = import::decide_display(piece, choices);
-        return MadeScreen{display, import::stored_screen(piece, display), font_rows_note(display)};
+        return MadeScreen{display, import::stored_screen(piece, display), import::unusual_rows(display)};
     });
 }
 

@@ -125,6 +125,11 @@ std::vector<u16> built_rows(u16 columns) {
 
 u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
 
+std::optional<std::string> unusual_rows(const Display& d) {
+    if (d.rows_from != RowsFrom::font || built(d.columns, d.rows)) return std::nullopt;
+    return fmt::format("its {}-line font gives {} rows of {} columns", d.font->height, d.rows, d.columns);
+}
+
 Display decide_display(const Piece& piece, const DisplayChoices& choices) {
     if (const TextArt* text = piece.text()) return text_display(piece, *text, choices);
     return graphics_display(std::get<GraphicsArt>(piece.art), choices);

@@ -17,6 +17,7 @@
 // taller than the display scrolls, shorter art is padded with blank rows.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "import/piece.h"
@@ -50,6 +51,10 @@ struct Display {
 
 // Throws std::runtime_error with one line for a choice the piece cannot take.
 Display decide_display(const Piece& piece, const DisplayChoices& choices = {});
+
+// What to say of a display whose font gives rows that no plain mode has
+// ("its 8-line font gives 50 rows of 40 columns"), or nothing.
+std::optional<std::string> unusual_rows(const Display& display);
 
 // The row counts that the viewer builds at these columns without a font.
 std::vector<u16> built_rows(u16 columns);
