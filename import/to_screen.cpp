@@ -51,14 +51,15 @@ std::optional<writer::FontPaletteBlock> text_block(const Display& display) {
 }
 
 writer::StoredScreen text_stored(const Piece& piece, const TextArt& art, const Display& d) {
-    writer::StoredScreen screen = writer::text_screen(
-        d.columns, d.piece_rows, piece.exact ? art.cells : screen_cells(art, d.columns, d.piece_rows));
+    std::optional<writer::FontPaletteBlock> block = text_block(d);
+    const std::vector<u8> cells = piece.exact ? art.cells : screen_cells(art, d.columns, d.piece_rows);
+    writer::StoredScreen screen = writer::text_screen(d.columns, d.piece_rows, cells);
+    screen.block = std::move(block);
     screen.rows = d.rows;
     screen.extension = writer::Extension{d.ice, d.piece_rows};
     screen.screen_mode = d.mode;
     screen.vesa_mode = d.vesa_mode;
     screen.is_colour = d.is_colour;
-    screen.block = text_block(d);
     return screen;
 }
 
