@@ -21,7 +21,7 @@
 #include "import/source_types.h"
 #include "import/display.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {

@@ -28,7 +28,7 @@
 #include "render/png.h"
 #include "sim/screen_file_run.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "record/extension.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "seeds/seeds.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 

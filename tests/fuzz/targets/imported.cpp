@@ -5,7 +5,7 @@
 
 #include "import/to_screen.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 
