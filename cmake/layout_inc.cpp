@@ -1,17 +1,15 @@
 // Writes layout.inc, the 8086 viewer's view of the record and of the PC's
-// facts, from the core's own headers: every offset and shared constant is
-// written once, in C++, and the assembly takes it from here at build time.
+// facts, from record/, the core's headers of them: every offset and shared
+// constant is written once, in C++, and the assembly takes it from here.
 #include <cstddef>
 #include <cstdio>
 
-#include "exit/exit.h"
 #include "record/bios_data.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/screen_header.h"
 #include "record/sizes.h"
 #include "record/viewer_state.h"
-#include "run/options.h"
 
 namespace {
 
@@ -54,9 +52,9 @@ void header_fields() {
 }
 
 void memory_facts() {
-    std::puts("\n; The work block (record/sizes.h), the file (record/mz_header.h), the run");
+    std::puts("\n; The work block (record/sizes.h), the file (record/mz_header.h)");
     FACT(WORK_BLOCK_PARAGRAPHS); FACT(STACK_PARAGRAPHS); FACT(STACK_TOP); FACT(WORK_AREA_SIZE);
-    FACT(SEGMENT_FILE_OFFSET); FACT(EXIT_ERROR); FACT(CR);
+    FACT(SEGMENT_FILE_OFFSET);
 }
 
 void pc_facts() {
@@ -73,7 +71,7 @@ void pc_facts() {
 }  // namespace
 
 int main() {
-    std::puts("; Made at build time by layout_inc.cpp from the core's headers: do not edit.");
+    std::puts("; Made at build time by cmake/layout_inc.cpp from record/: do not edit.");
     state_fields();
     header_fields();
     memory_facts();
