@@ -131,8 +131,8 @@ std::optional<std::string> unusual_rows(const Display& d) {
 }
 
 Display decide_display(const Piece& piece, const DisplayChoices& choices) {
-    if (const TextArt* text = piece.text()) return text_display(piece, *text, choices);
-    return graphics_display(std::get<GraphicsArt>(piece.art), choices);
+    if (const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art)) return graphics_display(*graphics, choices);
+    return text_display(piece, std::get<TextArt>(piece.art), choices);
 }
 
 }  // namespace import

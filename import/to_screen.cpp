@@ -100,8 +100,9 @@ writer::PaletteImage palette_image(const Palette16& colours) {
 }
 
 writer::StoredScreen stored_screen(const Piece& piece, const Display& display) {
-    writer::StoredScreen screen = piece.text() ? text_stored(piece, *piece.text(), display)
-                                               : graphics_stored(std::get<GraphicsArt>(piece.art), display);
+    const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art);
+    writer::StoredScreen screen = graphics ? graphics_stored(*graphics, display)
+                                           : text_stored(piece, std::get<TextArt>(piece.art), display);
     screen.sauce = piece.sauce;
     return screen;
 }
