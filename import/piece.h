@@ -14,8 +14,6 @@ struct Piece {
     // A raw dump: its cells are the screen exactly, columns and rows.
     bool exact = false;
     std::vector<u8> sauce = {};  // the record and its comments, kept as they are; empty without one
-
-    const TextArt* text() const { return std::get_if<TextArt>(&art); }
 };
 
 }  // namespace import

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
-#include "record/extension.h"
 #include "record/screen_header.h"
 #include "sim/key_script.h"
 #include "writer/initial_state.h"
