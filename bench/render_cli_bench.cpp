@@ -29,7 +29,7 @@
 
 #include "bench_art.h"
 #include "files/whole_file.h"
-#include "import/import_art.h"
+#include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
 #include "sim/video/rom_fonts.h"
@@ -156,7 +156,7 @@ void render_timed(const std::string& input, const fs::path& output, Steps& steps
         start = now;
     };
     const std::vector<u8> art = files::read_file(input);
-    const std::vector<u8> file = writer::build_screen_file(import::import_bytes(input, art).screen);
+    const std::vector<u8> file = writer::build_screen_file(import::screen_of_art(input, art));
     lap(steps.made);
     sim::ScreenFileRun run;
     run.file = file;

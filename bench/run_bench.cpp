@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/whole_file.h"
-#include "import/raw_dump.h"
+#include "import/to_screen.h"
 #include "sim/emulated_run.h"
 #include "sim/key_feeder.h"
 #include "sim/screen_file_run.h"
@@ -20,7 +20,7 @@ namespace {
 
 std::vector<u8> welcome_file() {
     const std::vector<u8> dump = files::read_file(std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw");
-    return writer::build_screen_file(import::raw_screen(dump, std::nullopt, std::nullopt, std::nullopt));
+    return writer::build_screen_file(import::screen_of_art("dump", dump, {.type = import::SourceType::raw}));
 }
 
 // As show and render run it: no trace kept.

@@ -14,7 +14,7 @@
 #include "files/whole_file.h"
 #include "import/sauce.h"
 #include "writer/screen_export.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {

@@ -15,7 +15,7 @@
 #include "files/whole_file.h"
 #include "import/sauce.h"
 #include "platform/dos86/viewer86.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 

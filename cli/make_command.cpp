@@ -19,9 +19,9 @@
 #include "cli/simulated_run.h"
 #include "files/file_error.h"
 #include "import/source_types.h"
-#include "import/to_screen.h"
+#include "import/display.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {
@@ -101,15 +101,14 @@ std::string either(const std::vector<u16>& counts) {
 }
 
 // How to make a text screen that some adapter shows.
-std::string geometry_fix(const writer::ScreenFileInfo& info, const MakeOptions& o) {
+std::string geometry_fix(const import::Display& d, const MakeOptions& o) {
     if (o.mode) return "leave out --mode";
     if (o.mono) return "leave out --mono";
-    if (info.columns != 40 && info.columns != 80 && info.columns != 132) return "give --columns 40, 80 or 132";
-    const u8 font = info.font_height();
-    if (font && import::font_rows(font) != info.rows)
-        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", font,
-                           import::font_rows(font), import::font_rows(font));
-    return fmt::format("give --rows {}", either(import::built_rows(info.columns)));
+    if (d.columns != 40 && d.columns != 80 && d.columns != 132) return "give --columns 40, 80 or 132";
+    if (d.font && import::font_rows(d.font->height) != d.rows)
+        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", d.font->height,
+                           import::font_rows(d.font->height), import::font_rows(d.font->height));
+    return fmt::format("give --rows {}", either(import::built_rows(d.columns)));
 }
 
 // The name the viewer's messages give the file: the one DOS makes of it, or
@@ -124,7 +123,7 @@ std::string shown_name(const std::string& file) {
 
 // Refuses a screen that no adapter shows; says which adapters show it when
 // not all do.
-void check_adapters(std::span<const u8> file, const MakeOptions& o) {
+void check_adapters(std::span<const u8> file, const import::Display& display, const MakeOptions& o) {
     const writer::ScreenFileInfo info = writer::read_screen_file(file);
     const std::string shown_as = shown_name(o.output == "-" ? o.source_path() : o.output);
     const std::vector<PresetRun> runs = runs_on_every_preset(file, shown_as);
@@ -132,7 +131,7 @@ void check_adapters(std::span<const u8> file, const MakeOptions& o) {
     if (std::all_of(runs.begin(), runs.end(), shown)) return;
     if (std::none_of(runs.begin(), runs.end(), shown))
         throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
-                                             runs.front().message, geometry_fix(info, o)));
+                                             runs.front().message, geometry_fix(display, o)));
     fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", o.output == "-" ? o.source_path() : o.output, adapters_that_show(runs),
                screen_geometry(info));
 }
@@ -142,7 +141,7 @@ void run_make(const MakeOptions& o) {
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {
         std::vector<u8> bytes = writer::build_screen_file(made.screen);
-        check_adapters(bytes, o);
+        check_adapters(bytes, made.display, o);
         return bytes;
     });
     if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), *made.note);

@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -11,16 +10,14 @@
 
 #include "cli/named_fonts.h"
 #include "cli/palette_file.h"
-#include "cli/stored_block.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
 #include "import/psf.h"
+#include "import/display.h"
 #include "import/to_screen.h"
 
 namespace cli {
 namespace {
-
-constexpr u8 MONO_TEXT_MODE = 7;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
@@ -79,47 +76,34 @@ void check_options(const import::SourceFormat& format, const MakeOptions& o) {
     }
 }
 
-void set_mode(writer::StoredScreen& screen, const MakeOptions& o) {
-    if (o.mono) {
-        screen.is_colour = false;
-        screen.screen_mode = MONO_TEXT_MODE;
-    }
-    if (o.mode) screen.screen_mode = static_cast<u8>(*o.mode);
-    if (o.ice) screen.extension->ice = true;
-    if (o.blink) screen.extension->ice = false;
-}
-
-// A font that gives rows of its own, not those of a plain mode.
-std::optional<std::string> font_rows_note(const writer::StoredScreen& screen, const MakeOptions& o) {
-    if (o.rows || !screen.block || !screen.block->fonts) return std::nullopt;
-    const std::vector<u16> plain = import::built_rows(screen.columns);
-    if (std::find(plain.begin(), plain.end(), screen.rows) != plain.end()) return std::nullopt;
-    return fmt::format("its {}-line font gives {} rows of {} columns", screen.block->fonts->height, screen.rows,
-                       screen.columns);
-}
-
-MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std::optional<import::ArtFont>& font) {
-    if (bytes.empty()) fail("the file is empty");
-    const import::SourceType type = source_type(o, bytes);
-    check_options(import::source_format(type), o);
-    const std::optional<u16> width = o.columns ? o.columns : o.width;
-    import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
-    MadeScreen made{std::move(imported.screen), {}};
-    set_mode(made.screen, o);
-    made.note = font_rows_note(made.screen, o);
-    return made;
+// The options as the choices that decide the display.
+import::DisplayChoices display_choices(const MakeOptions& o) {
+    import::DisplayChoices choices;
+    choices.rows = o.rows;  // a raw dump's are its own
+    if (o.mode) choices.mode = static_cast<u8>(*o.mode);
+    choices.mono = o.mono;
+    if (!o.font.empty()) choices.font = load_font(o.font);
+    if (!o.palette.empty()) choices.palette = palette_option(o.palette);
+    if (o.ice) choices.ice = true;
+    if (o.blink) choices.ice = false;
+    return choices;
 }
 
 }  // namespace
 
 MadeScreen make_screen(const MakeOptions& o) {
-    const std::optional<import::ArtFont> font = o.font.empty() ? std::nullopt : std::optional(load_font(o.font));
-    const std::optional<import::Palette16> palette = o.palette.empty() ? std::nullopt : palette_option(o.palette);
+    const import::DisplayChoices choices = display_choices(o);
     const std::string& path = o.source_path();
-    MadeScreen made = files::naming(path, [&] { return screen_of(o, files::read_file(path), font); });
-    if (!o.palette.empty()) use_palette(made.screen, palette);
-    complete_block(made.screen);
-    return made;
+    return files::naming(path, [&] {
+        const std::vector<u8> bytes = files::read_file(path);
+        if (bytes.empty()) fail("the file is empty");
+        const import::SourceType type = source_type(o, bytes);
+        check_options(import::source_format(type), o);
+        const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
+        const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.width, raw_rows});
+        const import::Display display = import::decide_display(piece, choices);
+        return MadeScreen{display, import::stored_screen(piece, display), import::unusual_rows(display)};
+    });
 }
 
 }  // namespace cli

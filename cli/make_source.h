@@ -1,10 +1,11 @@
 #pragma once
-// The screen that `make` stores: read from the source, with the options'
-// geometry, mode, font and palette.
+// The screen that `make` stores: the source read, its display decided with
+// the options' geometry, mode, font and palette, and stored.
 
 #include <optional>
 #include <string>
 
+#include "import/display.h"
 #include "platform/types.h"
 #include "writer/stored_screen.h"
 
@@ -29,6 +30,7 @@ struct MakeOptions {
 };
 
 struct MadeScreen {
+    import::Display display;
     writer::StoredScreen screen;
     std::optional<std::string> note;  // what make says of a geometry the user may not expect
 };

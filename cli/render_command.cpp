@@ -24,11 +24,11 @@
 #include "cli/terminal_session.h"
 #include "cli/whole_piece.h"
 #include "files/whole_file.h"
-#include "import/import_art.h"
+#include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {
@@ -100,8 +100,8 @@ ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine
         check_screen_file(bytes);
         return {std::move(bytes), machine.program_path(path, false)};
     }
-    const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art.screen), machine.program_path(path, true), true};
+    const writer::StoredScreen art = import::screen_of_art(fs::path(path).filename().string(), bytes);
+    return {writer::build_screen_file(art), machine.program_path(path, true), true};
 }
 
 // The monitor when the viewer first waits; a key then ends the run.

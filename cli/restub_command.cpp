@@ -11,7 +11,7 @@
 #include "cli/stored_block.h"
 #include "files/whole_file.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/types.h"
 #include "render/render.h"
 #include "sim/video/snapshot.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 

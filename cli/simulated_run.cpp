@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 

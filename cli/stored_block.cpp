@@ -5,16 +5,6 @@
 
 namespace cli {
 
-void use_palette(writer::StoredScreen& screen, const std::optional<import::Palette16>& colours) {
-    const bool fonts = screen.block && screen.block->fonts;
-    if (!colours && !fonts) {
-        screen.block.reset();
-        return;
-    }
-    if (!screen.block) screen.block.emplace();
-    screen.block->palette = import::palette_image(colours.value_or(import::VGA_DEFAULT_PALETTE));
-}
-
 bool complete_block(writer::StoredScreen& screen) {
     if (!screen.block || screen.block->palette) return false;
     if (!screen.block->fonts) {

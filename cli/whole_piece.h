@@ -5,7 +5,7 @@
 
 #include "render/png.h"
 #include "sim/video/snapshot.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace cli {
 

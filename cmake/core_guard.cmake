@@ -2,6 +2,14 @@
 # host, and refuses what the DOS build cannot carry: standard headers fail to
 # compile, and check_core_objects.sh rejects data sections, static
 # constructors and calls outside the core.
+#
+# Why, though the 8086 viewer is hand-written and its equality tests hold it
+# to the core run by run: those tests compare what the two builds do, and the
+# host compiler takes a heap, the standard library, exceptions, static data
+# or a jump table in the core without a word. The core is the reference that
+# the 8086 routines are written from, one for one; this build keeps it a
+# program that real mode could run, so that each routine stays one that
+# assembly can follow.
 find_program(CORE_CLANG NAMES clang++ clang++-14 REQUIRED)
 set(CORE_GUARD_FLAGS -m16 -march=i386 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-jump-tables -fno-pic -fno-asynchronous-unwind-tables -nostdinc -nostdinc++

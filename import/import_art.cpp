@@ -18,42 +18,30 @@ namespace import {
 
 namespace {
 
-void check_options(const SourceFormat& format, const ImportOptions& options) {
-    if (options.width && format.width == TextWidth::own) fail(fmt::format("{} sets its own width", format.what));
-    if (format.graphics && (options.rows || options.font))
-        fail(fmt::format("{} takes neither a row count nor a font", format.what));
-}
-
-ImportedScreen text_screen_of(TextArt art, const ImportOptions& options) {
-    if (options.font) art.font = options.font;
-    return text_to_screen(art, options.rows);
-}
-
-ImportedScreen imported(SourceType type, std::span<const u8> bytes, const ImportOptions& options) {
+std::variant<TextArt, GraphicsArt> art_of(SourceType type, std::span<const u8> bytes, const ReadRequest& request) {
     switch (type) {
-    case SourceType::ansi: return text_screen_of(read_ansi(bytes, options.width), options);
-    case SourceType::bin: return text_screen_of(read_bin(bytes, options.width), options);
-    case SourceType::xbin: return text_screen_of(read_xbin(bytes), options);
-    case SourceType::adf: return text_screen_of(read_adf(bytes), options);
-    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font)};
-    case SourceType::png: return {graphics_to_screen(read_png(bytes))};
-    case SourceType::pcboard: return text_screen_of(read_pcboard(bytes, options.width), options);
-    case SourceType::tundra: return text_screen_of(read_tundra(bytes), options);
-    case SourceType::idf: return text_screen_of(read_idf(bytes), options);
+    case SourceType::ansi: return read_ansi(bytes, request.width);
+    case SourceType::bin: return read_bin(bytes, request.width);
+    case SourceType::xbin: return read_xbin(bytes);
+    case SourceType::adf: return read_adf(bytes);
+    case SourceType::raw: return read_raw_dump(bytes, request.width, request.rows);
+    case SourceType::png: return read_png(bytes);
+    case SourceType::pcboard: return read_pcboard(bytes, request.width);
+    case SourceType::tundra: return read_tundra(bytes);
+    case SourceType::idf: return read_idf(bytes);
     }
     fail("the kind of art is unknown");
 }
 
 }  // namespace
 
-ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options) {
+Piece read_piece(std::string_view name, std::span<const u8> bytes, const ReadRequest& request) {
     if (bytes.empty()) fail("the file is empty");
-    const std::optional<SourceType> type = options.type ? options.type : detect_source_type(name, bytes);
+    const std::optional<SourceType> type = request.type ? request.type : detect_source_type(name, bytes);
     if (!type) fail(fmt::format("the kind of art is not known: name it as {}", source_type_names()));
-    check_options(source_format(*type), options);
-    ImportedScreen screen = imported(*type, bytes, options);
-    screen.screen.sauce = sauce_tail(bytes);
-    return screen;
+    const SourceFormat& format = source_format(*type);
+    if (request.width && format.width == TextWidth::own) fail(fmt::format("{} sets its own width", format.what));
+    return Piece{art_of(*type, bytes, request), *type == SourceType::raw, sauce_tail(bytes)};
 }
 
 }  // namespace import

@@ -1,24 +1,23 @@
 #pragma once
-// One call from a file of art to a stored screen.
+// The first stage of a piece's way to a screen: its file read, in the format
+// asked for or found.
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "import/art.h"
 #include "import/detect.h"
-#include "import/to_screen.h"
+#include "import/piece.h"
 
 namespace import {
 
-struct ImportOptions {
+struct ReadRequest {
     std::optional<SourceType> type = {};  // else detected
-    std::optional<u16> width = {};        // text columns of ANSI, BIN and raw dumps
-    std::optional<u16> rows = {};         // text rows of the screen, else chosen (25 for raw dumps)
-    std::optional<ArtFont> font = {};     // replaces the text art's font
+    std::optional<u16> width = {};        // text columns of ANSI, BIN, PCBoard art and raw dumps
+    std::optional<u16> rows = {};         // text rows of a raw dump [default: 25]
 };
 
 // `name` is the file's name, for detection by extension.
-ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options = {});
+Piece read_piece(std::string_view name, std::span<const u8> bytes, const ReadRequest& request = {});
 
 }  // namespace import

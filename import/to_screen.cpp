@@ -9,43 +9,11 @@
 
 #include "import/error.h"
 #include "import/palettes.h"
-#include "record/row_layout.h"
-#include "record/text_modes.h"
 #include "record/bios_colours.h"
 
 namespace import {
 
 namespace {
-
-// The rows of the plain 40-, 80- and 132-column modes; a stored font is
-// loaded over them, on 400 scan lines.
-constexpr u16 BASE_ROWS = 25;
-constexpr unsigned FONT_SCAN_LINES = 400;
-
-bool built(u16 columns, unsigned rows) {
-    const std::vector<u16> counts = built_rows(columns);
-    return std::find(counts.begin(), counts.end(), rows) != counts.end();
-}
-
-// The rows that a SAUCE font name's cell fills: "IBM VGA" is 8 x 16 on 400
-// lines, "IBM EGA" 8 x 14 on 350; "IBM VGA50" and "IBM EGA43" are 8 x 8.
-// The name may go on with a code page ("IBM VGA50 437").
-u16 rows_of_font_name(const std::string& name) {
-    const std::string_view prefix = "IBM ";
-    if (!name.starts_with(prefix)) return 0;
-    std::string_view cell = std::string_view(name).substr(prefix.size());
-    cell = cell.substr(0, cell.find(' '));
-    if (cell == "VGA50") return 50;
-    if (cell == "EGA43") return 43;
-    if (cell == "VGA" || cell == "VGA25G" || cell == "EGA") return 25;
-    return 0;
-}
-
-void check_fits_viewer(u16 columns, unsigned rows) {
-    const std::size_t most = viewer::most_text_rows(columns);
-    if (rows == 0 || rows > most)
-        fail(fmt::format("{} rows of {} columns do not fit the viewer: 1 to {} rows", rows, columns, most));
-}
 
 // The art's cells, padded with blanks to columns x rows.
 std::vector<u8> screen_cells(const TextArt& art, u16 columns, u16 rows) {
@@ -70,41 +38,52 @@ writer::FontSets font_sets(const ArtFont& font) {
     return sets;
 }
 
+// The font/palette block of a text screen, or none when it has neither a
+// font nor colours of its own. The viewer loads a palette from a block
+// whenever it is there, so a block with a font has the VGA's own colours
+// unless it is given others.
+std::optional<writer::FontPaletteBlock> text_block(const Display& display) {
+    if (!display.palette && !display.font) return std::nullopt;
+    writer::FontPaletteBlock block;
+    block.palette = palette_image(display.palette.value_or(VGA_DEFAULT_PALETTE));
+    if (display.font) block.fonts = font_sets(*display.font);
+    return block;
+}
+
+writer::StoredScreen text_stored(const Piece& piece, const TextArt& art, const Display& d) {
+    std::optional<writer::FontPaletteBlock> block = text_block(d);
+    const std::vector<u8> cells = piece.exact ? art.cells : screen_cells(art, d.columns, d.piece_rows);
+    writer::StoredScreen screen = writer::text_screen(d.columns, d.piece_rows, cells);
+    screen.block = std::move(block);
+    screen.rows = d.rows;
+    screen.extension = writer::Extension{d.ice, d.piece_rows};
+    screen.screen_mode = d.mode;
+    screen.vesa_mode = d.vesa_mode;
+    screen.is_colour = d.is_colour;
+    return screen;
+}
+
+// Scan lines in order, the leftmost pixel in the highest bits.
+writer::StoredScreen graphics_stored(const GraphicsArt& art, const Display& d) {
+    writer::StoredScreen screen;
+    const unsigned bits = art.kind == GraphicsKind::cga_320x200 ? 2 : 1;
+    screen.screen_type = art.kind == GraphicsKind::hercules_720x348 ? viewer::SCREEN_HERCULES : viewer::SCREEN_CGA;
+    screen.screen_mode = d.mode;
+    screen.colour_select = art.colour_select;
+    screen.is_colour = d.is_colour;
+    screen.columns = d.columns;
+    screen.rows = d.rows;
+    screen.extension = writer::Extension{};
+    screen.row_bytes = static_cast<u16>(graphics_width(art.kind) * bits / 8);
+    screen.rows_data.assign(std::size_t{screen.row_bytes} * screen.rows, 0);
+    for (std::size_t i = 0; i < art.pixels.size(); ++i) {
+        const std::size_t bit = i * bits;
+        screen.rows_data[bit / 8] |= static_cast<u8>(art.pixels[i] << (8 - bits - bit % 8));
+    }
+    return screen;
+}
+
 }  // namespace
-
-std::vector<u16> built_rows(u16 columns) {
-    if (columns == 80) return {25, 28, 43, 50};
-    if (columns == 132) return {25, 43, 50};
-    return {25};
-}
-
-u16 screen_columns(u16 art_width) {
-    check_art_width(art_width);
-    return art_width <= 40 ? 40 : art_width <= 80 ? 80 : 132;
-}
-
-u16 screen_rows(const TextArt& art, u16 columns) {
-    if (art.font) return font_rows(art.font->height);
-    const u16 named = rows_of_font_name(art.font_name);
-    if (named && built(columns, named)) return named;
-    for (u16 rows : built_rows(columns))
-        if (rows >= art.height) return rows;
-    return BASE_ROWS;
-}
-
-u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
-
-u8 text_mode(u16 columns, u16 rows) {
-    if (columns == 40) return 1;
-    if (columns == 132) return rows == 43 ? 0x54 : 0x55;
-    return 3;
-}
-
-void set_text_mode(writer::StoredScreen& screen, bool font) {
-    const u16 rows = font ? BASE_ROWS : screen.rows;
-    screen.screen_mode = text_mode(screen.columns, rows);
-    screen.vesa_mode = viewer::vbe_text_mode(screen.columns, rows);
-}
 
 writer::PaletteImage palette_image(const Palette16& colours) {
     writer::PaletteImage image;
@@ -120,51 +99,18 @@ writer::PaletteImage palette_image(const Palette16& colours) {
     return image;
 }
 
-std::optional<writer::FontPaletteBlock> text_block(const std::optional<Palette16>& colours,
-                                                   const std::optional<ArtFont>& font) {
-    if (!colours && !font) return std::nullopt;
-    writer::FontPaletteBlock block;
-    block.palette = palette_image(colours.value_or(VGA_DEFAULT_PALETTE));
-    if (font) block.fonts = font_sets(*font);
-    return block;
-}
-
-ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows) {
-    const u16 columns = screen_columns(art.width);
-    const u16 screen_height = rows ? *rows : screen_rows(art, columns);
-    check_fits_viewer(columns, screen_height);
-    const u16 piece_rows = std::max(art.height, screen_height);
-
-    ImportedScreen result;
-    result.screen = writer::text_screen(columns, piece_rows, screen_cells(art, columns, piece_rows));
-    result.screen.rows = screen_height;
-    result.screen.extension = writer::Extension{art.ice, piece_rows};
-    set_text_mode(result.screen, art.font.has_value());
-    const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
-    result.screen.block = text_block(own_palette ? art.palette : std::nullopt, art.font);
-    return result;
-}
-
-writer::StoredScreen graphics_to_screen(const GraphicsArt& art) {
-    writer::StoredScreen screen;
-    const u16 width = graphics_width(art.kind);
-    const unsigned bits = art.kind == GraphicsKind::cga_320x200 ? 2 : 1;
-    screen.screen_type = art.kind == GraphicsKind::hercules_720x348 ? viewer::SCREEN_HERCULES : viewer::SCREEN_CGA;
-    screen.screen_mode = art.kind == GraphicsKind::cga_320x200 ? 4 : art.kind == GraphicsKind::cga_640x200 ? 6 : 7;
-    screen.colour_select = art.colour_select;
-    screen.is_colour = art.kind != GraphicsKind::hercules_720x348;
-    screen.columns = static_cast<u16>(width / 8);  // characters of 8 pixels a line, as the BIOS counts them
-    if (art.kind == GraphicsKind::cga_320x200) screen.columns = 40;
-    screen.rows = graphics_height(art.kind);
-    screen.extension = writer::Extension{};
-    screen.row_bytes = static_cast<u16>(width * bits / 8);
-    // Scan lines in order, the leftmost pixel in the highest bits.
-    screen.rows_data.assign(std::size_t{screen.row_bytes} * screen.rows, 0);
-    for (std::size_t i = 0; i < art.pixels.size(); ++i) {
-        const std::size_t bit = i * bits;
-        screen.rows_data[bit / 8] |= static_cast<u8>(art.pixels[i] << (8 - bits - bit % 8));
-    }
+writer::StoredScreen stored_screen(const Piece& piece, const Display& display) {
+    const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art);
+    writer::StoredScreen screen = graphics ? graphics_stored(*graphics, display)
+                                           : text_stored(piece, std::get<TextArt>(piece.art), display);
+    screen.sauce = piece.sauce;
     return screen;
+}
+
+writer::StoredScreen screen_of_art(std::string_view name, std::span<const u8> bytes, const ReadRequest& request,
+                                   const DisplayChoices& choices) {
+    const Piece piece = read_piece(name, bytes, request);
+    return stored_screen(piece, decide_display(piece, choices));
 }
 
 }  // namespace import

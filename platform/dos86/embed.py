@@ -9,7 +9,7 @@ import re
 import sys
 
 REGION_SIZE = 0x0FC0
-MODULE_START = 0x1000  # MODULE_IMAGE_START in layout.inc
+MODULE_START = 0x1000  # MODULE_IMAGE_START in module_layout.inc
 
 
 def labels(map_text):

@@ -1,5 +1,7 @@
 ; Ctrl-Break checking and the end of every run (exit/exit.cpp).
 
+EXIT_ERROR equ 255          ; the exit code of an error, and of Ctrl-C
+
 disable_ctrl_break:
     mov ax, 0x3300
     int 0x21

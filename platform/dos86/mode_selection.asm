@@ -11,7 +11,6 @@ HERCULES_SYNC_TICKS     equ 18
 MDA_MODE                equ 7
 COLOUR_80_MODE          equ 2
 LAST_CGA_TEXT_MODE      equ 3
-MODE_SET_SETTLE_TICKS   equ 8
 
 select_screen_mode:
     mov al, [hd_screen_type]

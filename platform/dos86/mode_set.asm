@@ -2,6 +2,7 @@
 ; the entry mode, each set with the picture dark and the palette black.
 
 NO_TOOL_MODE equ 0xFF
+MODE_SET_SETTLE_TICKS equ 8  ; the monitor settles on the new mode before anything is drawn
 
 ; AX = an extended mode-set call, or 0 for the plain BIOS call; CL = the
 ; mode, which the extended call takes in BL.

@@ -2,6 +2,7 @@
 ; read from the command tail in the PSP, which is upper-cased and has the
 ; options it acts on blanked.
 
+CR          equ 0x0D
 TAIL_START  equ 0x81
 TAIL_END    equ 0x100       ; the PSP ends before it
 MAX_SECONDS equ 3600

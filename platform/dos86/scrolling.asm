@@ -19,15 +19,15 @@ tall_tick_key:
     mov si, poll_key
     call viewer_call
     call is_scroll_key
-    jne .done
+    jnc .done
     call scroll_by_key
 .done:
     retf
 
 ; The key wait read an extended key. CF clear when the piece does not
 ; scroll (the key is the viewer's as usual); otherwise its scan code is
-; read here: ZF set when the wait goes on (the key scrolled, or matches
-; nothing), clear when the wait ends.
+; read here, and AL = 0 when the wait goes on (the key scrolled, or matches
+; nothing), 1 when it ends.
 tall_wait_key:
     call scrolls
     jnc .done
@@ -43,11 +43,11 @@ tall_wait_key:
     call viewer_call
     jc .ends
 .wait_on:
-    cmp al, al
+    mov al, 0
     stc
     retf
 .ends:
-    or al, 1
+    mov al, 1
     stc
 .done:
     retf
@@ -63,27 +63,31 @@ scrolls:
     clc
     ret
 
-; AL = a scan code: ZF set for a key that scrolls.
+; AL = a scan code: CF set for a key that scrolls.
 is_scroll_key:
     cmp al, HOME
-    je .done
+    je .yes
     cmp al, UP
-    je .done
+    je .yes
     cmp al, PAGE_UP
-    je .done
+    je .yes
     cmp al, END_KEY
-    je .done
+    je .yes
     cmp al, DOWN
-    je .done
+    je .yes
     cmp al, PAGE_DOWN
-.done:
+    je .yes
+    clc
+    ret
+.yes:
+    stc
     ret
 
 ; AL = a scan code: CF set when it scrolled (or would, but moved nothing);
 ; a key that the /K list names selects instead.
 scrolls_by:
     call is_scroll_key
-    jne .no
+    jnc .no
     cmp word [key_list], 0
     je .scroll
     push ax

@@ -19,7 +19,8 @@ CPU 8086
 [map symbols viewer86.map]     ; written where the build runs nasm
 BITS 16
 
-%include "layout.inc"
+%include "layout.inc"         ; made by the build from the core's headers
+%include "module_layout.inc"
 
 section viewer start=0 vstart=0
 

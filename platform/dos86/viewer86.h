@@ -27,7 +27,8 @@ struct Viewer86Label {
 };
 std::span<const Viewer86Label> viewer86_labels();
 
-// A constant of the assembly (layout.inc and the families' equates).
+// A constant of the assembly (layout.inc, made from the core's headers, and
+// the families' equates).
 struct Viewer86Constant {
     std::string_view name;
     u32 value;

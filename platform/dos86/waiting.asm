@@ -22,6 +22,7 @@ wait_for_exit:
     mov bx, MODULE_WAIT_KEY
     call call_module
     jnc .not_scrolling
+    test al, al
     jz .key
 .done:
     ret

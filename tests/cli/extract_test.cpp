@@ -13,6 +13,13 @@
 
 namespace {
 
+// Graphics art as make stores it.
+writer::StoredScreen stored(const import::GraphicsArt& art) {
+    const import::Piece piece{art};
+    return import::stored_screen(piece, import::decide_display(piece));
+}
+
+
 using namespace cli_test;
 
 class Extract : public Cli {
@@ -49,7 +56,7 @@ TEST_F(Extract, GraphicsAsScanLines) {
     const std::vector<u8> picture = png(320, 200, 0x000000, 0x55FFFF);
     const std::string screen = made("pic.png", picture);
     ASSERT_EQ(run("extract " + screen + " --format raw -o " + path("lines.bin")).exit_code, 0);
-    EXPECT_EQ(read("lines.bin"), import::graphics_to_screen(import::read_png(picture)).rows_data);
+    EXPECT_EQ(read("lines.bin"), stored(import::read_png(picture)).rows_data);
 }
 
 // The picture that the viewer leaves is the picture that was made: in the

@@ -7,7 +7,7 @@
 #include "cli_run.h"
 #include "files/whole_file.h"
 #include "import/psf.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 

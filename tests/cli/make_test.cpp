@@ -12,7 +12,7 @@
 #include "import/to_screen.h"
 #include "record/bios_colours.h"
 #include "writer/layout.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 #include "writer/test_screens.h"
 
 namespace {

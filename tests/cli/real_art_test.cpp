@@ -10,7 +10,7 @@
 
 #include "cli_run.h"
 #include "support/real_art.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 

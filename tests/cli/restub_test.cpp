@@ -9,7 +9,7 @@
 #include "import/palettes.h"
 #include "import/to_screen.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 #include "writer/test_screens.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "art_files.h"
 #include "cli_run.h"
 #include "import/sauce.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sim/video/config.h"
 #include "support/viewer_runs.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace dos_tests {
 namespace {

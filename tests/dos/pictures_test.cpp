@@ -29,7 +29,7 @@
 
 #include "dosbox.h"
 #include "files/whole_file.h"
-#include "import/import_art.h"
+#include "import/to_screen.h"
 #include "render/colours.h"
 #include "render/render.h"
 #include "sim/screen_file_run.h"
@@ -162,7 +162,7 @@ TEST_P(DosboxPictures, EveryPixelEqualsVitrinesOrDiffersInAKnownWay) {
     const PictureCase& c = GetParam();
     const fs::path example = fs::path(VITRINE_SOURCE_DIR) / "examples" / c.example;
     const std::vector<u8> art = files::read_file(example.string());
-    const std::vector<u8> file = writer::build_screen_file(import::import_bytes(c.example, art).screen);
+    const std::vector<u8> file = writer::build_screen_file(import::screen_of_art(c.example, art));
 
     const fs::path folder = make_run_folder();
     DosboxJob job{c.machine, file, "", {{KEY_TICK, KEY_ENTER}}, SCREENSHOT_AT_MS};

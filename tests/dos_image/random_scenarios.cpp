@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <random>
 #include <stdexcept>
 
@@ -132,27 +133,69 @@ writer::StoredScreen random_screen(Random& r) {
     return s;
 }
 
-std::string random_tail(Random& r) {
+// A key list of random entries: letters of either case (often the ends of
+// the alphabet), digits, extended keys' letters, separators.
+std::string random_key_list(Random& r) {
+    const char* starts[] = {" /K", " /k", "/K"};
+    const char* extended[] = {"\\U", "\\d", "\\1", "\\0", "\\H", "\\e", "\\P", "\\n", "\\L", "\\R"};
+    const char edges[] = {'a', 'z', 'A', 'Z'};
+    std::string list = r.pick(starts);
+    const unsigned entries = 1 + r.below(6);
+    for (unsigned i = 0; i < entries; ++i) {
+        const unsigned kind = r.below(10);
+        if (kind < 4) list += static_cast<char>((r.chance(50) ? 'a' : 'A') + r.below(26));
+        else if (kind < 6) list += r.pick(edges);
+        else if (kind < 8) list += static_cast<char>('0' + r.below(10));
+        else list += r.pick(extended);
+        if (r.chance(20)) list += r.chance(50) ? " " : ",";
+    }
+    if (r.chance(10)) list += ";";
+    return list;
+}
+
+std::string random_tail(Random& r, const std::string& list) {
     const char* pieces[] = {" /KYN", "/kyn", " /K\\U\\D", " /K1\\1", " /K", " /K;", " /KAB /KCD", " /N", "/F",
                             " /T1", " /T5", "/t1,800", " /T0", " /T", " /T3601", " /T 5", " /T0012", " /T12345",
-                            " /T1000,5", " /T5X", " /T9999", " /K\\H\\E\\P\\N\\L\\R", " ", "x", "/", "/K/N/F", "\t,:"};
+                            " /T1000,5", " /T5X", " /T9999", " /K\\H\\E\\P\\N\\L\\R", " ", "x", "/", "/K/N/F", "\t,:",
+                            " /n", " /f"};
     std::string tail;
     const unsigned count = r.below(4);
-    for (unsigned i = 0; i < count; ++i) tail += r.pick(pieces);
+    const unsigned list_at = r.below(count + 1);
+    for (unsigned i = 0; i <= count; ++i) {
+        if (i == list_at) tail += list;
+        if (i < count) tail += r.pick(pieces);
+    }
     if (r.chance(5))
         while (tail.size() < 120) tail += static_cast<char>(0x20 + r.below(95));
     return tail.substr(0, 126);
 }
 
-std::string random_keys(Random& r) {
+// A key that the list names, typed in the other case.
+std::string named_in_other_case(Random& r, const std::string& list) {
+    std::string letters;
+    for (std::size_t i = 2; i < list.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(list[i])) && list[i - 1] != '\\') letters += list[i];
+    if (letters.empty()) return "";
+    const char c = letters[r.below(static_cast<unsigned>(letters.size()))];
+    return std::string(1, static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c)));
+}
+
+std::string random_keys(Random& r, const std::string& list) {
     const char* keys[] = {"y", "Y", "n", "a", "1", "{enter}", "{esc}", "{f1}", "{f10}", "{up}", "{down}",
                           "{left}", "{right}", "{home}", "{end}", "{pgup}", "{pgdn}", "{ins}", "{del}", "{alt-x}",
-                          "u", "d", "k", "\\", "~", "|", "{ctrl-c}"};
+                          "u", "d", "k", "\\", "~", "|", "{ctrl-c}", "z", "Z", "A", "@", "[", "`"};
     std::string script;
     const unsigned count = r.below(8);
     for (unsigned i = 0; i < count; ++i) {
         if (r.chance(15)) script += fmt::format("{{tick {}}}", r.below(r.chance(50) ? 4 : 300));
-        script += r.pick(keys);
+        const unsigned kind = r.below(10);
+        if (kind < 5) script += r.pick(keys);
+        else if (kind < 7) script += static_cast<char>((r.chance(50) ? 'a' : 'A') + r.below(26));
+        else if (kind < 8) script += static_cast<char>('0' + r.below(10));
+        else {
+            const std::string named = named_in_other_case(r, list);
+            script += named.empty() ? "x" : named;
+        }
     }
     if (r.chance(70)) script += r.chance(50) ? "{ctrl-c}" : "{enter}";
     return script;
@@ -230,8 +273,12 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
                                  static_cast<u16>(m.memory().get16(seg + STATE_FIELD(image_pages)) + 128));
             m.memory().set16(seg + viewer::BLOCK_OFFSET, viewer::BLOCK_MARKER);
             m.memory().set16(seg + viewer::BLOCK_OFFSET + 2, value);
+            // (Not over the 8086 viewer's module: code that the C++ core
+            // does not have cannot be damaged alike.)
             const u32 font_size_at = viewer::BLOCK_OFFSET + 4u + value;
-            if (font_size_at < viewer::SEGMENT_BYTES - 1) m.memory().set16(seg + font_size_at, 0);
+            const u32 module = u32{m.memory().get16(header + offsetof(viewer::ScreenHeader, module_paragraph))} * 16;
+            if (font_size_at < viewer::SEGMENT_BYTES - 1 && (module == 0 || font_size_at + 2 <= module))
+                m.memory().set16(seg + font_size_at, 0);
             break;
         }
         case 2:  // a row index that points anywhere, or rows beyond the data
@@ -302,9 +349,10 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
             continue;  // a knob that this preset's hardware cannot have
         }
         s.name = fmt::format("random_{}_{}", seed, scenarios.size());
-        s.tail = random_tail(r);
+        const std::string list = r.chance(40) ? random_key_list(r) : "";
+        s.tail = random_tail(r, list);
         s.prepare = random_damage(r, s.screen, s.config, s.name);
-        s.keys = random_keys(r);
+        s.keys = random_keys(r, list);
         // A Ctrl-C typed while the screen is drawn, which the tick loop reads.
         if (r.chance(2)) s.keys = "{tick 0}{ctrl-c}" + s.keys;
         else if (r.chance(2)) s.keys = "{tick 0}{esc}" + s.keys;

@@ -1,9 +1,16 @@
 // The 8086 viewer reaches the record and the header at the offsets that the
-// C++ core declares (record/viewer_state.h, record/screen_header.h).
+// C++ core declares (record/viewer_state.h, record/screen_header.h), and
+// every constant that both builds name has one value.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "platform/dos86/viewer86.h"
@@ -53,6 +60,50 @@ TEST(Viewer86Layout, EveryFieldWhereTheCoreHasIt) {
     EXPECT_EQ(constant("STATE_OFFSET") + constant("STATE_SIZE"), viewer::STATE_OFFSET + sizeof(viewer::ViewerState));
     EXPECT_EQ(constant("WORK_AREA_SIZE"), viewer::WORK_AREA_SIZE);
     EXPECT_EQ(constant("WORK_BLOCK_PARAGRAPHS"), viewer::WORK_BLOCK_PARAGRAPHS);
+}
+
+// The core's constants, `constexpr T NAME = 0x1B;`, by name: their values
+// as written in its sources.
+std::map<std::string, std::string> core_constants() {
+    const std::regex definition(R"(constexpr\s+\w+\s+([A-Z][A-Z0-9_]*)\s*=\s*([^;]+);)");
+    std::map<std::string, std::string> found;
+    for (const char* folder : {"record", "exit", "adapter", "screen", "modes", "run"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VITRINE_SOURCE_DIR) + "/" + folder)) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator m(source.begin(), source.end(), definition), end; m != end; ++m)
+                found[(*m)[1]] = (*m)[2];
+        }
+    return found;
+}
+
+// A name that both builds give a constant of has one value in both: a fact
+// that the assembly restates beside its routine is held to the core's.
+TEST(Viewer86Layout, EveryConstantOfBothBuildsHasOneValue) {
+    // The mode-control index also keeps the palette driving the display
+    // (bit 5), which the core's primitive adds where it writes the index.
+    const std::map<std::string, u32> different_by_design = {{"ATTRIBUTE_MODE_CONTROL", 0x30}};
+    const std::map<std::string, std::string> core = core_constants();
+    const std::regex literal(R"(0x[0-9A-Fa-f]+|[0-9]+)");
+    std::size_t shared = 0;
+    for (const writer::Viewer86Constant& c : writer::viewer86_constants()) {
+        const auto in_core = core.find(std::string(c.name));
+        if (in_core == core.end()) continue;
+        ++shared;
+        const std::string& text = in_core->second;
+        const auto design = different_by_design.find(in_core->first);
+        if (design != different_by_design.end()) {
+            EXPECT_EQ(c.value, design->second) << c.name;
+            continue;
+        }
+        // A value made of other constants (SEGMENT_FILE_OFFSET) reaches the
+        // assembly through layout.inc, made from the core's headers.
+        if (!std::regex_match(text, literal)) continue;
+        EXPECT_EQ(c.value, std::stoul(text, nullptr, 0)) << c.name << ": the core has " << text;
+    }
+    EXPECT_GT(shared, 100u) << "the constants of both builds were not found";
 }
 
 }  // namespace

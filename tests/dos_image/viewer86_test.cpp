@@ -8,10 +8,12 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "i8086_decoder.h"
+#include "input_classes.h"
 #include "platform/dos86/viewer86.h"
 #include "random_scenarios.h"
 #include "sim/run_error.h"
@@ -89,7 +91,7 @@ std::string describe(const Scenario& s) {
                        s.prepare ? ", damaged" : "");
 }
 
-std::vector<Scenario> all_scenarios() {
+std::vector<Scenario> unfiltered_scenarios() {
     std::vector<Scenario> all;
     if (TABLES) {
         all = scenarios();
@@ -102,6 +104,20 @@ std::vector<Scenario> all_scenarios() {
     }
     for (Scenario& s : rare_scenarios()) all.push_back(std::move(s));
     for (Scenario& s : random_scenarios(RANDOM_SEED, random_runs())) all.push_back(std::move(s));
+    return all;
+}
+
+// The runs of every class of input, reported; a class that no run meets fails.
+void check_input_classes(const std::vector<Scenario>& all) {
+    std::string report;
+    for (const auto& [name, count] : class_counts(all)) {
+        report += fmt::format("  {:>6}  {}\n", count, name);
+        EXPECT_GT(count, 0u) << "no run meets the input class \"" << name << "\"";
+    }
+    std::printf("runs of each input class:\n%s", report.c_str());
+}
+
+std::vector<Scenario> only_the_runs_asked_for(std::vector<Scenario> all) {
     // VIEWER86_ONLY=name (or part of names) runs only those runs: a failure
     // names its run, and this makes it again alone.
     if (const char* only = std::getenv("VIEWER86_ONLY")) {
@@ -120,7 +136,9 @@ TEST(Viewer86, EveryInstructionIsAnInstructionOfThe8086) {
 
 TEST(Viewer86, AgreesWithTheCoreOnEveryRunAndRunsAllOfItsCode) {
     const Viewer86Code code;
-    const std::vector<Scenario> runs = all_scenarios();
+    std::vector<Scenario> every_run = unfiltered_scenarios();
+    if (TABLES && random_runs() >= WHOLE_SEQUENCE) check_input_classes(every_run);
+    const std::vector<Scenario> runs = only_the_runs_asked_for(std::move(every_run));
     const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
     std::vector<Viewer86Coverage> coverage(threads, Viewer86Coverage(code));
     std::mutex lock;

@@ -1,4 +1,4 @@
-#include "import/import_art.h"
+#include "import/to_screen.h"
 
 #include "fixtures.h"
 
@@ -56,39 +56,39 @@ TEST(SourceTypes, NamesBothWays) {
 }
 
 TEST(ImportBytes, AnsiToAScreen) {
-    const import::ImportedScreen imported = import::import_bytes("art.ans", bytes("\x1b[1;37;44mHi"));
-    EXPECT_EQ(imported.screen.columns, 80);
-    EXPECT_EQ(imported.screen.rows, 25);
-    EXPECT_EQ(imported.screen.rows_data[1], 'i');
-    EXPECT_EQ(imported.screen.rows_data[80 + 1], 0x1F);
-    ASSERT_TRUE(imported.screen.extension);
-    EXPECT_FALSE(imported.screen.extension->ice);
+    const writer::StoredScreen imported = import::screen_of_art("art.ans", bytes("\x1b[1;37;44mHi"));
+    EXPECT_EQ(imported.columns, 80);
+    EXPECT_EQ(imported.rows, 25);
+    EXPECT_EQ(imported.rows_data[1], 'i');
+    EXPECT_EQ(imported.rows_data[80 + 1], 0x1F);
+    ASSERT_TRUE(imported.extension);
+    EXPECT_FALSE(imported.extension->ice);
 }
 
 TEST(ImportBytes, OptionsReachTheReaders) {
     std::vector<u8> page(2u * 40 * 2, 'x');
-    const import::ImportedScreen raw = import::import_bytes("page", page, {.type = SourceType::raw, .width = 40, .rows = 2});
-    EXPECT_EQ(raw.screen.columns, 40);
-    EXPECT_EQ(raw.screen.rows, 2);
-    EXPECT_EQ(raw.screen.rows_data[40], 'x');
+    const writer::StoredScreen raw = import::screen_of_art("page", page, {.type = SourceType::raw, .width = 40, .rows = 2});
+    EXPECT_EQ(raw.columns, 40);
+    EXPECT_EQ(raw.rows, 2);
+    EXPECT_EQ(raw.rows_data[40], 'x');
 
     import::ArtFont font{8, std::vector<u8>(256 * 8, 0x3C)};
-    const import::ImportedScreen with_font = import::import_bytes("art.ans", bytes("A"), {.font = font});
-    ASSERT_TRUE(with_font.screen.block && with_font.screen.block->fonts);
-    EXPECT_EQ(with_font.screen.block->fonts->height, 8);
-    EXPECT_EQ(with_font.screen.rows, 50);
+    const writer::StoredScreen with_font = import::screen_of_art("art.ans", bytes("A"), {}, {.font = font});
+    ASSERT_TRUE(with_font.block && with_font.block->fonts);
+    EXPECT_EQ(with_font.block->fonts->height, 8);
+    EXPECT_EQ(with_font.rows, 50);
     // The named type wins over the extension.
-    EXPECT_EQ(import::import_bytes("art.bin", bytes("AB"), {.type = SourceType::ansi}).screen.rows_data[1], 'B');
+    EXPECT_EQ(import::screen_of_art("art.bin", bytes("AB"), {.type = SourceType::ansi}).rows_data[1], 'B');
 }
 
 TEST(ImportBytes, RefusesWhatCannotBeImported) {
-    EXPECT_EQ(error_of([] { import::import_bytes("art.ans", {}); }), "the file is empty");
-    EXPECT_EQ(error_of([] { import::import_bytes("art.raw", bytes("Aa")); }),
+    EXPECT_EQ(error_of([] { import::screen_of_art("art.ans", {}); }), "the file is empty");
+    EXPECT_EQ(error_of([] { import::screen_of_art("art.raw", bytes("Aa")); }),
               "the kind of art is not known: name it as ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf");
-    EXPECT_EQ(error_of([] { import::import_bytes("art.xb", bytes("XBIN\x1a"), {.width = 80}); }),
+    EXPECT_EQ(error_of([] { import::screen_of_art("art.xb", bytes("XBIN\x1a"), {.width = 80}); }),
               "xbin art sets its own width");
-    EXPECT_EQ(error_of([] { import::import_bytes("art.adf", bytes("A"), {.width = 80}); }), "adf art sets its own width");
-    EXPECT_EQ(error_of([] { import::import_bytes("a.png", bytes("\x89PNG\r\n\x1a\n"), {.rows = 25}); }),
+    EXPECT_EQ(error_of([] { import::screen_of_art("art.adf", bytes("A"), {.width = 80}); }), "adf art sets its own width");
+    EXPECT_EQ(error_of([] { import::decide_display({import::GraphicsArt{}}, {.rows = 25}); }),
               "a graphics screen takes neither a row count nor a font");
 }
 

@@ -22,6 +22,21 @@ TEST(PcBoard, ColourCodesSetBackgroundThenForeground) {
     EXPECT_EQ(cell(art, 1, 6), std::make_pair(import::BLANK_CHAR, import::BLANK_ATTR));
 }
 
+// Every bit of both digits is the attribute's, bit 3 of the background (blink
+// or iCE brightness) among them.
+TEST(PcBoard, EachColourCodeIsTheAttribute) {
+    const struct {
+        const char* code;
+        u8 attribute;
+    } cases[] = {
+        {"@X07", 0x07}, {"@X70", 0x70}, {"@X8F", 0x8F}, {"@XF0", 0xF0}, {"@Xc9", 0xC9}, {"@XaB", 0xAB}, {"@X00", 0x00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(import::read_pcboard(bytes(std::string(c.code) + "x")), 0, 0),
+                  std::make_pair(u8{'x'}, c.attribute))
+            << c.code;
+}
+
 TEST(PcBoard, ClearPositionTabAndEndOfFile) {
     const import::TextArt art = import::read_pcboard(bytes("gone@CLS@a@POS:10@b\tc\x1A" "after"));
     EXPECT_EQ(art.height, 1);

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Graphics art as make stores it.
+writer::StoredScreen stored(const import::GraphicsArt& art) {
+    const import::Piece piece{art};
+    return import::stored_screen(piece, import::decide_display(piece));
+}
+
+
 using fixtures::error_of;
 
 struct Picture {
@@ -40,7 +47,7 @@ TEST_P(CgaFourColours, FindsThePaletteIntensityAndBackground) {
     const import::GraphicsArt art = import::read_png(picture.png());
     EXPECT_EQ(art.kind, import::GraphicsKind::cga_320x200);
     EXPECT_EQ(art.colour_select, c.colour_select);
-    const writer::StoredScreen screen = import::graphics_to_screen(art);
+    const writer::StoredScreen screen = stored(art);
     EXPECT_EQ(screen.rows_data[0], 0b00'01'10'11);
     EXPECT_EQ(screen.rows_data[80 * 199 + 1], 0b11'00'00'00);
 }
@@ -60,7 +67,7 @@ TEST(CgaFourColours, FewColoursTakeTheBiosDefault) {
 }
 
 TEST(CgaFourColours, ScreenFields) {
-    const writer::StoredScreen screen = import::graphics_to_screen(import::read_png(Picture(320, 200).png()));
+    const writer::StoredScreen screen = stored(import::read_png(Picture(320, 200).png()));
     EXPECT_EQ(screen.screen_type, viewer::SCREEN_CGA);
     EXPECT_EQ(screen.screen_mode, 4);
     EXPECT_EQ(screen.columns, 40);
@@ -91,7 +98,7 @@ TEST(TwoColours, Cga640AndHercules) {
                           Case{720, 348, viewer::SCREEN_HERCULES, 7, 90, 90, false}}) {
         Picture picture(c.width, c.height);
         picture.set(0, 0, 0xFFFFFF).set(9, 0, 0xFFFFFF).set(c.width - 1, c.height - 1, 0xFFFFFF);
-        const writer::StoredScreen screen = import::graphics_to_screen(import::read_png(picture.png()));
+        const writer::StoredScreen screen = stored(import::read_png(picture.png()));
         EXPECT_EQ(screen.screen_type, c.type);
         EXPECT_EQ(screen.screen_mode, c.mode);
         EXPECT_EQ(screen.columns, c.columns);

@@ -8,6 +8,12 @@ namespace {
 
 using fixtures::error_of;
 
+// Text art as make stores it, its rows chosen or not.
+writer::StoredScreen text_to_screen(const import::TextArt& art, std::optional<u16> rows = {}) {
+    const import::Piece piece{art};
+    return import::stored_screen(piece, import::decide_display(piece, {.rows = rows}));
+}
+
 import::TextArt art_of(u16 width, u16 height) {
     import::TextArt art;
     art.width = width;
@@ -43,7 +49,7 @@ TEST_P(ModeChoice, GivesTheGeometryTheViewerBuilds) {
     import::TextArt art = art_of(c.width, c.height);
     art.font_name = c.font_name;
     if (c.font_height) art.font = font_of(c.font_height);
-    const writer::StoredScreen screen = import::text_to_screen(art, c.rows).screen;
+    const writer::StoredScreen screen = text_to_screen(art, c.rows);
     EXPECT_EQ(screen.screen_type, viewer::SCREEN_TEXT);
     EXPECT_EQ(screen.columns, c.columns);
     EXPECT_EQ(screen.row_bytes, c.columns);
@@ -100,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(TextToScreen, RefusesRowsBeyondTheViewersWorkArea) {
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 230); }),
+    EXPECT_EQ(error_of([] { text_to_screen(art_of(80, 25), 230); }),
               "230 rows of 80 columns do not fit the viewer: 1 to 229 rows");
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(132, 25), 139); }),
+    EXPECT_EQ(error_of([] { text_to_screen(art_of(132, 25), 139); }),
               "139 rows of 132 columns do not fit the viewer: 1 to 138 rows");
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(80, 25), 0); }),
+    EXPECT_EQ(error_of([] { text_to_screen(art_of(80, 25), 0); }),
               "0 rows of 80 columns do not fit the viewer: 1 to 229 rows");
 }
 
@@ -118,14 +124,14 @@ TEST(TextToScreen, TakesTheRowsTheWriterTakes) {
     for (u16 columns : std::initializer_list<u16>{40, 80, 132}) {
         u16 most = 1;
         while (writer_stores(columns, static_cast<u16>(most + 1))) ++most;
-        EXPECT_EQ(import::text_to_screen(art_of(columns, 1), most).screen.rows, most) << columns;
-        EXPECT_NE(error_of([&] { import::text_to_screen(art_of(columns, 1), static_cast<u16>(most + 1)); }), "")
+        EXPECT_EQ(text_to_screen(art_of(columns, 1), most).rows, most) << columns;
+        EXPECT_NE(error_of([&] { text_to_screen(art_of(columns, 1), static_cast<u16>(most + 1)); }), "")
             << columns;
     }
 }
 
 TEST(TextToScreen, PadsTheCellsAndKeepsEveryRow) {
-    const writer::StoredScreen screen = import::text_to_screen(art_of(30, 60)).screen;
+    const writer::StoredScreen screen = text_to_screen(art_of(30, 60));
     ASSERT_EQ(screen.columns, 40);
     ASSERT_EQ(screen.rows, 25);
     ASSERT_EQ(screen.stored_rows(), 60);
@@ -138,16 +144,16 @@ TEST(TextToScreen, PadsTheCellsAndKeepsEveryRow) {
     EXPECT_EQ(stored(59, 29), std::make_pair(u8('a' + last % 26), u8(last)));
     EXPECT_EQ(stored(59, 30), std::make_pair(u8{' '}, u8{0x07}));
     EXPECT_EQ(stored(0, 39), std::make_pair(u8{' '}, u8{0x07}));
-    const writer::StoredScreen taller = import::text_to_screen(art_of(80, 2), 28).screen;
+    const writer::StoredScreen taller = text_to_screen(art_of(80, 2), 28);
     EXPECT_EQ(taller.rows_data[27 * 160], ' ');
     EXPECT_EQ(taller.rows_data[27 * 160 + 80], 0x07);
 }
 
 TEST(TextToScreen, DefaultPaletteAndNoFontNeedNoBlock) {
     import::TextArt art = art_of(80, 25);
-    EXPECT_FALSE(import::text_to_screen(art).screen.block);
+    EXPECT_FALSE(text_to_screen(art).block);
     art.palette = import::VGA_DEFAULT_PALETTE;
-    EXPECT_FALSE(import::text_to_screen(art).screen.block);
+    EXPECT_FALSE(text_to_screen(art).block);
 }
 
 TEST(TextToScreen, OwnPaletteGoesToTheDacEntriesOfTheBiosRegisters) {
@@ -155,7 +161,7 @@ TEST(TextToScreen, OwnPaletteGoesToTheDacEntriesOfTheBiosRegisters) {
     import::Palette16 colours;
     for (u8 i = 0; i < 16; ++i) colours[i] = {i, u8(i + 16), u8(i + 32)};
     art.palette = colours;
-    const writer::StoredScreen screen = import::text_to_screen(art).screen;
+    const writer::StoredScreen screen = text_to_screen(art);
     ASSERT_TRUE(screen.block);
     EXPECT_FALSE(screen.block->fonts);
     ASSERT_TRUE(screen.block->palette);
@@ -185,7 +191,7 @@ TEST(TextToScreen, DefaultPaletteImageIsTheBiosOne) {
 TEST(TextToScreen, FontsBecomeOneOrTwoSetsWithAPalette) {
     import::TextArt art = art_of(80, 25);
     art.font = font_of(16);
-    const writer::StoredScreen one = import::text_to_screen(art).screen;
+    const writer::StoredScreen one = text_to_screen(art);
     ASSERT_TRUE(one.block && one.block->fonts && one.block->palette);
     EXPECT_EQ(one.block->palette->attribute[6], 0x14);
     EXPECT_EQ(one.block->fonts->height, 16);
@@ -193,25 +199,25 @@ TEST(TextToScreen, FontsBecomeOneOrTwoSetsWithAPalette) {
     EXPECT_FALSE(one.block->fonts->set1);
 
     art.font = font_of(10, 512);
-    const writer::StoredScreen two = import::text_to_screen(art).screen;
+    const writer::StoredScreen two = text_to_screen(art);
     ASSERT_TRUE(two.block && two.block->fonts);
     EXPECT_EQ(two.block->fonts->set0, std::vector<u8>(2560, 1));
     EXPECT_EQ(two.block->fonts->set1, std::vector<u8>(2560, 2));
 
     art.font = font_of(16, 100);
-    EXPECT_EQ(error_of([&] { import::text_to_screen(art); }), "the font has 100 characters; a font set has 256");
+    EXPECT_EQ(error_of([&] { text_to_screen(art); }), "the font has 100 characters; a font set has 256");
 }
 
 TEST(TextToScreen, IceArtAsksForBrightBackgrounds) {
     import::TextArt art = art_of(80, 1);
     art.ice = true;
-    EXPECT_TRUE(import::text_to_screen(art).screen.extension->ice);
+    EXPECT_TRUE(text_to_screen(art).extension->ice);
     art.ice = false;
-    EXPECT_FALSE(import::text_to_screen(art).screen.extension->ice);
+    EXPECT_FALSE(text_to_screen(art).extension->ice);
 }
 
 TEST(TextToScreen, RefusesArtWiderThan132) {
-    EXPECT_EQ(error_of([] { import::text_to_screen(art_of(133, 1)); }),
+    EXPECT_EQ(error_of([] { text_to_screen(art_of(133, 1)); }),
               "the art is 133 columns wide; text screens have at most 132");
 }
 

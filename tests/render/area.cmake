@@ -1,3 +1,5 @@
-# libpng reads back the PNG files that the tests write.
+# libpng reads back the PNG files that the tests write; zlib deflates their
+# rows for the size comparison.
 find_package(PNG REQUIRED)
-vitrine_test_area(render vitrine_render PNG::PNG)
+find_package(ZLIB REQUIRED)
+vitrine_test_area(render vitrine_render PNG::PNG ZLIB::ZLIB)

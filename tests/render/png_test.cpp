@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "snapshots.h"
@@ -45,6 +48,86 @@ TEST(Png, SnapshotPictureIsTheRenderingAtItsSize) {
     EXPECT_EQ(big.width, 72u);
     EXPECT_EQ(big.height, 54u);
     EXPECT_EQ(big.rgb, render::resized(render::render_image(s), {.scale = 2, .aspect = true}).rgb);
+}
+
+// The bytes of the IDAT chunks of a PNG file.
+std::size_t image_data_size(const std::vector<u8>& png) {
+    std::size_t total = 0;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = std::size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT")) total += length;
+        at += 12 + length;
+    }
+    return total;
+}
+
+// An RGB picture's rows, every one behind the same filter (0 None, 1 Sub, 2
+// Up), deflated by zlib at its best.
+std::size_t deflated_with_filter(const Image& image, int filter) {
+    const std::size_t stride = std::size_t{image.width} * 3;
+    std::vector<u8> rows;
+    for (unsigned y = 0; y < image.height; ++y) {
+        const u8* row = image.rgb.data() + y * stride;
+        rows.push_back(static_cast<u8>(filter));
+        for (std::size_t x = 0; x < stride; ++x) {
+            const u8 before = filter == 1 ? (x >= 3 ? row[x - 3] : 0) : filter == 2 && y ? row[x - stride] : 0;
+            rows.push_back(static_cast<u8>(row[x] - before));
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<u8> out(size);
+    EXPECT_EQ(compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION), Z_OK);
+    return size;
+}
+
+// Ramps of a slope of their own on each row: Sub makes every row one value.
+Image ramps_of_each_slope() {
+    std::mt19937 random(5);
+    Image image(200, 100);
+    for (unsigned y = 0; y < image.height; ++y) {
+        const unsigned slope = static_cast<unsigned>(random() % 251);
+        for (unsigned x = 0; x < image.width; ++x)
+            image.set(x, y, {static_cast<u8>(x * slope), static_cast<u8>(x * slope * 3), static_cast<u8>(x * slope + y)});
+    }
+    return image;
+}
+
+// Noise that grows by its column from row to row: Up makes every row the
+// same ramp.
+Image noise_that_grows_downwards() {
+    std::mt19937 random(6);
+    std::vector<u8> first(200 * 3);
+    for (u8& v : first) v = static_cast<u8>(random());
+    Image image(200, 100);
+    for (unsigned y = 0; y < image.height; ++y)
+        for (unsigned x = 0; x < image.width; ++x)
+            image.set(x, y, {static_cast<u8>(first[x * 3] + y * x), static_cast<u8>(first[x * 3 + 1] + y * x),
+                             static_cast<u8>(first[x * 3 + 2] + y * x)});
+    return image;
+}
+
+// Each picture comes out about as small as the best of None, Sub and Up
+// makes it, and the pictures are ones where the filters differ by far.
+TEST(Png, EachPictureTakesTheFilterThatCompressesItBest) {
+    const struct {
+        const char* name;
+        Image image;
+        bool filters_differ;
+    } cases[] = {
+        {"ramps of each slope", ramps_of_each_slope(), true},
+        {"noise that grows downwards", noise_that_grows_downwards(), true},
+        {"text", render::render_image(colourful_text()), false},
+    };
+    for (const auto& c : cases) {
+        std::size_t sizes[3];
+        for (int filter = 0; filter < 3; ++filter) sizes[filter] = deflated_with_filter(c.image, filter);
+        const std::size_t best = *std::min_element(sizes, sizes + 3), worst = *std::max_element(sizes, sizes + 3);
+        if (c.filters_differ) {
+            ASSERT_GT(worst, best * 3) << c.name;
+        }
+        EXPECT_LE(image_data_size(render::encode_png(c.image)), best + best / 20 + 16)
+            << c.name << ": None " << sizes[0] << ", Sub " << sizes[1] << ", Up " << sizes[2];
+    }
 }
 
 TEST(Png, EncoderErrorsAreReported) {

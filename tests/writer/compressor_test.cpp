@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "files/whole_file.h"
-#include "import/import_art.h"
+#include "import/to_screen.h"
 #include "test_screens.h"
 #include "writer/compressor.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ TEST(Compressor, TheBundledExamplesTakeTheFewestBytes) {
                     {"tall50.ans", {}},  {"wide132.bin", {}},  {"cga.png", {}},  {"hercules.png", {}}};
     for (const auto& example : examples) {
         const std::string path = std::string(VITRINE_SOURCE_DIR) + "/examples/" + example.file;
-        const writer::StoredScreen s = import::import_bytes(example.file, files::read_file(path), {.type = example.type}).screen;
+        const writer::StoredScreen s = import::screen_of_art(example.file, files::read_file(path), {.type = example.type});
         EXPECT_EQ(writer::compress_screen_data(s).bytes.size(), screen_optimum(s)) << example.file;
     }
 }

@@ -3,6 +3,7 @@
 // each other or the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "record/extension.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 
@@ -123,14 +124,18 @@ TEST(ExtendedFile, ReaderRefusesContradictions) {
         f[at] = value;
         return f;
     };
+    std::vector<u8> without_index = good;
+    std::fill_n(without_index.begin() + HEADER + 0x39, 4, 0);
     const struct {
         std::vector<u8> file;
         std::string error;
     } cases[] = {
         {changed(HEADER + 0x35, 2), "its extension is version 2; this build reads version 1"},
         {changed(HEADER + 0x36, 0x82), "its extension flags 82h name abilities this build does not have"},
+        {changed(HEADER + 0x36, 0x03), "its extension flags 03h name abilities this build does not have"},
         {changed(HEADER + 0x37, 24), "its piece of 24 rows is shorter than its display of 25"},
         {changed(HEADER + 0x37, 25), "its row index does not match its piece: one goes with a piece taller than its display"},
+        {without_index, "its row index does not match its piece: one goes with a piece taller than its display"},
         {changed(index + 4 * 7, 0xFF), "its row index puts row 7 at "},
         {std::vector<u8>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(index + 8)),
          "its row index runs past the end of the file"},

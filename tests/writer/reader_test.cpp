@@ -7,7 +7,7 @@
 #include "platform/dos86/viewer86.h"
 #include "test_screens.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace {
 

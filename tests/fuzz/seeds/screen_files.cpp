@@ -4,7 +4,7 @@
 #include "seeds/seeds.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 
@@ -34,16 +34,25 @@ import::Palette16 palette() {
     return colours;
 }
 
-Bytes text_file(import::TextArt art, std::optional<u16> rows = {}) {
-    return writer::build_screen_file(import::text_to_screen(art, rows).screen);
+writer::StoredScreen text_screen(const import::TextArt& art, std::optional<u16> rows) {
+    const import::Piece piece{art};
+    return import::stored_screen(piece, import::decide_display(piece, {.rows = rows}));
 }
+
+Bytes text_file(import::TextArt art, std::optional<u16> rows = {}) { return writer::build_screen_file(text_screen(art, rows)); }
 
 // vitrine's own file: the art's rows shown `display` at a time.
 Bytes extended_file(const import::TextArt& art, u16 display, bool ice) {
-    writer::StoredScreen screen = import::text_to_screen(art, art.height).screen;
+    writer::StoredScreen screen = text_screen(art, art.height);
     screen.extension = writer::Extension{ice, screen.rows};
     screen.rows = display;
     return writer::build_screen_file(screen);
+}
+
+// Graphics art as make stores it.
+writer::StoredScreen stored(const import::GraphicsArt& art) {
+    const import::Piece piece{art};
+    return import::stored_screen(piece, import::decide_display(piece));
 }
 
 Bytes graphics_file(import::GraphicsKind kind) {
@@ -51,7 +60,7 @@ Bytes graphics_file(import::GraphicsKind kind) {
     const std::size_t pixels = std::size_t{import::graphics_width(kind)} * import::graphics_height(kind);
     const u8 colours = kind == import::GraphicsKind::cga_320x200 ? 4 : 2;
     for (std::size_t i = 0; i < pixels; ++i) art.pixels.push_back(static_cast<u8>((i / 7 + i / 640) % colours));
-    return writer::build_screen_file(import::graphics_to_screen(art));
+    return writer::build_screen_file(stored(art));
 }
 
 }  // namespace

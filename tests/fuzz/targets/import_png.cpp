@@ -5,9 +5,7 @@
 namespace fuzz {
 
 bool import_png(Input input) {
-    import::ImportOptions options;
-    options.type = import::SourceType::png;
-    return check_import("art.png", input, options);
+    return check_import("art.png", input, {.type = import::SourceType::png});
 }
 
 }  // namespace fuzz

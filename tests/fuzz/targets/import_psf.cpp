@@ -8,9 +8,9 @@
 namespace fuzz {
 
 bool import_psf(Input input) {
-    import::ImportOptions options;
+    import::DisplayChoices choices;
     try {
-        options.font = import::text_font(import::read_psf(input));
+        choices.font = import::text_font(import::read_psf(input));
     } catch (const std::runtime_error& error) {
         require_one_line(error);
         return false;
@@ -23,8 +23,7 @@ bool import_psf(Input input) {
         }
         return pairs;
     }();
-    options.type = import::SourceType::bin;
-    return check_import("art.bin", art, options);
+    return check_import("art.bin", art, {.type = import::SourceType::bin}, choices);
 }
 
 }  // namespace fuzz

@@ -3,26 +3,28 @@
 #include <stdexcept>
 #include <string>
 
+#include "import/to_screen.h"
 #include "writer/screen_file.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 
-bool check_import(std::string_view name, Input art, const import::ImportOptions& options) {
-    import::ImportedScreen imported;
+bool check_import(std::string_view name, Input art, const import::ReadRequest& request,
+                  const import::DisplayChoices& choices) {
+    writer::StoredScreen imported;
     try {
-        imported = import::import_bytes(name, art, options);
+        imported = import::screen_of_art(name, art, request, choices);
     } catch (const std::runtime_error& error) {
         require_one_line(error);
         return false;
     }
     std::vector<u8> file;
     try {
-        file = writer::build_screen_file(imported.screen);
+        file = writer::build_screen_file(imported);
     } catch (const std::invalid_argument& error) {
         // A raw dump is taken as the screen it is: the writer refuses one that
         // the viewer cannot hold.
-        if (options.type != import::SourceType::raw)
+        if (request.type != import::SourceType::raw)
             fail("the writer refuses an imported screen: " + std::string(error.what()));
         require_one_line(error);
         return false;
@@ -33,7 +35,7 @@ bool check_import(std::string_view name, Input art, const import::ImportOptions&
     } catch (const writer::ScreenFileError& error) {
         fail("the reader refuses a written screen file: " + std::string(error.what()));
     }
-    require(info.rows_data == imported.screen.rows_data, "the written rows read back differently");
+    require(info.rows_data == imported.rows_data, "the written rows read back differently");
     return true;
 }
 
@@ -41,11 +43,12 @@ bool check_sized_import(import::SourceType type, Input input) {
     const bool takes_width = import::source_format(type).width != import::TextWidth::own;
     const std::size_t counts = takes_width ? 2 : 1;
     if (input.size() < counts) return false;
-    import::ImportOptions options;
-    options.type = type;
-    if (takes_width) options.width = optional_count(input[0]);
-    options.rows = optional_count(input[counts - 1]);
-    return check_import("art", input.subspan(counts), options);
+    import::ReadRequest request;
+    request.type = type;
+    if (takes_width) request.width = optional_count(input[0]);
+    // The rows of a raw dump, or of the display of other art.
+    request.rows = optional_count(input[counts - 1]);
+    return check_import("art", input.subspan(counts), request, {.rows = request.rows});
 }
 
 }  // namespace fuzz

@@ -6,13 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "import/display.h"
 #include "import/import_art.h"
 #include "targets.h"
 
 namespace fuzz {
 
 // Returns whether the art was taken.
-bool check_import(std::string_view name, Input art, const import::ImportOptions& options);
+bool check_import(std::string_view name, Input art, const import::ReadRequest& request,
+                  const import::DisplayChoices& choices = {});
 
 // The importers of one type, from inputs that begin with the counts the type
 // takes (0: not given): a width byte and a rows byte where the art may be

@@ -19,7 +19,7 @@
 #include "targets.h"
 #include "targets/unchanged.h"
 #include "writer/layout.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 

@@ -3,7 +3,7 @@
 #include "targets.h"
 #include "record/row_layout.h"
 #include "writer/layout.h"
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 namespace fuzz {
 

@@ -1,4 +1,4 @@
-#include "writer/screen_file_reader.h"
+#include "reader/screen_file_reader.h"
 
 #include <fmt/format.h>
 

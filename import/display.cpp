@@ -1,0 +1,138 @@
+#include "import/display.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "import/error.h"
+#include "import/palettes.h"
+#include "record/row_layout.h"
+#include "record/text_modes.h"
+
+namespace import {
+
+namespace {
+
+// The rows of the plain 40-, 80- and 132-column modes; a stored font is
+// loaded over them, on 400 scan lines.
+constexpr u16 BASE_ROWS = 25;
+constexpr unsigned FONT_SCAN_LINES = 400;
+constexpr u8 MONO_TEXT_MODE = 7;
+
+bool built(u16 columns, unsigned rows) {
+    const std::vector<u16> counts = built_rows(columns);
+    return std::find(counts.begin(), counts.end(), rows) != counts.end();
+}
+
+// The rows that a SAUCE font name's cell fills: "IBM VGA" is 8 x 16 on 400
+// lines, "IBM EGA" 8 x 14 on 350; "IBM VGA50" and "IBM EGA43" are 8 x 8.
+// The name may go on with a code page ("IBM VGA50 437").
+u16 rows_of_font_name(const std::string& name) {
+    const std::string_view prefix = "IBM ";
+    if (!name.starts_with(prefix)) return 0;
+    std::string_view cell = std::string_view(name).substr(prefix.size());
+    cell = cell.substr(0, cell.find(' '));
+    if (cell == "VGA50") return 50;
+    if (cell == "EGA43") return 43;
+    if (cell == "VGA" || cell == "VGA25G" || cell == "EGA") return 25;
+    return 0;
+}
+
+void check_fits_viewer(u16 columns, unsigned rows) {
+    const std::size_t most = viewer::most_text_rows(columns);
+    if (rows == 0 || rows > most)
+        fail(fmt::format("{} rows of {} columns do not fit the viewer: 1 to {} rows", rows, columns, most));
+}
+
+u16 screen_columns(u16 art_width) {
+    check_art_width(art_width);
+    return art_width <= 40 ? 40 : art_width <= 80 ? 80 : 132;
+}
+
+struct Rows {
+    u16 rows;
+    RowsFrom from;
+};
+
+Rows display_rows(const TextArt& art, u16 columns, const std::optional<ArtFont>& font, std::optional<u16> chosen) {
+    if (chosen) return {*chosen, RowsFrom::chosen};
+    if (font) return {font_rows(font->height), RowsFrom::font};
+    const u16 named = rows_of_font_name(art.font_name);
+    if (named && built(columns, named)) return {named, RowsFrom::font_name};
+    for (u16 rows : built_rows(columns))
+        if (rows >= art.height) return {rows, RowsFrom::art_height};
+    return {BASE_ROWS, RowsFrom::art_height};
+}
+
+u8 text_mode(u16 columns, u16 rows) {
+    if (columns == 40) return 1;
+    if (columns == 132) return rows == 43 ? 0x54 : 0x55;
+    return 3;
+}
+
+Display text_display(const Piece& piece, const TextArt& art, const DisplayChoices& choices) {
+    const std::optional<ArtFont> font = choices.font ? choices.font : art.font;
+    Display d;
+    if (piece.exact) {
+        d.columns = art.width;
+        d.rows = art.height;
+        d.rows_from = RowsFrom::exact;
+    } else {
+        d.columns = screen_columns(art.width);
+        const Rows rows = display_rows(art, d.columns, font, choices.rows);
+        d.rows = rows.rows;
+        d.rows_from = rows.from;
+        check_fits_viewer(d.columns, d.rows);
+    }
+    d.piece_rows = std::max(art.height, d.rows);
+    d.font = font;
+    // A stored font is loaded over the 25 rows of the plain mode.
+    const u16 mode_rows = font ? BASE_ROWS : d.rows;
+    d.mode = text_mode(d.columns, mode_rows);
+    d.vesa_mode = viewer::vbe_text_mode(d.columns, mode_rows);
+    if (choices.mono) {
+        d.is_colour = false;
+        d.mode = MONO_TEXT_MODE;
+    }
+    if (choices.mode) d.mode = *choices.mode;
+    d.ice = choices.ice.value_or(art.ice);
+    const bool own_palette = art.palette && *art.palette != VGA_DEFAULT_PALETTE;
+    d.palette = choices.palette ? *choices.palette : own_palette ? art.palette : std::nullopt;
+    return d;
+}
+
+Display graphics_display(const GraphicsArt& art, const DisplayChoices& choices) {
+    if (choices.rows || choices.font) fail("a graphics screen takes neither a row count nor a font");
+    Display d;
+    // Characters of 8 pixels a line, as the BIOS counts them; 40 in the
+    // 4-colour mode, whose pixels are two dots wide.
+    d.columns = art.kind == GraphicsKind::cga_320x200 ? 40 : static_cast<u16>(graphics_width(art.kind) / 8);
+    d.rows = d.piece_rows = graphics_height(art.kind);
+    d.rows_from = RowsFrom::graphics;
+    d.mode = art.kind == GraphicsKind::cga_320x200 ? 4 : art.kind == GraphicsKind::cga_640x200 ? 6 : 7;
+    d.is_colour = art.kind != GraphicsKind::hercules_720x348;
+    return d;
+}
+
+}  // namespace
+
+std::vector<u16> built_rows(u16 columns) {
+    if (columns == 80) return {25, 28, 43, 50};
+    if (columns == 132) return {25, 43, 50};
+    return {25};
+}
+
+u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
+
+std::optional<std::string> unusual_rows(const Display& d) {
+    if (d.rows_from != RowsFrom::font || built(d.columns, d.rows)) return std::nullopt;
+    return fmt::format("its {}-line font gives {} rows of {} columns", d.font->height, d.rows, d.columns);
+}
+
+Display decide_display(const Piece& piece, const DisplayChoices& choices) {
+    if (const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art)) return graphics_display(*graphics, choices);
+    return text_display(piece, std::get<TextArt>(piece.art), choices);
+}
+
+}  // namespace import
