@@ -70,7 +70,7 @@ std::size_t deflated_with_filter(const Image& image, int filter) {
         const u8* row = image.rgb.data() + y * stride;
         rows.push_back(static_cast<u8>(filter));
         for (std::size_t x = 0; x < stride; ++x) {
-            const u8 before = filter == 1 ? (x >= 3 ? row[x - 3] : 0) : filter == 2 && y ? row[x - stride] : 0;
+            const u8 before = filter == 1 ? (x >= 3 ? row[x - 3] : 0) : filter == 2 && y ? (row - stride)[x] : 0;
             rows.push_back(static_cast<u8>(row[x] - before));
         }
     }
