@@ -1,0 +1,55 @@
+#include "render/packed_rows.h"
+
+#include <cstring>
+#include <memory>
+
+namespace render {
+namespace {
+
+int depth_for(std::size_t colours) {
+    int depth = 1;
+    while ((std::size_t{1} << depth) < colours) depth *= 2;
+    return depth;
+}
+
+template <unsigned depth>
+void pack(const u8* from, unsigned width, u8* to) {
+    constexpr unsigned per_byte = 8 / depth;
+    unsigned x = 0;
+    for (; x + per_byte <= width; x += per_byte) {
+        unsigned byte = 0;
+        for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | from[x + i];
+        *to++ = u8(byte);
+    }
+    if (x == width) return;
+    unsigned byte = 0;
+    for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | (x + i < width ? from[x + i] : 0u);
+    *to = u8(byte);
+}
+
+}  // namespace
+
+PngRows palette_rows(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell) {
+    PngRows rows{width, height, depth_for(palette.size()), false, std::move(palette), 0, {}, cell};
+    rows.row_bytes = (std::size_t{width} * unsigned(rows.depth) + 7) / 8;
+    rows.scanlines.resize((rows.row_bytes + 1) * height);
+    return rows;
+}
+
+void pack_line(const u8* entries, unsigned y, PngRows& rows) {
+    u8* to = rows.scanlines.data() + y * (rows.row_bytes + 1) + 1;
+    switch (rows.depth) {
+    case 1: return pack<1>(entries, rows.width, to);
+    case 2: return pack<2>(entries, rows.width, to);
+    case 4: return pack<4>(entries, rows.width, to);
+    default: std::memcpy(to, entries, rows.width);
+    }
+}
+
+PngRows packed_rows(const IndexedImage& image) {
+    PngRows rows = palette_rows(image.width, image.height, image.palette, image.cell);
+    for (unsigned y = 0; y < image.height; ++y) pack_line(image.pixels.data() + std::size_t{y} * image.width, y, rows);
+    return rows;
+}
+
+}  // namespace render

@@ -1,0 +1,15 @@
+#pragma once
+// One deflate block of symbols, in whichever of its three forms is shortest:
+// dynamic Huffman codes, the fixed codes, or the bytes stored.
+
+#include <span>
+
+#include "render/png/bit_writer.h"
+#include "render/png/match_finder.h"
+
+namespace render::png {
+
+// `symbols` stand for `bytes`.
+void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last);
+
+}  // namespace render::png
