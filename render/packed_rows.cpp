@@ -15,16 +15,16 @@ int depth_for(std::size_t colours) {
 template <unsigned depth>
 void pack(const u8* from, unsigned width, u8* to) {
     constexpr unsigned per_byte = 8 / depth;
-    unsigned x = 0;
-    for (; x + per_byte <= width; x += per_byte) {
+    const unsigned whole = width / per_byte, left = width % per_byte;
+    for (unsigned i = 0; i < whole; ++i, from += per_byte) {
         unsigned byte = 0;
-        for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | from[x + i];
-        *to++ = u8(byte);
+        for (unsigned k = 0; k < per_byte; ++k) byte = byte << depth | from[k];
+        to[i] = u8(byte);
     }
-    if (x == width) return;
+    if (left == 0) return;
     unsigned byte = 0;
-    for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | (x + i < width ? from[x + i] : 0u);
-    *to = u8(byte);
+    for (unsigned k = 0; k < per_byte; ++k) byte = byte << depth | (k < left ? from[k] : 0u);
+    to[whole] = u8(byte);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace render::png {
 namespace {
@@ -16,12 +18,14 @@ constexpr unsigned MIN_MATCH = 3, MAX_MATCH = 258;
 constexpr std::size_t WINDOW = 32768;
 // A match of three bytes that far back costs more than three literals.
 constexpr std::size_t FAR_FOR_THREE = 4096;
+// About what a literal byte of a picture costs once Huffman coded.
+constexpr int LITERAL_BITS = 4;
 // A match this long is taken without looking one byte further.
 constexpr unsigned GOOD_ENOUGH = 32;
 // Inside a match longer than this, positions go unhashed: the places of the
 // picture's shape find such runs again.
 constexpr unsigned HASHED_IN_MATCH = 258;
-constexpr unsigned HASH_BITS = 14, WAYS = 8;
+constexpr unsigned HASH_BITS = 13, WAYS = 8;  // eight entries of 16 bits: two words
 
 u64 load64(const u8* p) {
     u64 v;
@@ -37,15 +41,21 @@ unsigned common_length(const u8* a, const u8* b, unsigned limit) {
     return n;
 }
 
+// The bits a distance sends beyond its code, which the Huffman code cannot
+// shorten.
+int extra_bits(std::size_t distance) { return distance <= 4 ? 0 : int(std::bit_width(distance - 1)) - 2; }
+
 struct Match {
     unsigned length = 0, distance = 0;
+    int score = 0;  // what it saves, roughly: bits of literals less the distance's extra bits
 };
 
 class Finder {
 public:
     Finder(std::span<const u8> data, const PictureShape& shape)
-        : data_(data.data()), size_(data.size()), table_(new u32[std::size_t{WAYS} << HASH_BITS]) {
-        std::fill_n(table_.get(), std::size_t{WAYS} << HASH_BITS, u32{0});
+        : data_(data.data()), size_(data.size()),
+          table_(static_cast<u16*>(std::calloc(std::size_t{WAYS} << HASH_BITS, sizeof(u16)))) {
+        if (!table_) throw std::bad_alloc();
         for (std::size_t d : {std::size_t{1}, shape.line, shape.line * shape.cell_lines, shape.cell_bytes, 2 * shape.line})
             if (d > 0 && d <= WINDOW && std::find(distances_.begin(), distances_.begin() + count_, d) ==
                                             distances_.begin() + count_)
@@ -61,40 +71,48 @@ public:
         for (unsigned i = 0; i < count_ && best.length < limit; ++i)
             if (distances_[i] <= p) consider(p, distances_[i], limit, best);
         if (p + 8 > size_ || best.length >= GOOD_ENOUGH) return best;
-        const u32* bucket = &table_[std::size_t{hash(p)} * WAYS];
+        const u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
         for (unsigned w = 0; w < WAYS && best.length < limit; ++w) {
-            const u32 at = bucket[w];
-            if (at == 0) break;
-            const std::size_t from = at - 1;
-            if (p - from > WINDOW) break;
-            consider(p, p - from, limit, best);
+            const std::size_t distance = u16(p - bucket[w]);
+            if (distance == 0 || distance > WINDOW || distance > p) break;
+            consider(p, distance, limit, best);
         }
         return best;
     }
 
     void insert(std::size_t p) {
         if (p + 8 > size_) return;
-        u32* bucket = &table_[std::size_t{hash(p)} * WAYS];
-        std::memmove(bucket + 1, bucket, (WAYS - 1) * sizeof(u32));
-        bucket[0] = u32(p + 1);
+        u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
+        // The eight entries as two words, each moved up by one entry.
+        u64 newer = load64(reinterpret_cast<const u8*>(bucket)), older = load64(reinterpret_cast<const u8*>(bucket + 4));
+        older = older << 16 | newer >> 48;
+        newer = newer << 16 | u16(p);
+        std::memcpy(bucket, &newer, 8);
+        std::memcpy(bucket + 4, &older, 8);
     }
 
 private:
     unsigned hash(std::size_t p) const { return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS)); }
 
     void consider(std::size_t p, std::size_t distance, unsigned limit, Match& best) const {
-        if (data_[p + best.length] != data_[p - distance + best.length] && best.length < limit) return;
         const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
-        if (length <= best.length || length < MIN_MATCH) return;
-        if (length == MIN_MATCH && distance > FAR_FOR_THREE) return;
-        best = {length, unsigned(distance)};
+        if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
+        const int score = LITERAL_BITS * int(length) - extra_bits(distance);
+        if (score > best.score) best = {length, unsigned(distance), score};
     }
 
     const u8* data_;
     std::size_t size_;
     std::array<std::size_t, 5> distances_{};
     unsigned count_ = 0;
-    std::unique_ptr<u32[]> table_;  // position + 1 of the latest WAYS of each hash, 0 for none
+    struct Free {
+        void operator()(u16* p) const { std::free(p); }
+    };
+    // The low 16 bits of the latest WAYS positions of each hash, newest
+    // first: within the window that is the position, and a stale or unset
+    // entry is only a candidate that the comparison turns down. Taken zeroed
+    // from the system, so pages that no hash reaches stay untouched.
+    std::unique_ptr<u16[], Free> table_;
 };
 
 }  // namespace
