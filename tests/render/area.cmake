@@ -1,3 +1,4 @@
-# libpng reads back the PNG files that the tests write.
+# libpng and zlib read back the PNG files that the tests write.
 find_package(PNG REQUIRED)
-vitrine_test_area(render vitrine_render PNG::PNG)
+find_package(ZLIB REQUIRED)
+vitrine_test_area(render vitrine_render PNG::PNG ZLIB::ZLIB)
