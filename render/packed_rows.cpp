@@ -1,5 +1,6 @@
 #include "render/packed_rows.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,21 @@ void pack(const u8* from, unsigned width, u8* to) {
     to[whole] = u8(byte);
 }
 
+// Eight entries of four bits a load: each even byte takes the next byte into
+// its low half, then the even bytes close up.
+void pack4(const u8* from, unsigned width, u8* to) {
+    unsigned x = 0;
+    for (; x + 8 <= width; x += 8, to += 4) {
+        std::uint64_t v;
+        std::memcpy(&v, from + x, 8);
+        std::uint64_t pairs = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FF;
+        pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFF;
+        const u32 four = u32(pairs | pairs >> 16);
+        std::memcpy(to, &four, 4);
+    }
+    if (x < width) pack<4>(from + x, width - x, to);
+}
+
 }  // namespace
 
 PngRows palette_rows(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell) {
@@ -41,7 +57,7 @@ void pack_line(const u8* entries, unsigned y, PngRows& rows) {
     switch (rows.depth) {
     case 1: return pack<1>(entries, rows.width, to);
     case 2: return pack<2>(entries, rows.width, to);
-    case 4: return pack<4>(entries, rows.width, to);
+    case 4: return pack4(entries, rows.width, to);
     default: std::memcpy(to, entries, rows.width);
     }
 }

@@ -19,12 +19,9 @@ constexpr std::size_t WINDOW = 32768;
 // A match of three bytes that far back costs more than three literals.
 constexpr std::size_t FAR_FOR_THREE = 4096;
 // About what a literal byte of a picture costs once Huffman coded.
-constexpr int LITERAL_BITS = 4;
+constexpr int LITERAL_BITS = 3;
 // A match this long is taken without looking one byte further.
 constexpr unsigned GOOD_ENOUGH = 32;
-// Inside a match longer than this, positions go unhashed: the places of the
-// picture's shape find such runs again.
-constexpr unsigned HASHED_IN_MATCH = 258;
 constexpr unsigned HASH_BITS = 13, WAYS = 8;  // eight entries of 16 bits: two words
 
 u64 load64(const u8* p) {
@@ -80,6 +77,18 @@ public:
         return best;
     }
 
+    // Inside a run of one byte the places of the shape find the rest of the
+    // run: only its first positions need the hash. Runs are passed eight
+    // bytes at a time; the last position passed, before `end`.
+    std::size_t insert_unless_run(std::size_t p, std::size_t end) {
+        if (p + 8 > size_ || load64(data_ + p) != load64(data_ + p - 1)) {
+            insert(p);
+            return p;
+        }
+        while (p + 16 <= end && load64(data_ + p + 8) == load64(data_ + p + 7)) p += 8;
+        return p;
+    }
+
     void insert(std::size_t p) {
         if (p + 8 > size_) return;
         u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
@@ -133,7 +142,7 @@ std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& s
         if (current.length < GOOD_ENOUGH) {
             finder.insert(p);
             const Match next = finder.best(p + 1);
-            if (next.length > current.length) {
+            if (next.score > current.score) {
                 symbols.push_back(Symbol::literal(data[p]));
                 ++p;
                 current = next;
@@ -144,8 +153,7 @@ std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& s
         }
         symbols.push_back(Symbol::match(current.length, current.distance));
         const std::size_t end = p + current.length;
-        if (current.length <= HASHED_IN_MATCH)
-            for (std::size_t q = p + 1; q < end; ++q) finder.insert(q);
+        for (std::size_t q = p + 1; q < end; ++q) q = finder.insert_unless_run(q, end);
         p = end;
         current = finder.best(p);
     }
