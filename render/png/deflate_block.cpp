@@ -181,7 +181,27 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
     } while (at < bytes.size());
 }
 
+// A symbol the codes leave out, should the finder want it after all.
+constexpr u8 UNUSED_CODE_BITS = 15;
+
+u8 bits_of(const Code& code, unsigned symbol) {
+    return code.lengths[symbol] ? code.lengths[symbol] : UNUSED_CODE_BITS;
+}
+
 }  // namespace
+
+BitCosts costs_of(std::span<const Symbol> symbols) {
+    const Counts counts = counted(symbols);
+    const Code literal_length = code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT));
+    const Code distance = code_of(code_lengths(counts.distance, CODE_BITS_LIMIT));
+    BitCosts costs{};
+    for (unsigned b = 0; b < 256; ++b) costs.literal[b] = bits_of(literal_length, b);
+    for (unsigned l = 3; l <= 258; ++l)
+        costs.length[l] = static_cast<u8>(bits_of(literal_length, length_code(l).code) + length_code(l).extra);
+    for (unsigned d = 0; d < DISTANCE_CODES; ++d)
+        costs.distance_code[d] = static_cast<u8>(bits_of(distance, d) + (d < 4 ? 0 : d / 2 - 1));
+    return costs;
+}
 
 void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) {
     const Counts counts = counted(symbols);

@@ -9,6 +9,10 @@
 
 namespace render::png {
 
+// What each symbol would cost in the dynamic codes fitted to `symbols`;
+// those they do not use are costed as long codes.
+BitCosts costs_of(std::span<const Symbol> symbols);
+
 // `symbols` stand for `bytes`.
 void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last);
 

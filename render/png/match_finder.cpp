@@ -1,5 +1,7 @@
 #include "render/png/match_finder.h"
 
+#include "render/png/deflate_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,8 +20,11 @@ constexpr unsigned MIN_MATCH = 3, MAX_MATCH = 258;
 constexpr std::size_t WINDOW = 32768;
 // A match of three bytes that far back costs more than three literals.
 constexpr std::size_t FAR_FOR_THREE = 4096;
-// About what a literal byte of a picture costs once Huffman coded.
-constexpr int LITERAL_BITS = 3;
+// A first guess at a literal's cost, which weighs the distances' extra
+// bits against the length of a match.
+constexpr u8 LITERAL_BITS = 3;
+// Literals of a match beyond this many are costed at their mean.
+constexpr unsigned COSTED_LITERALS = 32;
 // A match this long is taken without looking one byte further.
 constexpr unsigned GOOD_ENOUGH = 32;
 constexpr unsigned HASH_BITS = 13, WAYS = 8;  // eight entries of 16 bits: two words
@@ -38,19 +43,15 @@ unsigned common_length(const u8* a, const u8* b, unsigned limit) {
     return n;
 }
 
-// The bits a distance sends beyond its code, which the Huffman code cannot
-// shorten.
-int extra_bits(std::size_t distance) { return distance <= 4 ? 0 : int(std::bit_width(distance - 1)) - 2; }
-
 struct Match {
     unsigned length = 0, distance = 0;
-    int score = 0;  // what it saves, roughly: bits of literals less the distance's extra bits
+    int score = 0;  // the bits it saves against literals
 };
 
 class Finder {
 public:
-    Finder(std::span<const u8> data, const PictureShape& shape)
-        : data_(data.data()), size_(data.size()),
+    Finder(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs)
+        : data_(data.data()), size_(data.size()), costs_(costs),
           table_(static_cast<u16*>(std::calloc(std::size_t{WAYS} << HASH_BITS, sizeof(u16)))) {
         if (!table_) throw std::bad_alloc();
         for (std::size_t d : {std::size_t{1}, shape.line, shape.line * shape.cell_lines, shape.cell_bytes, 2 * shape.line})
@@ -106,12 +107,21 @@ private:
     void consider(std::size_t p, std::size_t distance, unsigned limit, Match& best) const {
         const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
         if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
-        const int score = LITERAL_BITS * int(length) - extra_bits(distance);
+        const int score = literal_bits(p, length) - costs_.length[length] -
+                          costs_.distance_code[distance_code(unsigned(distance)).code];
         if (score > best.score) best = {length, unsigned(distance), score};
+    }
+
+    int literal_bits(std::size_t p, unsigned length) const {
+        const unsigned costed = std::min(length, COSTED_LITERALS);
+        int bits = 0;
+        for (unsigned i = 0; i < costed; ++i) bits += costs_.literal[data_[p + i]];
+        return bits + int(length - costed) * bits / int(costed);
     }
 
     const u8* data_;
     std::size_t size_;
+    const BitCosts& costs_;
     std::array<std::size_t, 5> distances_{};
     unsigned count_ = 0;
     struct Free {
@@ -126,8 +136,15 @@ private:
 
 }  // namespace
 
-std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape) {
-    Finder finder(data, shape);
+BitCosts first_guess_costs() {
+    BitCosts costs{};
+    costs.literal.fill(LITERAL_BITS);
+    for (unsigned d = 0; d < DISTANCE_CODES; ++d) costs.distance_code[d] = u8(d < 4 ? 0 : d / 2 - 1);
+    return costs;
+}
+
+std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs) {
+    Finder finder(data, shape, costs);
     std::vector<Symbol> symbols;
     symbols.reserve(data.size() / 8 + 16);
     std::size_t p = 0;

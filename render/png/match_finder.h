@@ -4,6 +4,7 @@
 // above, so those places are tried first; a small hash of four bytes finds
 // the rest. One step of lazy matching.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,19 @@ struct Symbol {
     unsigned distance() const { return (value & 0xFFFF) + 1; }
 };
 
-std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape);
+// What the symbols cost in bits, as far as the finder weighs its choices:
+// each literal byte, each match length and each distance code, extra bits
+// included.
+struct BitCosts {
+    std::array<u8, 256> literal;
+    std::array<u8, 259> length;
+    std::array<u8, 30> distance_code;
+};
+
+// Before any code is known: a literal costs a few bits, a distance its extra
+// bits.
+BitCosts first_guess_costs();
+
+std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs);
 
 }  // namespace render::png

@@ -15,6 +15,7 @@ constexpr u8 ZLIB_METHOD = 0x78, ZLIB_FLAGS = 0xDA;
 // Symbols a block: codes fitted to a stretch of the picture, and headers
 // that stay a small share of it.
 constexpr std::size_t BLOCK_SYMBOLS = 16384;
+constexpr std::size_t COSTS_SAMPLE = 512 * 1024;
 
 void put32_big_endian(std::vector<u8>& out, u32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<u8>(value >> shift));
@@ -23,7 +24,10 @@ void put32_big_endian(std::vector<u8>& out, u32 value) {
 }  // namespace
 
 std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape) {
-    const std::vector<Symbol> symbols = find_matches(data, shape);
+    // A first parse shows what the symbols will cost, the second weighs its
+    // choices by that. A picture's first stretch tells enough of the rest.
+    const std::span<const u8> sample = data.first(std::min(data.size(), COSTS_SAMPLE));
+    const std::vector<Symbol> symbols = find_matches(data, shape, costs_of(find_matches(sample, shape, first_guess_costs())));
     std::vector<u8> out = {ZLIB_METHOD, ZLIB_FLAGS};
     out.reserve(data.size() / 4 + 64);
     BitWriter bits(out);
