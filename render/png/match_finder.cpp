@@ -43,6 +43,25 @@ unsigned common_length(const u8* a, const u8* b, unsigned limit) {
     return n;
 }
 
+// The bits of the literals that a match at one place would stand for, for
+// every length the candidates there reach, each byte added once.
+class LiteralBits {
+public:
+    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
+
+    int of(unsigned length) {
+        const unsigned costed = std::min(length, COSTED_LITERALS);
+        for (; summed_ < costed; ++summed_) sums_[summed_ + 1] = sums_[summed_] + costs_.literal[at_[summed_]];
+        return sums_[costed] + int(length - costed) * sums_[costed] / int(costed);
+    }
+
+private:
+    const u8* at_;
+    const BitCosts& costs_;
+    std::array<int, COSTED_LITERALS + 1> sums_{};
+    unsigned summed_ = 0;
+};
+
 struct Match {
     unsigned length = 0, distance = 0;
     int score = 0;  // the bits it saves against literals
@@ -64,16 +83,17 @@ public:
     // on equal lengths the one tried first.
     Match best(std::size_t p) const {
         Match best;
+        LiteralBits literals(data_ + p, costs_);
         if (p + MIN_MATCH > size_) return best;
         const unsigned limit = unsigned(std::min<std::size_t>(MAX_MATCH, size_ - p));
         for (unsigned i = 0; i < count_ && best.length < limit; ++i)
-            if (distances_[i] <= p) consider(p, distances_[i], limit, best);
+            if (distances_[i] <= p) consider(p, distances_[i], limit, literals, best);
         if (p + 8 > size_ || best.length >= GOOD_ENOUGH) return best;
         const u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
         for (unsigned w = 0; w < WAYS && best.length < limit; ++w) {
             const std::size_t distance = u16(p - bucket[w]);
             if (distance == 0 || distance > WINDOW || distance > p) break;
-            consider(p, distance, limit, best);
+            consider(p, distance, limit, literals, best);
         }
         return best;
     }
@@ -104,19 +124,12 @@ public:
 private:
     unsigned hash(std::size_t p) const { return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS)); }
 
-    void consider(std::size_t p, std::size_t distance, unsigned limit, Match& best) const {
+    void consider(std::size_t p, std::size_t distance, unsigned limit, LiteralBits& literals, Match& best) const {
         const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
         if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
-        const int score = literal_bits(p, length) - costs_.length[length] -
+        const int score = literals.of(length) - costs_.length[length] -
                           costs_.distance_code[distance_code(unsigned(distance)).code];
         if (score > best.score) best = {length, unsigned(distance), score};
-    }
-
-    int literal_bits(std::size_t p, unsigned length) const {
-        const unsigned costed = std::min(length, COSTED_LITERALS);
-        int bits = 0;
-        for (unsigned i = 0; i < costed; ++i) bits += costs_.literal[data_[p + i]];
-        return bits + int(length - costed) * bits / int(costed);
     }
 
     const u8* data_;

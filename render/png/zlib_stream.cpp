@@ -15,7 +15,7 @@ constexpr u8 ZLIB_METHOD = 0x78, ZLIB_FLAGS = 0xDA;
 // Symbols a block: codes fitted to a stretch of the picture, and headers
 // that stay a small share of it.
 constexpr std::size_t BLOCK_SYMBOLS = 16384;
-constexpr std::size_t COSTS_SAMPLE = 512 * 1024;
+constexpr std::size_t COSTS_SAMPLE = 32 * 1024;
 
 void put32_big_endian(std::vector<u8>& out, u32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<u8>(value >> shift));
