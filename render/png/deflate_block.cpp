@@ -181,6 +181,24 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
     } while (at < bytes.size());
 }
 
+// The block's codes and its size in bits in each form.
+struct Plan {
+    Plan(std::span<const Symbol> symbols, std::size_t bytes)
+        : counts(counted(symbols)), literal_length(code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT))),
+          distance(code_of(code_lengths(counts.distance, CODE_BITS_LIMIT))), header(header_of(literal_length, distance)) {
+        const std::size_t extra = extra_bits(symbols);
+        dynamic_bits = header.bits + data_bits(counts, literal_length, distance) + extra;
+        fixed_bits = data_bits(counts, fixed_literal_length_code(), fixed_distance_code()) + extra;
+        stored_bits = (bytes + 5 * (bytes / STORED_MOST + 1)) * 8 + 7;
+    }
+    std::size_t bits() const { return 3 + std::min({dynamic_bits, fixed_bits, stored_bits}); }
+
+    Counts counts;
+    Code literal_length, distance;
+    Header header;
+    std::size_t dynamic_bits = 0, fixed_bits = 0, stored_bits = 0;
+};
+
 // A symbol the codes leave out, should the finder want it after all.
 constexpr u8 UNUSED_CODE_BITS = 15;
 
@@ -203,16 +221,17 @@ BitCosts costs_of(std::span<const Symbol> symbols) {
     return costs;
 }
 
+std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes) {
+    return Plan(symbols, bytes).bits();
+}
+
 void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) {
-    const Counts counts = counted(symbols);
-    const Code literal_length = code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT));
-    const Code distance = code_of(code_lengths(counts.distance, CODE_BITS_LIMIT));
-    const Header header = header_of(literal_length, distance);
-    const std::size_t extra = extra_bits(symbols);
-    const std::size_t dynamic_bits = header.bits + data_bits(counts, literal_length, distance) + extra;
-    const std::size_t fixed_bits = data_bits(counts, fixed_literal_length_code(), fixed_distance_code()) + extra;
-    const std::size_t stored_bits = (bytes.size() + 5 * (bytes.size() / STORED_MOST + 1)) * 8 + 7;
-    if (stored_bits < std::min(dynamic_bits, fixed_bits)) return write_stored(out, bytes, last);
+    const Plan plan(symbols, bytes.size());
+    const Code& literal_length = plan.literal_length;
+    const Code& distance = plan.distance;
+    const Header& header = plan.header;
+    const std::size_t dynamic_bits = plan.dynamic_bits, fixed_bits = plan.fixed_bits;
+    if (plan.stored_bits < std::min(dynamic_bits, fixed_bits)) return write_stored(out, bytes, last);
     out.put(last ? 1 : 0, 1);
     if (fixed_bits <= dynamic_bits) {
         out.put(FIXED, 2);

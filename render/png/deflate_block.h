@@ -13,6 +13,9 @@ namespace render::png {
 // those they do not use are costed as long codes.
 BitCosts costs_of(std::span<const Symbol> symbols);
 
+// The bits of the block in its shortest form.
+std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes);
+
 // `symbols` stand for `bytes`.
 void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last);
 
