@@ -1,9 +1,8 @@
 #include "render/png/zlib_stream.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
+#include "render/png/adler32.h"
 #include "render/png/deflate_block.h"
 
 namespace render::png {
@@ -74,7 +73,7 @@ std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape)
         byte += bytes;
     } while (first < symbols.size());
     bits.align();
-    put32_big_endian(out, static_cast<u32>(adler32_z(adler32(0, nullptr, 0), data.data(), data.size())));
+    put32_big_endian(out, adler32_of(data));
     return out;
 }
 

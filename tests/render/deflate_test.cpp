@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "render/png/adler32.h"
 #include "render/png/huffman_code.h"
 #include "render/png/zlib_stream.h"
 
@@ -83,6 +84,16 @@ TEST(Deflate, TextCompressesWellAndNoiseBarelyGrows) {
     EXPECT_LT(render::png::zlib_stream(text, {361, 16, 9}).size(), text.size() / 10);
     const std::vector<u8> noise = random_bytes(100000, 10);
     EXPECT_LT(render::png::zlib_stream(noise, {}).size(), noise.size() + 64);
+}
+
+TEST(Adler32, AgreesWithZlibAtEveryLengthAroundItsSteps) {
+    const std::vector<u8> bytes = random_bytes(3 * 5552 + 40, 11);
+    const std::vector<u8> all_ones(100000, 0xFF);
+    for (const std::vector<u8>* data : {&bytes, &all_ones})
+        for (std::size_t n : {0, 1, 15, 16, 17, 5551, 5552, 5553, 5552 * 2 + 16, 5552 * 3 + 40})
+            EXPECT_EQ(render::png::adler32_of(std::span(*data).first(n)), adler32_z(adler32(0, nullptr, 0), data->data(), n))
+                << n;
+    EXPECT_EQ(render::png::adler32_of(all_ones), adler32_z(adler32(0, nullptr, 0), all_ones.data(), all_ones.size()));
 }
 
 // Kraft's sum of a complete code is exactly 1.
