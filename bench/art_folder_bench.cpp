@@ -187,8 +187,10 @@ void measure_sizes(Piece& piece, const fs::path& out, Equivalence& equivalence) 
     const Png theirs = read_png(out / "ansilove.png");
     piece.ansilove_whole = theirs.file_size;
     if (piece.tall()) return;
-    if (!filter_none_throughout(theirs)) ++equivalence.other_filters;
-    else equivalence.ratios.push_back(double(zlib6_size(theirs.scanlines)) / double(theirs.idat.size()));
+    if (!filter_none_throughout(theirs))
+        ++equivalence.other_filters;
+    else
+        equivalence.ratios.push_back(double(zlib6_size(theirs.scanlines)) / double(theirs.idat.size()));
 }
 
 void time_pieces(std::vector<Piece>& pieces, const fs::path& out) {
@@ -234,16 +236,21 @@ void report(std::vector<Piece>& pieces, const Equivalence& equivalence, double f
                    p.first_screen, p.first_screen_zlib6, size_ratio, p.whole, p.ansilove_whole,
                    double(p.whole) / double(p.ansilove_whole), p.cpu_ratio());
     }
-    const Piece& tallest = *std::max_element(pieces.begin(), pieces.end(),
-                                             [](const Piece& a, const Piece& b) { return a.whole_height < b.whole_height; });
-    fmt::print("\n{} pieces, {} of one screen or less; CPU time of whole processes, vitrine / ansilove, median of {} "
-               "rounds in turn:\n", pieces.size(), small_cpu.size(), ROUNDS);
-    fmt::print("  first screens, PNG size / zlib level 6 of the same rows: geometric mean {:.3f}, worst {:.3f}, "
-               "{} more than 1% larger\n", geometric_mean(size_ratios),
-               *std::max_element(size_ratios.begin(), size_ratios.end()), over);
-    fmt::print("  ansilove's files re-deflated at zlib level 6 / as written: geometric mean {:.4f} over {} pieces "
-               "({} with other filters)\n", equivalence.ratios.empty() ? 0.0 : geometric_mean(equivalence.ratios),
-               equivalence.ratios.size(), equivalence.other_filters);
+    const Piece& tallest = *std::max_element(
+        pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.whole_height < b.whole_height; });
+    fmt::print(
+        "\n{} pieces, {} of one screen or less; CPU time of whole processes, vitrine / ansilove, median of {} "
+        "rounds in turn:\n",
+        pieces.size(), small_cpu.size(), ROUNDS);
+    fmt::print(
+        "  first screens, PNG size / zlib level 6 of the same rows: geometric mean {:.3f}, worst {:.3f}, "
+        "{} more than 1% larger\n",
+        geometric_mean(size_ratios), *std::max_element(size_ratios.begin(), size_ratios.end()), over);
+    fmt::print(
+        "  ansilove's files re-deflated at zlib level 6 / as written: geometric mean {:.4f} over {} pieces "
+        "({} with other filters)\n",
+        equivalence.ratios.empty() ? 0.0 : geometric_mean(equivalence.ratios), equivalence.ratios.size(),
+        equivalence.other_filters);
     fmt::print("  tall pieces whole, total PNG size: {} / {} = {:.3f}\n", tall_ours, tall_theirs,
                double(tall_ours) / double(tall_theirs));
     fmt::print("  render, pieces of one screen or less: median CPU ratio {:.3f} ({:.1f} times faster)\n",
@@ -252,15 +259,19 @@ void report(std::vector<Piece>& pieces, const Equivalence& equivalence, double f
                tallest.whole_height, tallest.cpu_ratio(), 1 / tallest.cpu_ratio());
     fmt::print("  render, whole folder in one process, --jobs 1: {:.3f} ({:.1f} times faster)\n", folder_ratio,
                1 / folder_ratio);
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cpu_ratio() > b.cpu_ratio(); });
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.cpu_ratio() > b.cpu_ratio(); });
     fmt::print("  slowest against ansilove:");
-    for (std::size_t i = 0; i < 3 && i < pieces.size(); ++i) fmt::print(" {} {:.3f};", pieces[i].name, pieces[i].cpu_ratio());
+    for (std::size_t i = 0; i < 3 && i < pieces.size(); ++i)
+        fmt::print(" {} {:.3f};", pieces[i].name, pieces[i].cpu_ratio());
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-        return double(a.first_screen) / double(a.first_screen_zlib6) > double(b.first_screen) / double(b.first_screen_zlib6);
+        return double(a.first_screen) / double(a.first_screen_zlib6) >
+               double(b.first_screen) / double(b.first_screen_zlib6);
     });
     fmt::print("\n  largest against zlib level 6:");
     for (std::size_t i = 0; i < 3 && i < pieces.size(); ++i)
-        fmt::print(" {} {:.3f};", pieces[i].name, double(pieces[i].first_screen) / double(pieces[i].first_screen_zlib6));
+        fmt::print(" {} {:.3f};", pieces[i].name,
+                   double(pieces[i].first_screen) / double(pieces[i].first_screen_zlib6));
     fmt::print("\n");
 }
 

@@ -69,10 +69,14 @@ PngRows palette_rows(unsigned width, unsigned height, std::vector<Rgb> palette, 
 void pack_line(const u8* entries, unsigned y, PngRows& rows) {
     u8* to = rows.scanlines.data() + y * (rows.row_bytes + 1) + 1;
     switch (rows.depth) {
-    case 1: return pack<1>(entries, rows.width, to);
-    case 2: return pack<2>(entries, rows.width, to);
-    case 4: return pack4(entries, rows.width, to);
-    default: std::memcpy(to, entries, rows.width);
+        case 1:
+            return pack<1>(entries, rows.width, to);
+        case 2:
+            return pack<2>(entries, rows.width, to);
+        case 4:
+            return pack4(entries, rows.width, to);
+        default:
+            std::memcpy(to, entries, rows.width);
     }
 }
 

@@ -127,7 +127,8 @@ std::vector<u8> encode_png(const Image& image) {
 // At their own size, text pictures are painted straight into PNG rows.
 std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,
                              const PngOptions& png_options) {
-    if (png_options.scale != 1 || png_options.aspect) return encode_png(resized(render_indexed(s, render_options), png_options));
+    if (png_options.scale != 1 || png_options.aspect)
+        return encode_png(resized(render_indexed(s, render_options), png_options));
     check_snapshot(s);
     if (s.visible && s.kind == sim::ScreenKind::text) return png_file(text_rows(s, render_options));
     return encode_png(render_indexed(s, render_options));

@@ -71,7 +71,8 @@ const Code& fixed_distance_code() {
 // The bits of the symbols in these codes, extra bits included.
 std::size_t data_bits(const Counts& c, const Code& literal_length, const Code& distance) {
     std::size_t bits = 0;
-    for (unsigned s = 0; s < LITERAL_LENGTH_CODES; ++s) bits += std::size_t{c.literal_length[s]} * literal_length.lengths[s];
+    for (unsigned s = 0; s < LITERAL_LENGTH_CODES; ++s)
+        bits += std::size_t{c.literal_length[s]} * literal_length.lengths[s];
     for (unsigned s = 0; s < DISTANCE_CODES; ++s) bits += std::size_t{c.distance[s]} * distance.lengths[s];
     return bits;
 }
@@ -108,7 +109,7 @@ void run_length(const std::vector<u8>& lengths, Header& h) {
         h.run_extra.push_back(0);
         ++i;
         if (l == 0) continue;
-        for (std::size_t left = run - 1; left >= 3; ) {
+        for (std::size_t left = run - 1; left >= 3;) {
             const std::size_t n = std::min<std::size_t>(left, 6);
             h.runs.push_back(REPEAT_PREVIOUS);
             h.run_extra.push_back(static_cast<u8>(n - 3));
@@ -184,8 +185,10 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
 // The block's codes and its size in bits in each form.
 struct Plan {
     Plan(std::span<const Symbol> symbols, std::size_t bytes)
-        : counts(counted(symbols)), literal_length(code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT))),
-          distance(code_of(code_lengths(counts.distance, CODE_BITS_LIMIT))), header(header_of(literal_length, distance)) {
+        : counts(counted(symbols)),
+          literal_length(code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT))),
+          distance(code_of(code_lengths(counts.distance, CODE_BITS_LIMIT))),
+          header(header_of(literal_length, distance)) {
         const std::size_t extra = extra_bits(symbols);
         dynamic_bits = header.bits + data_bits(counts, literal_length, distance) + extra;
         fixed_bits = data_bits(counts, fixed_literal_length_code(), fixed_distance_code()) + extra;
@@ -202,9 +205,7 @@ struct Plan {
 // A symbol the codes leave out, should the finder want it after all.
 constexpr u8 UNUSED_CODE_BITS = 15;
 
-u8 bits_of(const Code& code, unsigned symbol) {
-    return code.lengths[symbol] ? code.lengths[symbol] : UNUSED_CODE_BITS;
-}
+u8 bits_of(const Code& code, unsigned symbol) { return code.lengths[symbol] ? code.lengths[symbol] : UNUSED_CODE_BITS; }
 
 }  // namespace
 
@@ -221,9 +222,7 @@ BitCosts costs_of(std::span<const Symbol> symbols) {
     return costs;
 }
 
-std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes) {
-    return Plan(symbols, bytes).bits();
-}
+std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes) { return Plan(symbols, bytes).bits(); }
 
 void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) {
     const Plan plan(symbols, bytes.size());

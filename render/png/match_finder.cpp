@@ -1,15 +1,14 @@
 #include "render/png/match_finder.h"
 
-#include "render/png/deflate_tables.h"
-
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+
+#include "render/png/deflate_tables.h"
 
 namespace render::png {
 namespace {
@@ -70,17 +69,20 @@ struct Match {
 class Finder {
 public:
     Finder(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs)
-        : data_(data.data()), size_(data.size()), costs_(costs),
+        : data_(data.data()),
+          size_(data.size()),
+          costs_(costs),
           table_(static_cast<u16*>(std::calloc(std::size_t{WAYS} << HASH_BITS, sizeof(u16)))) {
         if (!table_) throw std::bad_alloc();
-        for (std::size_t d : {std::size_t{1}, shape.line, shape.line * shape.cell_lines, shape.cell_bytes, 2 * shape.line})
-            if (d > 0 && d <= WINDOW && std::find(distances_.begin(), distances_.begin() + count_, d) ==
-                                            distances_.begin() + count_)
+        for (std::size_t d :
+             {std::size_t{1}, shape.line, shape.line * shape.cell_lines, shape.cell_bytes, 2 * shape.line})
+            if (d > 0 && d <= WINDOW &&
+                std::find(distances_.begin(), distances_.begin() + count_, d) == distances_.begin() + count_)
                 distances_[count_++] = d;
     }
 
-    // The longest match at `p`: the shape's places first, the hash's after;
-    // on equal lengths the one tried first.
+    // The match at `p` that saves the most bits: the shape's places first,
+    // the hash's after; of equal savings the one tried first.
     Match best(std::size_t p) const {
         Match best;
         LiteralBits literals(data_ + p, costs_);
@@ -114,7 +116,8 @@ public:
         if (p + 8 > size_) return;
         u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
         // The eight entries as two words, each moved up by one entry.
-        u64 newer = load64(reinterpret_cast<const u8*>(bucket)), older = load64(reinterpret_cast<const u8*>(bucket + 4));
+        u64 newer = load64(reinterpret_cast<const u8*>(bucket)),
+            older = load64(reinterpret_cast<const u8*>(bucket + 4));
         older = older << 16 | newer >> 48;
         newer = newer << 16 | u16(p);
         std::memcpy(bucket, &newer, 8);
@@ -122,13 +125,15 @@ public:
     }
 
 private:
-    unsigned hash(std::size_t p) const { return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS)); }
+    unsigned hash(std::size_t p) const {
+        return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS));
+    }
 
     void consider(std::size_t p, std::size_t distance, unsigned limit, LiteralBits& literals, Match& best) const {
         const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
         if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
-        const int score = literals.of(length) - costs_.length[length] -
-                          costs_.distance_code[distance_code(unsigned(distance)).code];
+        const int score =
+            literals.of(length) - costs_.length[length] - costs_.distance_code[distance_code(unsigned(distance)).code];
         if (score > best.score) best = {length, unsigned(distance), score};
     }
 

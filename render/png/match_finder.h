@@ -1,8 +1,9 @@
 #pragma once
 // Deflate's matches in a picture of text. The same glyph row in the same
 // colours recurs along the scan line, on the line above and in the cell row
-// above, so those places are tried first; a small hash of four bytes finds
-// the rest. One step of lazy matching.
+// above, so those places are tried first; a small hash of six bytes finds
+// the rest. Each candidate is weighed by the bits it saves at the given
+// costs, with one step of lazy matching.
 
 #include <array>
 #include <span>

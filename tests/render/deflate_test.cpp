@@ -91,7 +91,8 @@ TEST(Adler32, AgreesWithZlibAtEveryLengthAroundItsSteps) {
     const std::vector<u8> all_ones(100000, 0xFF);
     for (const std::vector<u8>* data : {&bytes, &all_ones})
         for (std::size_t n : {0, 1, 15, 16, 17, 5551, 5552, 5553, 5552 * 2 + 16, 5552 * 3 + 40})
-            EXPECT_EQ(render::png::adler32_of(std::span(*data).first(n)), adler32_z(adler32(0, nullptr, 0), data->data(), n))
+            EXPECT_EQ(render::png::adler32_of(std::span(*data).first(n)),
+                      adler32_z(adler32(0, nullptr, 0), data->data(), n))
                 << n;
     EXPECT_EQ(render::png::adler32_of(all_ones), adler32_z(adler32(0, nullptr, 0), all_ones.data(), all_ones.size()));
 }
@@ -115,8 +116,10 @@ TEST(HuffmanCode, LengthsKeepToTheLimitAndMakeACompleteCode) {
         std::vector<u32> counts;
         unsigned limit;
     };
-    const LengthCase cases[] = {{"counts that want 39 bits", fibonacci, 15}, {"the code length code", fibonacci, 7},
-                                {"equal counts", flat, 15}, {"one symbol used", one_used, 15},
+    const LengthCase cases[] = {{"counts that want 39 bits", fibonacci, 15},
+                                {"the code length code", fibonacci, 7},
+                                {"equal counts", flat, 15},
+                                {"one symbol used", one_used, 15},
                                 {"none used", none_used, 7}};
     for (const LengthCase& c : cases) {
         const std::vector<u8> lengths = render::png::code_lengths(c.counts, c.limit);

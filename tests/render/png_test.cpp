@@ -52,8 +52,10 @@ void expect_png_of(const std::vector<u8>& png, const render::IndexedImage& pictu
 Snapshot busy_text(unsigned columns, unsigned rows, u8 char_width, u8 char_height) {
     Snapshot s = vga_text(columns, rows, char_width, char_height);
     for (unsigned c = 0; c < 256; ++c)
-        for (unsigned line = 0; line < 32; ++line) s.font_block0[c * 32 + line] = static_cast<u8>(c * (line + 3) ^ line << 4);
-    for (unsigned i = 0; i < columns * rows; ++i) put(s, i / columns, i % columns, static_cast<u8>(i * 7), static_cast<u8>(i / 3));
+        for (unsigned line = 0; line < 32; ++line)
+            s.font_block0[c * 32 + line] = static_cast<u8>(c * (line + 3) ^ line << 4);
+    for (unsigned i = 0; i < columns * rows; ++i)
+        put(s, i / columns, i % columns, static_cast<u8>(i * 7), static_cast<u8>(i / 3));
     return s;
 }
 

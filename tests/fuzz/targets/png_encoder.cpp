@@ -57,8 +57,8 @@ std::vector<u8> decoded_rgb(const std::vector<u8>& png_bytes, unsigned width, un
 std::vector<u8> inflated_rows(const std::vector<u8>& png, std::size_t size) {
     std::vector<u8> data;
     for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
-                                   std::size_t{png[at + 2]} << 8 | png[at + 3];
+        const std::size_t length =
+            std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 | std::size_t{png[at + 2]} << 8 | png[at + 3];
         if (std::equal(png.begin() + long(at) + 4, png.begin() + long(at) + 8, "IDAT"))
             data.insert(data.end(), png.begin() + long(at) + 8, png.begin() + long(at + 8 + length));
         at += 12 + length;
