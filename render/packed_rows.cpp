@@ -1,10 +1,7 @@
 #include "render/packed_rows.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace render {
 namespace {
@@ -45,24 +42,12 @@ void pack4(const u8* from, unsigned width, u8* to) {
     if (x < width) pack<4>(from + x, width - x, to);
 }
 
-// A tall picture's rows are tens of megabytes: in pages of 2 MiB the system
-// maps them with a few hundred times fewer faults, where it has such pages.
-void ask_for_large_pages(u8* at, std::size_t size) {
-    constexpr std::uintptr_t LARGE_PAGE = 2 << 20;
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(at) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(at) + size) & ~(LARGE_PAGE - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 PngRows palette_rows(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell) {
     PngRows rows{width, height, depth_for(palette.size()), false, std::move(palette), 0, {}, cell};
     rows.row_bytes = (std::size_t{width} * unsigned(rows.depth) + 7) / 8;
-    const std::size_t size = (rows.row_bytes + 1) * height;
-    rows.scanlines.reserve(size);
-    ask_for_large_pages(rows.scanlines.data(), size);
-    rows.scanlines.resize(size);
+    rows.scanlines.resize((rows.row_bytes + 1) * height);
     return rows;
 }
 
