@@ -26,7 +26,7 @@ constexpr u8 LITERAL_BITS = 3;
 constexpr unsigned COSTED_LITERALS = 32;
 // A match this long is taken without looking one byte further.
 constexpr unsigned GOOD_ENOUGH = 32;
-constexpr unsigned HASH_BITS = 13, WAYS = 8;  // eight entries of 16 bits: two words
+constexpr unsigned HASH_BITS = 12, WAYS = 8;  // eight entries of 16 bits: two words
 
 u64 load64(const u8* p) {
     u64 v;

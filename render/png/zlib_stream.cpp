@@ -13,8 +13,9 @@ namespace {
 constexpr u8 ZLIB_METHOD = 0x78, ZLIB_FLAGS = 0xDA;
 // Symbols a block at most and, where halves code shorter, at least.
 constexpr std::size_t BLOCK_SYMBOLS = 16384, LEAST_BLOCK_SYMBOLS = 512;
-// Stretches of 8 KiB, four at least, one a MiB in tall pictures.
-constexpr std::size_t SAMPLE_PART = 8 * 1024, SAMPLED_BYTES = 1024 * 1024, MIN_PARTS = 4, MAX_PARTS = 64;
+// Stretches of 8 KiB, one for each 64 KiB of picture: two at least, 64 at
+// most.
+constexpr std::size_t SAMPLE_PART = 8 * 1024, SAMPLED_BYTES = 64 * 1024, MIN_PARTS = 2, MAX_PARTS = 64;
 
 void put32_big_endian(std::vector<u8>& out, u32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<u8>(value >> shift));
