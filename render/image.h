@@ -16,6 +16,12 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The pixels of one text cell, where a picture shows text: its glyph rows
+// recur, which the PNG encoder looks for. 0 x 0 for other pictures.
+struct CellSize {
+    unsigned width = 0, height = 0;
+};
+
 struct Image {
     unsigned width = 0, height = 0;
     std::vector<u8> rgb;  // 3 bytes a pixel
@@ -39,6 +45,7 @@ struct IndexedImage {
     unsigned width = 0, height = 0;
     std::vector<Rgb> palette;  // at most 256 entries
     std::vector<u8> pixels;    // 1 byte a pixel: its palette entry
+    CellSize cell;
 
     IndexedImage() = default;
     IndexedImage(unsigned w, unsigned h, std::vector<Rgb> colours)

@@ -7,7 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "render/packed_rows.h"
 #include "render/png_file.h"
+#include "render/text.h"
 
 namespace render {
 namespace {
@@ -17,47 +19,6 @@ constexpr unsigned MAX_SCALE = 8;
 void check_scale(unsigned scale) {
     if (scale < 1 || scale > MAX_SCALE)
         throw std::runtime_error(fmt::format("the scale must be 1 to {}, not {}", MAX_SCALE, scale));
-}
-
-int depth_for(std::size_t colours) {
-    int depth = 1;
-    while ((std::size_t{1} << depth) < colours) depth *= 2;
-    return depth;
-}
-
-// Palette entries packed `depth` bits each, leftmost in the high bits.
-template <unsigned depth>
-void pack_row(const u8* from, unsigned width, u8* to) {
-    constexpr unsigned per_byte = 8 / depth;
-    unsigned x = 0;
-    for (; x + per_byte <= width; x += per_byte) {
-        unsigned byte = 0;
-        for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | from[x + i];
-        *to++ = u8(byte);
-    }
-    if (x == width) return;
-    unsigned byte = 0;
-    for (unsigned i = 0; i < per_byte; ++i) byte = byte << depth | (x + i < width ? from[x + i] : 0u);
-    *to = u8(byte);
-}
-
-void pack_row(const u8* from, unsigned width, int depth, u8* to) {
-    switch (depth) {
-    case 1: return pack_row<1>(from, width, to);
-    case 2: return pack_row<2>(from, width, to);
-    case 4: return pack_row<4>(from, width, to);
-    default: std::memcpy(to, from, width);
-    }
-}
-
-PngRows packed_rows(const IndexedImage& image) {
-    PngRows rows{image.width, image.height, depth_for(image.palette.size()), false, image.palette, 0, {}};
-    rows.row_bytes = (std::size_t{image.width} * unsigned(rows.depth) + 7) / 8;
-    rows.bytes.resize(rows.row_bytes * image.height);
-    for (unsigned y = 0; y < image.height; ++y)
-        pack_row(image.pixels.data() + std::size_t{y} * image.width, image.width, rows.depth,
-                 rows.bytes.data() + y * rows.row_bytes);
-    return rows;
 }
 
 // The palette entry of each pixel; nothing when there are more than 256
@@ -86,7 +47,15 @@ std::optional<IndexedImage> indexed(const Image& image) {
 }
 
 PngRows rgb_rows(const Image& image) {
-    return PngRows{image.width, image.height, 8, true, {}, std::size_t{image.width} * 3, image.rgb};
+    const std::size_t row_bytes = std::size_t{image.width} * 3;
+    PngRows rows{image.width, image.height, 8, true, {}, row_bytes, {}, {}};
+    rows.scanlines.reserve((row_bytes + 1) * image.height);
+    for (unsigned y = 0; y < image.height; ++y) {
+        rows.scanlines.push_back(0);
+        rows.scanlines.insert(rows.scanlines.end(), image.rgb.begin() + y * row_bytes,
+                              image.rgb.begin() + (y + 1) * row_bytes);
+    }
+    return rows;
 }
 
 // Rows of pixels of `size` bytes, enlarged and stretched as the options say.
@@ -100,6 +69,17 @@ std::vector<u8> resized_pixels(const std::vector<u8>& pixels, unsigned width, un
         const u8* from = pixels.data() + std::size_t{source_y} * width * size;
         u8* to = out.data() + y * out_row;
         for (unsigned x = 0; x < new_width; ++x) std::memcpy(to + x * size, from + (x / scale) * size, size);
+    }
+    return out;
+}
+
+// Each row repeated as the nearest row of the taller picture.
+IndexedImage stretched(const IndexedImage& image, unsigned height) {
+    IndexedImage out(image.width, height, image.palette);
+    out.cell = {image.cell.width, 0};
+    for (unsigned y = 0; y < height; ++y) {
+        const std::size_t from = std::size_t{y} * image.height / height;
+        std::memcpy(&out.pixels[std::size_t{y} * image.width], &image.pixels[from * image.width], image.width);
     }
     return out;
 }
@@ -132,6 +112,8 @@ IndexedImage resized(const IndexedImage& image, const PngOptions& options) {
     out.height = size.height;
     out.palette = image.palette;
     out.pixels = resized_pixels(image.pixels, image.width, image.height, 1, size.width, size.height, options.scale);
+    // Stretched rows repeat unevenly: the cells' height is then no longer one.
+    out.cell = {image.cell.width * options.scale, options.aspect ? 0 : image.cell.height * options.scale};
     return out;
 }
 
@@ -142,11 +124,28 @@ std::vector<u8> encode_png(const Image& image) {
     return png_file(few_colours ? packed_rows(*few_colours) : rgb_rows(image));
 }
 
+// At their own size, text pictures are painted straight into PNG rows.
 std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,
                              const PngOptions& png_options) {
-    const IndexedImage picture = render_indexed(s, render_options);
-    if (png_options.scale == 1 && !png_options.aspect) return encode_png(picture);
-    return encode_png(resized(picture, png_options));
+    if (png_options.scale != 1 || png_options.aspect)
+        return encode_png(resized(render_indexed(s, render_options), png_options));
+    check_snapshot(s);
+    if (s.visible && s.kind == sim::ScreenKind::text) return png_file(text_rows(s, render_options));
+    return encode_png(render_indexed(s, render_options));
+}
+
+std::vector<u8> stored_rows_png(const sim::Snapshot& s, StoredRows rows, const RenderOptions& render_options,
+                                const PngOptions& png_options) {
+    check_stored_rows(s, rows);
+    if (png_options.scale == 1 && !png_options.aspect && s.visible)
+        return png_file(text_stored_png_rows(s, rows, render_options));
+    const IndexedImage whole = resized(render_stored_rows(s, rows, render_options), {png_options.scale, false});
+    if (!png_options.aspect) return encode_png(whole);
+    // As much as the snapshot's own rows are stretched to 3:4 of its width.
+    const unsigned screen_height = picture_height(s) * png_options.scale;
+    const unsigned screen_stretched = (whole.width * 3 + 2) / 4;
+    const auto height = static_cast<unsigned>(std::size_t{whole.height} * screen_stretched / screen_height);
+    return encode_png(stretched(whole, height));
 }
 
 }  // namespace render

@@ -28,4 +28,9 @@ std::vector<u8> encode_png(const IndexedImage& image);
 std::vector<u8> snapshot_png(const sim::Snapshot& s, const RenderOptions& render_options,
                              const PngOptions& png_options = {});
 
+// Stored rows (render_stored_rows) as the options draw and size them; with
+// aspect, stretched as much as the snapshot's own rows would be.
+std::vector<u8> stored_rows_png(const sim::Snapshot& s, StoredRows rows, const RenderOptions& render_options,
+                                const PngOptions& png_options = {});
+
 }  // namespace render

@@ -1,7 +1,7 @@
 #pragma once
-// A PNG file from rows of samples, whole in memory: the row filter that
-// compresses best (tried with libdeflate), deflated by zlib, in the few
-// chunks a picture needs (IHDR, PLTE for a palette, IDAT, IEND).
+// A PNG file from rows of samples, whole in memory: filter None, deflated
+// by our own encoder, in the few chunks a picture needs (IHDR, PLTE for a
+// palette, IDAT, IEND).
 
 #include <vector>
 
@@ -15,7 +15,10 @@ struct PngRows {
     bool rgb = false;          // three samples a pixel, else one palette entry
     std::vector<Rgb> palette;  // for palette rows
     std::size_t row_bytes = 0;
-    std::vector<u8> bytes;  // height rows of row_bytes, packed leftmost pixel in the high bits
+    // height rows, each its filter byte (0) then row_bytes packed, leftmost
+    // pixel in the high bits: the bytes that are deflated.
+    std::vector<u8> scanlines;
+    CellSize cell;  // of the text the picture shows, if any
 };
 
 // Throws std::runtime_error with one line when the rows make no picture.

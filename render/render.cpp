@@ -52,6 +52,13 @@ void check_snapshot(const sim::Snapshot& s) {
     else check_graphics(s);
 }
 
+void check_stored_rows(const sim::Snapshot& s, StoredRows rows) {
+    check_snapshot(s);
+    if (s.kind != sim::ScreenKind::text || rows.cells.size() < std::size_t{rows.rows} * 2 * s.columns)
+        refuse(fmt::format("{} stored rows of {} bytes cannot be rendered as rows of {} cells", rows.rows,
+                           rows.cells.size(), s.columns));
+}
+
 unsigned picture_width(const sim::Snapshot& s) {
     return s.kind == sim::ScreenKind::text ? unsigned{s.columns} * s.char_width : s.columns;
 }
@@ -71,6 +78,12 @@ IndexedImage render_indexed(const sim::Snapshot& s, const RenderOptions& options
     case sim::ScreenKind::cga: return render_cga(s);
     default: return render_hercules(s);
     }
+}
+
+IndexedImage render_stored_rows(const sim::Snapshot& s, StoredRows rows, const RenderOptions& options) {
+    check_stored_rows(s, rows);
+    if (!s.visible) return IndexedImage(picture_width(s), rows.rows * s.char_height, {Rgb{}});
+    return render_text_rows(s, rows, options);
 }
 
 }  // namespace render

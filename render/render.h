@@ -22,8 +22,19 @@ Image render_image(const sim::Snapshot& s, const RenderOptions& options = {});
 // The same picture, indexed.
 IndexedImage render_indexed(const sim::Snapshot& s, const RenderOptions& options = {});
 
+// Rows of cells as a screen file stores them (a row's characters, then its
+// attributes, `columns` of the snapshot each), drawn as the monitor draws
+// the text snapshot `s`: its font, colours, cell size, blinking; no cursor.
+struct StoredRows {
+    std::span<const u8> cells;
+    unsigned rows;
+};
+IndexedImage render_stored_rows(const sim::Snapshot& s, StoredRows rows, const RenderOptions& options = {});
+
 // Throws what render_image would refuse the snapshot for.
 void check_snapshot(const sim::Snapshot& s);
+// And what render_stored_rows would refuse.
+void check_stored_rows(const sim::Snapshot& s, StoredRows rows);
 
 // The size of the picture in pixels.
 unsigned picture_width(const sim::Snapshot& s);

@@ -13,6 +13,7 @@
 
 #include "render/colours.h"
 #include "record/sizes.h"
+#include "render/packed_rows.h"
 
 namespace render {
 namespace {
@@ -55,11 +56,6 @@ constexpr std::array<u64, 256> byte_masks() {
 }
 constexpr std::array<u64, 256> BYTE_MASKS = byte_masks();
 
-struct Cell {
-    unsigned x, y;  // top-left pixel
-    u8 character, attribute;
-};
-
 // An attribute's look as palette entries.
 struct IndexedLook {
     u8 foreground, background;
@@ -81,7 +77,7 @@ public:
         return looks_[attribute];
     }
 
-    std::vector<Rgb> take_palette() { return std::move(palette_); }
+    const std::vector<Rgb>& palette() const { return palette_; }
 
 private:
     u8 entry(Rgb colour) {
@@ -97,22 +93,44 @@ private:
     std::array<bool, 256> known_{};
 };
 
+// One row of cells: `columns` characters and as many attributes.
+struct CellRow {
+    const u8* characters;
+    const u8* attributes;
+    int cursor_column;  // -1 for none
+};
+
+constexpr int NO_CURSOR = -1;
+
 class TextPainter {
 public:
     TextPainter(const sim::Snapshot& s, const RenderOptions& options)
-        : s_(s), fonts_(fonts_of(s, options.rom_font)), looks_(s), width_(picture_width(s)),
-          pixels_(std::size_t{width_} * picture_height(s)),
+        : s_(s), fonts_(fonts_of(s, options.rom_font)), looks_(s),
           line_graphics_(s.font_block0.empty() || (s.attribute_mode & LINE_GRAPHICS)) {}
 
-    // The cell's first `lines` scan lines: all of them but in a row that the
-    // bottom of the picture cuts.
-    void paint(const Cell& cell, unsigned lines, bool with_cursor) {
-        const IndexedLook& look = looks_.of(cell.attribute);
-        const u8* glyph = fonts_.glyph(cell.character, font_block_of(s_.char_map_select, cell.attribute));
-        const bool repeat_ninth = line_graphics_ && cell.character >= 0xC0 && cell.character <= 0xDF;
+    // The looks of a row's attributes, as painting takes them: so the
+    // palette is known before the first pixel.
+    void look_up(const CellRow& row) {
+        for (unsigned column = 0; column < s_.columns; ++column) looks_.of(row.attributes[column]);
+    }
+
+    // The row's first `lines` scan lines, `stride` bytes apart.
+    void paint(const CellRow& row, unsigned lines, u8* to, std::size_t stride) {
+        for (unsigned column = 0; column < s_.columns; ++column)
+            paint_cell(row.characters[column], row.attributes[column], int(column) == row.cursor_column, lines,
+                       to + column * s_.char_width, stride);
+    }
+
+    const std::vector<Rgb>& palette() const { return looks_.palette(); }
+    CellSize cell() const { return {s_.char_width, s_.char_height}; }
+
+private:
+    void paint_cell(u8 character, u8 attribute, bool with_cursor, unsigned lines, u8* to, std::size_t stride) {
+        const IndexedLook& look = looks_.of(attribute);
+        const u8* glyph = fonts_.glyph(character, font_block_of(s_.char_map_select, attribute));
+        const bool repeat_ninth = line_graphics_ && character >= 0xC0 && character <= 0xDF;
         const u64 foreground = look.foreground * EVERY_BYTE, background = look.background * EVERY_BYTE;
-        u8* to = &pixels_[std::size_t{cell.y} * width_ + cell.x];
-        for (unsigned line = 0; line < lines; ++line, to += width_) {
+        for (unsigned line = 0; line < lines; ++line, to += stride) {
             const bool solid =
                 (look.underline && line + 1u == s_.char_height) || (with_cursor && cursor_line(line));
             const u8 dots = solid ? 0xFF : glyph[line];
@@ -123,16 +141,6 @@ public:
         }
     }
 
-    IndexedImage take() {
-        IndexedImage image;
-        image.width = width_;
-        image.height = picture_height(s_);
-        image.palette = looks_.take_palette();
-        image.pixels = std::move(pixels_);
-        return image;
-    }
-
-private:
     // The CRTC's start and end lines; a start after the end shows nothing.
     bool cursor_line(unsigned line) const {
         const unsigned start = (s_.cursor.shape >> 8) & 0x1F, end = s_.cursor.shape & 0x1F;
@@ -142,10 +150,76 @@ private:
     const sim::Snapshot& s_;
     Fonts fonts_;
     Looks looks_;
-    unsigned width_;
-    std::vector<u8> pixels_;
     bool line_graphics_;
 };
+
+// The rows of video memory from the display start, which wraps.
+class VideoRows {
+public:
+    VideoRows(const sim::Snapshot& s, const RenderOptions& options)
+        : s_(s), characters_(s.columns), attributes_(s.columns), cursor_(options.cursor && s.cursor.shown) {}
+
+    CellRow operator()(unsigned row) {
+        for (unsigned column = 0; column < s_.columns; ++column) {
+            const unsigned offset = s_.display_start + 2 * (row * s_.columns + column);
+            characters_[column] = s_.video[offset % sim::Snapshot::VIDEO_BYTES];
+            attributes_[column] = s_.video[(offset + 1) % sim::Snapshot::VIDEO_BYTES];
+        }
+        const bool cursor_here = cursor_ && row == s_.cursor.row && s_.cursor.column < s_.columns;
+        return {characters_.data(), attributes_.data(), cursor_here ? int(s_.cursor.column) : NO_CURSOR};
+    }
+
+private:
+    const sim::Snapshot& s_;
+    std::vector<u8> characters_, attributes_;
+    bool cursor_;
+};
+
+// Stored rows as they are: each row's characters, then its attributes.
+struct StoredCellRows {
+    StoredRows stored;
+    unsigned columns;
+
+    CellRow operator()(unsigned row) const {
+        const u8* at = stored.cells.data() + std::size_t{row} * 2 * columns;
+        return {at, at + columns, NO_CURSOR};
+    }
+};
+
+// Each row of cells is painted whole, its scan lines `stride` apart, the
+// last cut to the picture's height.
+template <class Rows, class Paint>
+void each_row(const sim::Snapshot& s, unsigned height, Rows&& rows, Paint&& paint) {
+    for (unsigned row = 0, y = 0; y < height; ++row, y += s.char_height)
+        paint(rows(row), y, std::min<unsigned>(s.char_height, height - y));
+}
+
+template <class Rows>
+IndexedImage painted_image(const sim::Snapshot& s, unsigned height, Rows&& rows, const RenderOptions& options) {
+    TextPainter painter(s, options);
+    IndexedImage image(picture_width(s), height, {});
+    each_row(s, height, rows, [&](const CellRow& row, unsigned y, unsigned lines) {
+        painter.paint(row, lines, &image.pixels[std::size_t{y} * image.width], image.width);
+    });
+    image.palette = painter.palette();
+    image.cell = painter.cell();
+    return image;
+}
+
+// Each row of cells into a small buffer, then packed into the scan lines.
+template <class Rows>
+PngRows painted_rows(const sim::Snapshot& s, unsigned height, Rows&& rows, const RenderOptions& options) {
+    TextPainter painter(s, options);
+    each_row(s, height, rows, [&](const CellRow& row, unsigned, unsigned) { painter.look_up(row); });
+    const unsigned width = picture_width(s);
+    PngRows out = palette_rows(width, height, painter.palette(), painter.cell());
+    std::vector<u8> lines(std::size_t{width} * s.char_height);
+    each_row(s, height, rows, [&](const CellRow& row, unsigned y, unsigned count) {
+        painter.paint(row, count, lines.data(), width);
+        for (unsigned line = 0; line < count; ++line) pack_line(lines.data() + line * width, y + line, out);
+    });
+    return out;
+}
 
 }  // namespace
 
@@ -157,19 +231,19 @@ u8 font_block_of(u8 char_map_select, u8 attribute) {
 // Scan lines past the last whole row show the rows that follow in memory,
 // as far as the CRTC's display end lets them.
 IndexedImage render_text(const sim::Snapshot& s, const RenderOptions& options) {
-    TextPainter painter(s, options);
-    const bool cursor = options.cursor && s.cursor.shown;
-    const unsigned height = picture_height(s);
-    for (unsigned row = 0, y = 0; y < height; ++row, y += s.char_height) {
-        const unsigned lines = std::min<unsigned>(s.char_height, height - y);
-        for (unsigned column = 0; column < s.columns; ++column) {
-            const unsigned offset = s.display_start + 2 * (row * s.columns + column);
-            const Cell cell{column * s.char_width, y, s.video[offset % sim::Snapshot::VIDEO_BYTES],
-                            s.video[(offset + 1) % sim::Snapshot::VIDEO_BYTES]};
-            painter.paint(cell, lines, cursor && row == s.cursor.row && column == s.cursor.column);
-        }
-    }
-    return painter.take();
+    return painted_image(s, picture_height(s), VideoRows(s, options), options);
+}
+
+PngRows text_rows(const sim::Snapshot& s, const RenderOptions& options) {
+    return painted_rows(s, picture_height(s), VideoRows(s, options), options);
+}
+
+IndexedImage render_text_rows(const sim::Snapshot& s, StoredRows rows, const RenderOptions& options) {
+    return painted_image(s, rows.rows * s.char_height, StoredCellRows{rows, s.columns}, options);
+}
+
+PngRows text_stored_png_rows(const sim::Snapshot& s, StoredRows rows, const RenderOptions& options) {
+    return painted_rows(s, rows.rows * s.char_height, StoredCellRows{rows, s.columns}, options);
 }
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace sim {
 
@@ -14,10 +15,10 @@ std::size_t before_wrap(u32 address, std::size_t count) {
 
 }  // namespace
 
-Memory::Memory(u32 fresh_start, u32 fresh_end, u8 pattern) {
-    std::memset(bytes_.data(), 0, fresh_start);
-    std::memset(bytes_.data() + fresh_start, pattern, fresh_end - fresh_start);
-    std::memset(bytes_.data() + fresh_end, 0, MEMORY_SIZE - fresh_end);
+Memory::Memory(u32 fresh_start, u32 fresh_end, u8 pattern)
+    : bytes_(static_cast<u8*>(std::calloc(MEMORY_SIZE, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+    std::memset(bytes_.get() + fresh_start, pattern, fresh_end - fresh_start);
 }
 
 void Memory::copy_in(u32 address, std::span<const u8> src) {

@@ -6,7 +6,8 @@ find_package(ZLIB REQUIRED)
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/targets/*.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/*.cpp)
 add_library(vitrine_fuzz_targets STATIC ${fuzz_sources})
-target_link_libraries(vitrine_fuzz_targets PUBLIC vitrine_test_support vitrine_import PNG::PNG ZLIB::ZLIB)
+target_link_libraries(vitrine_fuzz_targets PUBLIC vitrine_test_support vitrine_import vitrine_render PNG::PNG
+                      ZLIB::ZLIB)
 target_include_directories(vitrine_fuzz_targets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
 
 vitrine_test_area(fuzz vitrine_fuzz_targets)

@@ -4,10 +4,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
-#include <random>
 #include <stdexcept>
 
+#include "render/packed_rows.h"
 #include "snapshots.h"
 
 namespace {
@@ -23,6 +22,41 @@ Image decode(const std::vector<u8>& bytes) {
     Image image(png.width, png.height);
     EXPECT_TRUE(png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) << png.message;
     return image;
+}
+
+// The image data of a PNG file inflated by zlib: its scan lines.
+std::vector<u8> inflated_image_data(const std::vector<u8>& png, std::size_t size) {
+    std::vector<u8> data;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                                   std::size_t{png[at + 2]} << 8 | png[at + 3];
+        if (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) == "IDAT")
+            data.insert(data.end(), png.begin() + long(at) + 8, png.begin() + long(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<u8> out(size + 1);
+    uLongf out_size = out.size();
+    EXPECT_EQ(uncompress(out.data(), &out_size, data.data(), data.size()), Z_OK);
+    out.resize(out_size);
+    return out;
+}
+
+// Both readers give back the picture: libpng its pixels, zlib its rows.
+void expect_png_of(const std::vector<u8>& png, const render::IndexedImage& picture, const std::string& what) {
+    EXPECT_EQ(decode(png).rgb, picture.rgb().rgb) << what;
+    const render::PngRows rows = render::packed_rows(picture);
+    EXPECT_EQ(inflated_image_data(png, rows.scanlines.size()), rows.scanlines) << what;
+}
+
+// A busy screen: every character in every attribute, a font of varied rows.
+Snapshot busy_text(unsigned columns, unsigned rows, u8 char_width, u8 char_height) {
+    Snapshot s = vga_text(columns, rows, char_width, char_height);
+    for (unsigned c = 0; c < 256; ++c)
+        for (unsigned line = 0; line < 32; ++line)
+            s.font_block0[c * 32 + line] = static_cast<u8>(c * (line + 3) ^ line << 4);
+    for (unsigned i = 0; i < columns * rows; ++i)
+        put(s, i / columns, i % columns, static_cast<u8>(i * 7), static_cast<u8>(i / 3));
+    return s;
 }
 
 Snapshot colourful_text() {
@@ -50,83 +84,61 @@ TEST(Png, SnapshotPictureIsTheRenderingAtItsSize) {
     EXPECT_EQ(big.rgb, render::resized(render::render_image(s), {.scale = 2, .aspect = true}).rgb);
 }
 
-// The bytes of the IDAT chunks of a PNG file.
-std::size_t image_data_size(const std::vector<u8>& png) {
-    std::size_t total = 0;
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const std::size_t length = std::size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT")) total += length;
-        at += 12 + length;
-    }
-    return total;
-}
-
-// An RGB picture's rows, every one behind the same filter (0 None, 1 Sub, 2
-// Up), deflated by zlib at its best.
-std::size_t deflated_with_filter(const Image& image, int filter) {
-    const std::size_t stride = std::size_t{image.width} * 3;
-    std::vector<u8> rows;
-    for (unsigned y = 0; y < image.height; ++y) {
-        const u8* row = image.rgb.data() + y * stride;
-        rows.push_back(static_cast<u8>(filter));
-        for (std::size_t x = 0; x < stride; ++x) {
-            const u8 before = filter == 1 ? (x >= 3 ? row[x - 3] : 0) : filter == 2 && y ? (row - stride)[x] : 0;
-            rows.push_back(static_cast<u8>(row[x] - before));
-        }
-    }
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<u8> out(size);
-    EXPECT_EQ(compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION), Z_OK);
-    return size;
-}
-
-// Ramps of a slope of their own on each row: Sub makes every row one value.
-Image ramps_of_each_slope() {
-    std::mt19937 random(5);
-    Image image(200, 100);
-    for (unsigned y = 0; y < image.height; ++y) {
-        const unsigned slope = static_cast<unsigned>(random() % 251);
-        for (unsigned x = 0; x < image.width; ++x)
-            image.set(x, y, {static_cast<u8>(x * slope), static_cast<u8>(x * slope * 3), static_cast<u8>(x * slope + y)});
-    }
-    return image;
-}
-
-// Noise that grows by its column from row to row: Up makes every row the
-// same ramp.
-Image noise_that_grows_downwards() {
-    std::mt19937 random(6);
-    std::vector<u8> first(200 * 3);
-    for (u8& v : first) v = static_cast<u8>(random());
-    Image image(200, 100);
-    for (unsigned y = 0; y < image.height; ++y)
-        for (unsigned x = 0; x < image.width; ++x)
-            image.set(x, y, {static_cast<u8>(first[x * 3] + y * x), static_cast<u8>(first[x * 3 + 1] + y * x),
-                             static_cast<u8>(first[x * 3 + 2] + y * x)});
-    return image;
-}
-
-// Each picture comes out about as small as the best of None, Sub and Up
-// makes it, and the pictures are ones where the filters differ by far.
-TEST(Png, EachPictureTakesTheFilterThatCompressesItBest) {
-    const struct {
-        const char* name;
-        Image image;
-        bool filters_differ;
-    } cases[] = {
-        {"ramps of each slope", ramps_of_each_slope(), true},
-        {"noise that grows downwards", noise_that_grows_downwards(), true},
-        {"text", render::render_image(colourful_text()), false},
+TEST(Png, TextPicturesDecodePixelForPixel) {
+    Snapshot cursor = busy_text(80, 25, 9, 16);
+    cursor.cursor = {3, 5, 0x0E0F, true};
+    Snapshot cut = busy_text(40, 12, 8, 14);
+    cut.scan_lines = 12 * 14 + 9;  // a row cut off below the last whole one
+    Snapshot wrapped = busy_text(80, 25, 9, 16);
+    wrapped.display_start = 0x7F00;
+    Snapshot few_colours = vga_text(80, 25, 9, 16);
+    for (unsigned i = 0; i < 80 * 25; ++i) put(few_colours, i / 80, i % 80, 0xDB, i % 3 ? 0x01 : 0x10);
+    Snapshot mono = mda_text();
+    for (unsigned i = 0; i < 80 * 25; ++i) put(mono, i / 80, i % 80, static_cast<u8>(i), static_cast<u8>(i * 13));
+    struct Case {
+        const char* what;
+        Snapshot s;
+        render::RenderOptions options;
     };
-    for (const auto& c : cases) {
-        std::size_t sizes[3];
-        for (int filter = 0; filter < 3; ++filter) sizes[filter] = deflated_with_filter(c.image, filter);
-        const std::size_t best = *std::min_element(sizes, sizes + 3), worst = *std::max_element(sizes, sizes + 3);
-        if (c.filters_differ) {
-            ASSERT_GT(worst, best * 3) << c.name;
-        }
-        EXPECT_LE(image_data_size(render::encode_png(c.image)), best + best / 20 + 16)
-            << c.name << ": None " << sizes[0] << ", Sub " << sizes[1] << ", Up " << sizes[2];
+    const std::vector<u8> rom(256 * 14, 0x5A);
+    const Case cases[] = {
+        {"80 x 25, cursor", cursor, {.rom_font = {}, .cursor = true}},
+        {"8-dot cells, a row cut off", cut, {}},
+        {"wrapping in video memory", wrapped, {}},
+        {"two colours, one bit a pixel", few_colours, {}},
+        {"monochrome with underline", mono, {.rom_font = rom}},
+        {"one column", busy_text(1, 25, 9, 16), {}},
+    };
+    for (const Case& c : cases)
+        expect_png_of(render::snapshot_png(c.s, c.options), render::render_indexed(c.s, c.options), c.what);
+}
+
+// Rows of a piece taller than video memory holds, drawn in a screen's look.
+TEST(Png, StoredRowsDecodePixelForPixelAndMatchTheScreen) {
+    const Snapshot look = busy_text(80, 25, 9, 16);
+    std::vector<u8> cells(80 * 2 * 600);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<u8>(i * 31 / 7);
+    const render::StoredRows piece{cells, 600};
+    const render::IndexedImage whole = render::render_stored_rows(look, piece);
+    ASSERT_EQ(whole.height, 600u * 16);
+    expect_png_of(render::stored_rows_png(look, piece, {}), whole, "600 rows");
+    // The first rows as the screen would show them from video memory.
+    Snapshot screen = look;
+    for (unsigned row = 0; row < 25; ++row)
+        for (unsigned column = 0; column < 80; ++column)
+            put(screen, row, column, cells[row * 160 + column], cells[row * 160 + 80 + column]);
+    const render::IndexedImage first = render::render_indexed(screen);
+    EXPECT_TRUE(std::equal(first.pixels.begin(), first.pixels.end(), whole.pixels.begin(),
+                           [&](u8 a, u8 b) { return first.palette[a] == whole.palette[b]; }));
+}
+
+TEST(Png, StoredRowsTooFewForTheirCountAreRefused) {
+    const std::vector<u8> cells(80 * 2 * 3);
+    try {
+        render::render_stored_rows(busy_text(80, 25, 9, 16), {cells, 4});
+        FAIL() << "rendered";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "4 stored rows of 480 bytes cannot be rendered as rows of 80 cells");
     }
 }
 

@@ -56,14 +56,16 @@ TEST_F(Render, ArtIsShownAsTheScreenFileThatMakeWrites) {
 
 // Art taller than the screen is drawn whole, its screen file as its first
 // screen; --screen and --whole choose the other.
+// 210 rows: more than one snapshot's video memory holds, the last few no
+// screen's worth, and the picture no taller than the rows.
 TEST_F(Render, ArtTallerThanTheScreenIsDrawnWhole) {
-    const std::vector<u8> tall = ansi_rows(200);
+    const std::vector<u8> tall = ansi_rows(210);
     file("tall.ans", tall);
     file("first.ans", ansi_rows(25));
     ASSERT_EQ(run("make " + path("tall.ans") + " -o " + path("TALL.EXE")).exit_code, 0);
     ASSERT_EQ(run("render " + path("tall.ans") + " " + path("first.ans") + " -o " + path("out")).exit_code, 0);
     const Pixels whole = read_pixels(path("out/tall.ans.png"));
-    EXPECT_EQ(whole.height, 200u * 16);
+    EXPECT_EQ(whole.height, 210u * 16);
     const Pixels first = read_pixels(path("out/first.ans.png"));
     EXPECT_TRUE(std::equal(first.rgb.begin(), first.rgb.end(), whole.rgb.begin())) << "the first screen on top";
 
@@ -74,7 +76,7 @@ TEST_F(Render, ArtTallerThanTheScreenIsDrawnWhole) {
     ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole -o " + path("file_whole.png")).exit_code, 0);
     EXPECT_EQ(read_pixels(path("file_whole.png")).rgb, whole.rgb);
     ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole --aspect -o " + path("stretched.png")).exit_code, 0);
-    EXPECT_EQ(read_pixels(path("stretched.png")).height, 200u * 16 * 540 / 400) << "rows stretched as the screen's";
+    EXPECT_EQ(read_pixels(path("stretched.png")).height, 210u * 16 * 540 / 400) << "rows stretched as the screen's";
 }
 
 TEST_F(Render, ScaleAndAspect) {

@@ -89,6 +89,24 @@ std::vector<Seed> detected_seeds() {
     return seeds;
 }
 
+// Pictures for the PNG encoder: a screen of 80 x 25 in 9 x 16 cells, a row
+// of 4,096 columns of 8 x 1, one cell of 8 x 32.
+std::vector<Seed> png_encoder_seeds() {
+    struct Picture {
+        const char* name;
+        u16 columns;
+        u8 rows, cell;
+    };
+    const Picture pictures[] = {{"80x25", 80, 24, 1 | 15 << 1}, {"4096x1", 4096, 0, 0}, {"1x1", 1, 0, 31 << 1}};
+    std::vector<Seed> seeds;
+    for (const Picture& p : pictures) {
+        Bytes bytes = {static_cast<u8>((p.columns - 1) & 0xFF), static_cast<u8>((p.columns - 1) >> 8), p.rows, p.cell};
+        for (unsigned i = 0; i < 48 + 600; ++i) bytes.push_back(static_cast<u8>(i * 37 % 251));
+        seeds.push_back({p.name, bytes, true});
+    }
+    return seeds;
+}
+
 }  // namespace
 
 std::vector<Seed> seeds_for(std::string_view target) {
@@ -99,6 +117,7 @@ std::vector<Seed> seeds_for(std::string_view target) {
     if (target == "import_detected") return detected_seeds();
     if (target == "import_png") return png_images();
     if (target == "import_psf") return psf_fonts();
+    if (target == "png_encoder") return png_encoder_seeds();
     std::vector<Seed> seeds;
     if (target == "import_ansi") {
         add(seeds, prefixed(ansi_art(), {0, 0}));

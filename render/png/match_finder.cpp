@@ -1,0 +1,198 @@
+#include "render/png/match_finder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "render/png/deflate_tables.h"
+
+namespace render::png {
+namespace {
+
+using u64 = std::uint64_t;
+
+constexpr unsigned MIN_MATCH = 3, MAX_MATCH = 258;
+constexpr std::size_t WINDOW = 32768;
+// A match of three bytes that far back costs more than three literals.
+constexpr std::size_t FAR_FOR_THREE = 4096;
+// A first guess at a literal's cost, which weighs the distances' extra
+// bits against the length of a match.
+constexpr u8 LITERAL_BITS = 3;
+// Literals of a match beyond this many are costed at their mean.
+constexpr unsigned COSTED_LITERALS = 32;
+// A match this long is taken without looking one byte further.
+constexpr unsigned GOOD_ENOUGH = 32;
+constexpr unsigned HASH_BITS = 12, WAYS = 8;  // eight entries of 16 bits: two words
+
+u64 load64(const u8* p) {
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+unsigned common_length(const u8* a, const u8* b, unsigned limit) {
+    unsigned n = 0;
+    for (; n + 8 <= limit; n += 8)
+        if (const u64 differ = load64(a + n) ^ load64(b + n)) return n + unsigned(std::countr_zero(differ)) / 8;
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// The bits of the literals that a match at one place would stand for, for
+// every length the candidates there reach, each byte added once.
+class LiteralBits {
+public:
+    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
+
+    int of(unsigned length) {
+        const unsigned costed = std::min(length, COSTED_LITERALS);
+        for (; summed_ < costed; ++summed_) sums_[summed_ + 1] = sums_[summed_] + costs_.literal[at_[summed_]];
+        return sums_[costed] + int(length - costed) * sums_[costed] / int(costed);
+    }
+
+private:
+    const u8* at_;
+    const BitCosts& costs_;
+    std::array<int, COSTED_LITERALS + 1> sums_{};
+    unsigned summed_ = 0;
+};
+
+struct Match {
+    unsigned length = 0, distance = 0;
+    int score = 0;  // the bits it saves against literals
+};
+
+class Finder {
+public:
+    Finder(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs)
+        : data_(data.data()),
+          size_(data.size()),
+          costs_(costs),
+          table_(static_cast<u16*>(std::calloc(std::size_t{WAYS} << HASH_BITS, sizeof(u16)))) {
+        if (!table_) throw std::bad_alloc();
+        for (std::size_t d :
+             {std::size_t{1}, shape.line, shape.line * shape.cell_lines, shape.cell_bytes, 2 * shape.line})
+            if (d > 0 && d <= WINDOW &&
+                std::find(distances_.begin(), distances_.begin() + count_, d) == distances_.begin() + count_)
+                distances_[count_++] = d;
+    }
+
+    // The match at `p` that saves the most bits: the shape's places first,
+    // the hash's after; of equal savings the one tried first.
+    Match best(std::size_t p) const {
+        Match best;
+        LiteralBits literals(data_ + p, costs_);
+        if (p + MIN_MATCH > size_) return best;
+        const unsigned limit = unsigned(std::min<std::size_t>(MAX_MATCH, size_ - p));
+        for (unsigned i = 0; i < count_ && best.length < limit; ++i)
+            if (distances_[i] <= p) consider(p, distances_[i], limit, literals, best);
+        if (p + 8 > size_ || best.length >= GOOD_ENOUGH) return best;
+        const u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
+        for (unsigned w = 0; w < WAYS && best.length < limit; ++w) {
+            const std::size_t distance = u16(p - bucket[w]);
+            if (distance == 0 || distance > WINDOW || distance > p) break;
+            consider(p, distance, limit, literals, best);
+        }
+        return best;
+    }
+
+    // Inside a run of one byte the places of the shape find the rest of the
+    // run: only its first positions need the hash. Runs are passed eight
+    // bytes at a time; the last position passed, before `end`.
+    std::size_t insert_unless_run(std::size_t p, std::size_t end) {
+        if (p + 8 > size_ || load64(data_ + p) != load64(data_ + p - 1)) {
+            insert(p);
+            return p;
+        }
+        while (p + 16 <= end && load64(data_ + p + 8) == load64(data_ + p + 7)) p += 8;
+        return p;
+    }
+
+    void insert(std::size_t p) {
+        if (p + 8 > size_) return;
+        u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
+        // The eight entries as two words, each moved up by one entry.
+        u64 newer = load64(reinterpret_cast<const u8*>(bucket)),
+            older = load64(reinterpret_cast<const u8*>(bucket + 4));
+        older = older << 16 | newer >> 48;
+        newer = newer << 16 | u16(p);
+        std::memcpy(bucket, &newer, 8);
+        std::memcpy(bucket + 4, &older, 8);
+    }
+
+private:
+    unsigned hash(std::size_t p) const {
+        return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS));
+    }
+
+    void consider(std::size_t p, std::size_t distance, unsigned limit, LiteralBits& literals, Match& best) const {
+        const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
+        if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
+        const int score =
+            literals.of(length) - costs_.length[length] - costs_.distance_code[distance_code(unsigned(distance)).code];
+        if (score > best.score) best = {length, unsigned(distance), score};
+    }
+
+    const u8* data_;
+    std::size_t size_;
+    const BitCosts& costs_;
+    std::array<std::size_t, 5> distances_{};
+    unsigned count_ = 0;
+    struct Free {
+        void operator()(u16* p) const { std::free(p); }
+    };
+    // The low 16 bits of the latest WAYS positions of each hash, newest
+    // first: within the window that is the position, and a stale or unset
+    // entry is only a candidate that the comparison turns down. Taken zeroed
+    // from the system, so pages that no hash reaches stay untouched.
+    std::unique_ptr<u16[], Free> table_;
+};
+
+}  // namespace
+
+BitCosts first_guess_costs() {
+    BitCosts costs{};
+    costs.literal.fill(LITERAL_BITS);
+    for (unsigned d = 0; d < DISTANCE_CODES; ++d) costs.distance_code[d] = u8(d < 4 ? 0 : d / 2 - 1);
+    return costs;
+}
+
+std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs) {
+    Finder finder(data, shape, costs);
+    std::vector<Symbol> symbols;
+    symbols.reserve(data.size() / 8 + 16);
+    std::size_t p = 0;
+    Match current = finder.best(0);
+    while (p < data.size()) {
+        if (current.length < MIN_MATCH) {
+            symbols.push_back(Symbol::literal(data[p]));
+            finder.insert(p);
+            current = finder.best(++p);
+            continue;
+        }
+        if (current.length < GOOD_ENOUGH) {
+            finder.insert(p);
+            const Match next = finder.best(p + 1);
+            if (next.score > current.score) {
+                symbols.push_back(Symbol::literal(data[p]));
+                ++p;
+                current = next;
+                continue;
+            }
+        } else {
+            finder.insert(p);
+        }
+        symbols.push_back(Symbol::match(current.length, current.distance));
+        const std::size_t end = p + current.length;
+        for (std::size_t q = p + 1; q < end; ++q) q = finder.insert_unless_run(q, end);
+        p = end;
+        current = finder.best(p);
+    }
+    return symbols;
+}
+
+}  // namespace render::png
