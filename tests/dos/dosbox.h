@@ -26,6 +26,9 @@ struct DosboxJob {
     std::vector<ScheduledKey> keys;
     // Milliseconds into the emulation at which DOSBox saves a screenshot.
     std::optional<unsigned> screenshot_at_ms = std::nullopt;
+    // A VGA's text set at 350 scan lines before the harness runs, as after a
+    // program that chose them.
+    bool entry_350_lines = false;
 };
 
 struct DosboxRun {
