@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "adapter_machines.h"
@@ -221,6 +222,39 @@ TEST(ColourSelect, CgaRegisterAndBiosCopy) {
     EXPECT_EQ(machine->video().snapshot().kind, sim::ScreenKind::cga);
     EXPECT_EQ(machine->video().snapshot().colour_select, 0x11);
 }
+
+// DOSBox's svga_s3 BIOS: in its modes 55h and 54h either colour-select call
+// rewrites attribute registers 1-3 as in CGA graphics, the border call
+// register 0 too (each row measured in DOSBox 0.74); not in mode 03h, nor on
+// another preset's 132-column modes.
+struct WideColourCase {
+    const char* preset;
+    u8 mode;
+    u16 call_bx;
+    std::array<u8, 4> registers;  // attribute registers 0-3 after the call
+};
+
+class WideColourSelect : public testing::TestWithParam<WideColourCase> {};
+
+TEST_P(WideColourSelect, RewritesRegistersOneToThreeOnlyWhereDosboxDoes) {
+    const WideColourCase& c = GetParam();
+    auto machine = preset_machine(c.preset);
+    video_call(*machine, c.mode);
+    video_call(*machine, 0x0B00, c.call_bx);
+    const sim::Snapshot s = machine->video().snapshot();
+    EXPECT_EQ((std::array<u8, 4>{s.attribute_palette[0], s.attribute_palette[1], s.attribute_palette[2],
+                                 s.attribute_palette[3]}),
+              c.registers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, WideColourSelect,
+    testing::Values(WideColourCase{"svga-s3", 0x55, 0x0010, {0x00, 0x13, 0x15, 0x17}},
+                    WideColourCase{"svga-s3", 0x54, 0x0101, {0x00, 0x13, 0x15, 0x17}},
+                    WideColourCase{"svga-s3", 0x55, 0x0100, {0x00, 0x12, 0x14, 0x16}},
+                    WideColourCase{"svga-s3", 0x55, 0x000C, {0x14, 0x03, 0x05, 0x07}},
+                    WideColourCase{"svga-s3", 0x03, 0x0101, {0x00, 0x01, 0x02, 0x03}},
+                    WideColourCase{"svga", 0x55, 0x0101, {0x00, 0x01, 0x02, 0x03}}));
 
 TEST(Snapshot, KindsAndGeometries) {
     struct Case {
