@@ -40,6 +40,7 @@ Shown text_shown(u16 columns, u16 rows);
 Shown with_colour_select(Shown shown, u8 colour_select);
 Shown with_stored_block(Shown shown);
 Shown in_mode(Shown shown, u8 mode);
+Shown in_entry_colours(Shown shown);
 
 Expectations waits(Shown shown, u8 exit_code = 0);
 Expectations stays(Shown shown);
