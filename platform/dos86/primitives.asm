@@ -185,16 +185,15 @@ set_colour_select:
     cmp byte [es:BIOS_MODE], LAST_IBM_MODE
     ja .done
     mov bl, al
-    and bl, 0x1F
-    mov bh, 0
+    and bx, 0x1F                ; BH = 0: the border
     push ax
     mov ah, 0x0B
     int 0x10
     pop bx
     mov cl, 5
     shr bl, cl
-    and bl, 1
-    mov bh, 1
+    and bx, 1
+    inc bh                      ; BH = 1: the palette
     mov ah, 0x0B
     int 0x10
 .done:
