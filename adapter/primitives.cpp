@@ -128,8 +128,15 @@ void cursor_to_row1() { set_cursor_row(1); }
 
 void restore_cursor_shape() { video_bios(0x0100, 0, state().entry_cursor_shape, 0); }
 
+// A BIOS's own modes beyond 7 (132-column text) have no colour select, and a
+// BIOS may take either call there as a CGA palette change that rewrites
+// attribute registers 1-3 (DOSBox's does): the border stays as the mode set
+// and the stored palette leave it.
+constexpr u8 LAST_IBM_MODE = 7;
+
 void set_colour_select(u8 value) {
     if (is_mono_port() || header().screen_mode == CGA_GRAPHICS_640) return;
+    if (platform::peek8(BIOS_DATA, BIOS_MODE) > LAST_IBM_MODE) return;
     video_bios(0x0B00, value & 0x1F, 0, 0);
     video_bios(0x0B00, static_cast<u16>(0x0100 | ((value & 0x20) >> 5)), 0, 0);
 }

@@ -76,7 +76,10 @@ void draw_text_screen() {
     set_colour_select(header().colour_select);
 }
 
+// The restore sets the entry mode again whatever came before the refusal: a
+// stored font may have changed the rows and the font of a mode never set.
 [[noreturn]] void refuse_text_geometry() {
+    state().mode_changed = 1;
     restore_display();
     cursor_to_row1();
     restore_cursor_shape();

@@ -127,7 +127,10 @@ show_text_screen:
     call call_module
     jmp picture_on
 
+; The restore sets the entry mode again whatever came before the refusal: a
+; stored font may have changed the rows and the font of a mode never set.
 refuse_text_geometry:
+    mov byte [mode_changed], 1
     call restore_display
     call cursor_to_row1
     call restore_cursor_shape

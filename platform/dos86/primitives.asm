@@ -6,6 +6,7 @@ CURSOR_HIGH         equ 0x0E
 CURSOR_LOW          equ 0x0F
 BLANK_ATTRIBUTE     equ 0x07
 CGA_GRAPHICS_640    equ 6
+LAST_IBM_MODE       equ 7   ; the modes beyond it are a BIOS's own
 ; A status bit that never changes must not stop the viewer: on an IBM MDA
 ; bit 3 is the video signal, which stays clear while the picture is off. A
 ; wait that has not ended within POLLS_PER_LOOK polls looks at the BIOS
@@ -173,22 +174,26 @@ restore_cursor_shape:
     ret
 
 ; AL = a colour-select byte: background/border colour and CGA palette.
+; Nothing in a BIOS's own modes beyond 7, where a BIOS may take either call
+; as a CGA palette change (adapter/primitives.cpp).
 set_colour_select:
     call is_mono_port
     je .done
     cmp byte [hd_screen_mode], CGA_GRAPHICS_640
     je .done
+    call bios_es
+    cmp byte [es:BIOS_MODE], LAST_IBM_MODE
+    ja .done
     mov bl, al
-    and bl, 0x1F
-    mov bh, 0
+    and bx, 0x1F                ; BH = 0: the border
     push ax
     mov ah, 0x0B
     int 0x10
     pop bx
     mov cl, 5
     shr bl, cl
-    and bl, 1
-    mov bh, 1
+    and bx, 1
+    inc bh                      ; BH = 1: the palette
     mov ah, 0x0B
     int 0x10
 .done:

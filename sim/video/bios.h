@@ -63,6 +63,7 @@ private:
     void scroll_up(const platform::Regs& r);
     void set_colour(u8 bh, u8 bl);
     void set_ega_colour(u8 bh, u8 bl);
+    void set_dosbox_wide_colour(u8 bh, u8 bl);
     std::optional<ModeInfo> current_mode() const;
     ModeKind current_kind() const;
 

@@ -125,6 +125,10 @@ void VideoBios::set_colour(u8 bh, u8 bl) {
 // 320 x 200 modes the intensity and palette of colours 1-3.
 void VideoBios::set_ega_colour(u8 bh, u8 bl) {
     if (!ega_mode_ || bh > 1) return;
+    if (config_.s3_text && bda8(0x49) > 7) {
+        set_dosbox_wide_colour(bh, bl);
+        return;
+    }
     std::array<u8, 20>& attr = ega_mode_->attr;
     ModeKind kind = current_kind();
     bool cga_320 = kind == ModeKind::cga && bda8(0x49) != 6;
@@ -145,6 +149,31 @@ void VideoBios::set_ega_colour(u8 bh, u8 bl) {
     if (cga_320)
         for (u8 i = 1; i < 4; ++i) attribute_write(i, attr[i]);
     if (bh == 0) attribute_write(0x11, attr[0x11]);
+    attribute_done();
+}
+
+// DOSBox's BIOS in its own modes beyond 7 (55h, 54h) does what it does in
+// CGA graphics: either call sets attribute registers 1-3 to colours 2, 4, 6
+// plus the palette bit of 0066h, with its intensity bit; the border call sets
+// register 0 with the border.
+void VideoBios::set_dosbox_wide_colour(u8 bh, u8 bl) {
+    u8 select = bda8(0x66);
+    if (bh == 0) select = static_cast<u8>((select & 0xE0) | (bl & 0x1F));
+    else select = static_cast<u8>((select & 0xDF) | ((bl & 1) ? 0x20 : 0x00));
+    set_bda8(0x66, select);
+    std::array<u8, 20>& attr = ega_mode_->attr;
+    if (bh == 0) {
+        u8 colour = static_cast<u8>(((bl << 1) & 0x10) | (bl & 0x07));
+        attr[0x11] = colour;
+        attr[0] = colour;
+        attribute_write(0x11, colour);
+        attribute_write(0x00, colour);
+    }
+    u8 palette = bh == 0 ? static_cast<u8>((select & 0x20) >> 5) : static_cast<u8>(bl & 1);
+    for (u8 i = 1; i < 4; ++i) {
+        attr[i] = static_cast<u8>((select & 0x10) | (2 * i) | palette);
+        attribute_write(i, attr[i]);
+    }
     attribute_done();
 }
 

@@ -58,8 +58,12 @@ struct VideoConfig {
     // AX of the BIOS's own extended mode-set call (mode in BL); 0 = none.
     u16 extended_mode_call = 0;
     VbeKnobs vbe;
-    // An S3-style BIOS without VBE text modes: modes 55h (132 x 25) and 54h
-    // (132 x 43) of its own, as in DOSBox's default machine.
+    // DOSBox's default machine (svga_s3), as its BIOS answers (measured in
+    // DOSBox 0.74): modes 55h (132 x 25) and 54h (132 x 43 on 688 lines) of
+    // its own, both of 8 x 16 cells, no VBE text modes, and in modes beyond
+    // 7 the colour-select calls (INT 10h 0Bh, BH 0 or 1) rewrite attribute
+    // registers 1-3 as in CGA graphics. Unlike DOSBox's, its BIOS has no VBE
+    // at all (DOSBox's lists graphics modes only and refuses 109h with 014Fh).
     bool s3_text = false;
     // The status port never shows a retrace.
     bool no_retrace = false;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <string>
 
 #include "adapter_machines.h"
 #include "sim/video/rom_fonts.h"
@@ -187,6 +192,25 @@ TEST(ModeSet, SvgaHasTheWideTextModes) {
     EXPECT_EQ(machine->video().snapshot().columns, 132);
 }
 
+// As DOSBox 0.74's svga_s3 answers (measured): 55h 132 x 25 and 54h
+// 132 x 43, both of 16-line cells (54h shows 688 lines).
+TEST(ModeSet, SvgaS3HasDosboxsWideTextModes) {
+    auto machine = preset_machine("svga-s3");
+    video_call(*machine, 0x0054);
+    EXPECT_EQ(bios_byte(*machine, 0x4A), 132);
+    EXPECT_EQ(bios_byte(*machine, 0x84), 42);
+    EXPECT_EQ(bios_byte(*machine, 0x85), 16);
+    sim::Snapshot s = machine->video().snapshot();
+    EXPECT_EQ(s.rows, 43);
+    EXPECT_EQ(s.char_height, 16);
+    EXPECT_EQ(s.char_width, 8);
+    video_call(*machine, 0x0055);
+    EXPECT_EQ(bios_byte(*machine, 0x84), 24);
+    EXPECT_EQ(bios_byte(*machine, 0x85), 16);
+    video_call(*machine, 0x0056);
+    EXPECT_EQ(bios_byte(*machine, 0x49), 0x55) << "mode 56h is not one of its modes";
+}
+
 TEST(Vbe, RefusedSetChangesNothing) {
     MachineSetup setup;
     setup.video = sim::video_preset("svga");
@@ -221,6 +245,44 @@ TEST(ColourSelect, CgaRegisterAndBiosCopy) {
     EXPECT_EQ(machine->video().snapshot().kind, sim::ScreenKind::cga);
     EXPECT_EQ(machine->video().snapshot().colour_select, 0x11);
 }
+
+// DOSBox's svga_s3 BIOS: in its modes 55h and 54h either colour-select call
+// rewrites attribute registers 1-3 as in CGA graphics, the border call
+// register 0 too (each row measured in DOSBox 0.74); not in mode 03h, nor on
+// another preset's 132-column modes.
+struct WideColourCase {
+    const char* preset;
+    u8 mode;
+    u16 call_bx;
+    std::array<u8, 4> registers;  // attribute registers 0-3 after the call
+};
+
+class WideColourSelect : public testing::TestWithParam<WideColourCase> {};
+
+TEST_P(WideColourSelect, RewritesRegistersOneToThreeOnlyWhereDosboxDoes) {
+    const WideColourCase& c = GetParam();
+    auto machine = preset_machine(c.preset);
+    video_call(*machine, c.mode);
+    video_call(*machine, 0x0B00, c.call_bx);
+    const sim::Snapshot s = machine->video().snapshot();
+    EXPECT_EQ((std::array<u8, 4>{s.attribute_palette[0], s.attribute_palette[1], s.attribute_palette[2],
+                                 s.attribute_palette[3]}),
+              c.registers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, WideColourSelect,
+    testing::Values(WideColourCase{"svga-s3", 0x55, 0x0010, {0x00, 0x13, 0x15, 0x17}},
+                    WideColourCase{"svga-s3", 0x54, 0x0101, {0x00, 0x13, 0x15, 0x17}},
+                    WideColourCase{"svga-s3", 0x55, 0x0100, {0x00, 0x12, 0x14, 0x16}},
+                    WideColourCase{"svga-s3", 0x55, 0x000C, {0x14, 0x03, 0x05, 0x07}},
+                    WideColourCase{"svga-s3", 0x03, 0x0101, {0x00, 0x01, 0x02, 0x03}},
+                    WideColourCase{"svga", 0x55, 0x0101, {0x00, 0x01, 0x02, 0x03}}),
+    [](const auto& info) {
+        std::string name = fmt::format("{}_mode_{:02X}h_bx_{:04X}h", info.param.preset, info.param.mode, info.param.call_bx);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(Snapshot, KindsAndGeometries) {
     struct Case {

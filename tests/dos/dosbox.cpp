@@ -114,7 +114,11 @@ namespace {
 
 // Screenshots go to the folder; the mapper file binds the screenshot key
 // alone, so no key of DOSBox's own reaches into a run.
-std::string dosbox_config(const std::string& machine, const fs::path& folder) {
+// LINES.COM: INT 10h 1201h (350 scan lines at the next mode set), then mode 03h.
+const std::vector<u8> LINES_350_PROGRAM = {0xB8, 0x01, 0x12, 0xB3, 0x30, 0xCD, 0x10,
+                                           0xB8, 0x03, 0x00, 0xCD, 0x10, 0xC3};
+
+std::string dosbox_config(const std::string& machine, const fs::path& folder, bool entry_350_lines) {
     return machine_settings(machine) + fmt::format(R"([dosbox]
 captures={}
 [sdl]
@@ -123,11 +127,11 @@ mapperfile={}
 [autoexec]
 mount c "{}"
 c:
-HARNESS.COM > OUT.TXT
+{}HARNESS.COM > OUT.TXT
 exit
 )",
                                                    (folder / "capture").string(), (folder / "mapper.map").string(),
-                                                   folder.string());
+                                                   folder.string(), entry_350_lines ? "LINES.COM\n" : "");
 }
 
 std::vector<std::string> dosbox_environment(const fs::path& folder, std::optional<unsigned> screenshot_at_ms) {
@@ -201,7 +205,8 @@ DosboxRun run_in_dosbox(const DosboxJob& job, const fs::path& folder) {
     fs::copy_file(VITRINE_DOS_HARNESS, folder / "HARNESS.COM", fs::copy_options::overwrite_existing);
     write_bytes(folder / SCREEN_FILE_NAME, job.screen_file);
     write_bytes(folder / "RUN.PAR", harness_parameters(job));
-    std::ofstream(folder / "dosbox.conf") << dosbox_config(job.machine, folder);
+    if (job.entry_350_lines) write_bytes(folder / "LINES.COM", LINES_350_PROGRAM);
+    std::ofstream(folder / "dosbox.conf") << dosbox_config(job.machine, folder, job.entry_350_lines);
     // The screenshot is the only binding: DOSBox's own keys stay away from the run.
     std::ofstream(folder / "mapper.map") << "hand_scrshot \"key 293\"\n";
     fs::create_directories(folder / "capture");

@@ -29,6 +29,9 @@ struct DosboxJob {
     // The largest free block, which EXEC gives the screen file; nothing: all
     // the memory DOSBox has free.
     std::optional<u16> free_paragraphs = std::nullopt;
+    // A VGA's text set at 350 scan lines before the harness runs, as after a
+    // program that chose them.
+    bool entry_350_lines = false;
 };
 
 struct DosboxRun {

@@ -15,6 +15,7 @@
 #include "dosbox.h"
 #include "run_folder.h"
 #include "support/real_art.h"
+#include "support/stored_screens.h"
 #include "writer/screen_file.h"
 
 namespace dos_tests {
@@ -77,6 +78,16 @@ void expect_entry_state_back(const HarnessDump& dump) {
     EXPECT_NE(blinks(dump), false) << "blinking is back";
 }
 
+// The first cell of block 0 whose lines of the character height differ; the
+// lines below them show nothing.
+std::string font_difference(const Display& after, const Display& before, std::size_t height) {
+    for (std::size_t c = 0; c < 256; ++c)
+        for (std::size_t line = 0; line < height; ++line)
+            if (after.font_plane.at(c * 32 + line) != before.font_plane.at(c * 32 + line))
+                return fmt::format("character {} line {}", c, line);
+    return "";
+}
+
 struct Case {
     const char* machine;
     bool ice;
@@ -114,6 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
         return fmt::format("{}_{}_{}", info.param.machine, info.param.ice ? "ice" : "blinking",
                            info.param.left_showing ? "scrolled" : "restored");
     });
+
+// The entry mode matches, so no mode is set; the stored 16-line font then
+// makes 21 rows on the entry's 350 lines, the geometry is refused, and the
+// restore must still give the entry mode, rows and font back.
+class FontRefusalInDosbox : public InRunFolderOnly {};
+
+TEST_F(FontRefusalInDosbox, GivesTheEntryDisplayBack) {
+    writer::StoredScreen screen = writer::text_screen(80, DISPLAY_ROWS, testing_support::art_cells(80, DISPLAY_ROWS, 5, false));
+    screen.extension = writer::Extension{};
+    screen.block = writer::FontPaletteBlock{testing_support::patterned_palette(), testing_support::patterned_fonts(16, false)};
+    DosboxJob job{"vgaonly", writer::build_screen_file(screen), "", {}};
+    job.entry_350_lines = true;
+    const DosboxRun run = run_in_dosbox(job, folder_);
+    const HarnessDump& dump = run.dump;
+    ASSERT_EQ(dump.exec_error, 0);
+    EXPECT_EQ(dump.exit_code(), 255);
+    EXPECT_EQ(run.output, fmt::format("\r{}: Screen requires 80x25 color resolution (BIOS mode 03h)\r\n", SCREEN_FILE_NAME));
+    ASSERT_EQ(dump.before.bios_word(0x85), 14) << "the entry has 350 lines";
+    expect_entry_state_back(dump);
+    EXPECT_EQ(dump.after.last_row(), dump.before.last_row());
+    EXPECT_EQ(dump.after.bios_word(0x85), dump.before.bios_word(0x85)) << "character height";
+    EXPECT_EQ(font_difference(dump.after, dump.before, 14), "");
+    EXPECT_EQ(dump.after.cursor_row(), 1);
+}
 
 }  // namespace
 }  // namespace dos_tests

@@ -11,7 +11,7 @@
 
 namespace dos_tests {
 
-template <class Param> class InRunFolder : public ::testing::TestWithParam<Param> {
+template <class Fixture> class WithRunFolder : public Fixture {
 protected:
     void SetUp() override { folder_ = make_run_folder(); }
     void TearDown() override {
@@ -22,5 +22,8 @@ protected:
     }
     std::filesystem::path folder_;
 };
+
+template <class Param> using InRunFolder = WithRunFolder<::testing::TestWithParam<Param>>;
+using InRunFolderOnly = WithRunFolder<::testing::Test>;
 
 }  // namespace dos_tests

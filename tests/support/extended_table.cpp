@@ -52,6 +52,14 @@ Expectations left_at(Expectations e, u16 top) {
     return e;
 }
 
+// A VGA whose entry text has 350 scan lines, as after a program that set
+// them for an EGA's 8 x 14 font.
+sim::MachineConfig vga_at_350_lines() {
+    sim::MachineConfig config = pc("vga");
+    config.video.entry.lines = 350;
+    return config;
+}
+
 // The entry display has blinking off, as an iCE viewer may leave it.
 Scenario with_entry_blink_off(Scenario s) {
     s.prepare = [](sim::Machine& machine) {
@@ -112,6 +120,10 @@ std::vector<Scenario> build_table() {
             waits(with_stored_block(text_shown(40, 50)))),
         row("exact_ega_font_19_refused", pc("ega"), extended(with_fonts(text(80, 21), 19)), "", "",
             refused_geometry("80x21 color resolution (BIOS mode 03h)")),
+        // No mode set (the entry one matches), a stored 16-line font makes 21 rows on
+        // 350 lines: the restore sets the entry mode and puts its fonts back.
+        row("exact_vga_350_lines_font_16_refused", vga_at_350_lines(), extended(with_fonts(text(80, 25), 16)), "",
+            "", refused_geometry("80x25 color resolution (BIOS mode 03h)")),
         row("exact_cga_80x25_in_place", pc("cga"), extended(text(80, 25)), "", "x", waits(text_80x25)),
     };
 }

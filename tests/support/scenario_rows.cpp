@@ -106,6 +106,11 @@ Shown in_mode(Shown shown, u8 mode) {
     return shown;
 }
 
+Shown in_entry_colours(Shown shown) {
+    shown.entry_colours = true;
+    return shown;
+}
+
 Expectations waits(Shown shown, u8 exit_code) {
     Expectations e;
     e.exit_code = exit_code;

@@ -42,6 +42,7 @@ Shown with_stored_block(Shown shown);
 // The stored palette in force, the entry font kept: the font block was refused.
 Shown with_stored_palette(Shown shown);
 Shown in_mode(Shown shown, u8 mode);
+Shown in_entry_colours(Shown shown);
 
 Expectations waits(Shown shown, u8 exit_code = 0);
 Expectations stays(Shown shown);

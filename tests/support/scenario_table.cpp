@@ -48,6 +48,12 @@ std::vector<Scenario> build_table() {
         row("svga_132x25_vbe_fixed", pc("svga"), vesa(text(132, 25, 0x55), 0x109), "/F", "x",
             stays(text_shown(132, 25))),
         row("svga_132x43_wide_text", pc("svga"), text(132, 43), "", "{f1}", waits(text_shown(132, 43))),
+        // DOSBox's S3 BIOS takes a colour-select call in its modes 55h and 54h as a
+        // CGA palette change: the viewer makes none there.
+        row("svga_s3_132x25_colours", pc("svga-s3"), vesa(text(132, 25, 0x55), 0x109), "", "x",
+            waits(in_entry_colours(in_mode(text_shown(132, 25), 0x55)))),
+        row("svga_s3_132x43_colours", pc("svga-s3"), vesa(text(132, 43, 0x54), 0x10A), "", "x",
+            waits(in_entry_colours(in_mode(text_shown(132, 43), 0x54)))),
         // EGA.
         row("ega_80x43_font_key_list", pc("ega"), with_fonts(text(80, 43), 8), "/K\\U\\D", "u{down}",
             waits(with_stored_block(text_shown(80, 43)), 2)),

@@ -104,6 +104,9 @@ void check_waiting(const Scenario& s, const ScenarioRun& run) {
     EXPECT_FALSE(run.waiting->break_checking) << "Ctrl-Break checking is on while waiting";
     if (shown->stored_palette) expect_stored_palette(s, shot);
     if (shown->stored_fonts) expect_stored_fonts(s, shot);
+    if (shown->entry_colours) {
+        EXPECT_EQ(shot.attribute_palette, run.entry.screen.attribute_palette) << "attribute registers while waiting";
+    }
     if (shown->colour_select) {
         EXPECT_EQ(shot.colour_select, *shown->colour_select) << "colour select while waiting";
     }

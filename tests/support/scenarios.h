@@ -29,6 +29,7 @@ struct Shown {
     bool stored_fonts = false;        // the stored font sets are in force
     std::optional<u8> colour_select;  // the colour select as shown
     std::optional<u8> mode;           // the BIOS mode as shown
+    bool entry_colours = false;       // attribute registers 0-15 as at entry (the same text palette)
 };
 
 enum class Ending {
