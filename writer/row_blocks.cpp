@@ -12,7 +12,7 @@ constexpr std::size_t MIN_MATCH = 3;
 constexpr std::size_t SHORT_LITERALS = 7;   // 7 in the token: a length byte follows
 constexpr std::size_t SHORT_MATCH = 15;     // 15 in the token: a length byte follows
 constexpr std::size_t BYTE_LENGTHS = 255;   // 255 in the length byte: a word follows
-constexpr std::size_t NEAR_OFFSETS = 256;   // one offset byte
+constexpr std::size_t NEAR_OFFSETS = 256;   // one offset byte: whole cells, 2-512 bytes back
 constexpr u8 NEAR_OFFSET_BIT = 0x80;
 constexpr std::size_t MAX_BLOCK = 0xFFFF;
 // Candidates looked at for each position: more than any block has of one
@@ -26,10 +26,13 @@ std::size_t extra_length_bytes(std::size_t length, std::size_t short_limit) {
     return length - short_limit < BYTE_LENGTHS ? 1 : 3;
 }
 
+// Matches of whole cells are the common ones: their offsets are even.
+bool is_near(std::size_t offset) { return offset % 2 == 0 && offset <= 2 * NEAR_OFFSETS; }
+
 std::size_t literal_cost(std::size_t count) { return count + extra_length_bytes(count, SHORT_LITERALS); }
 
 std::size_t match_cost(std::size_t length, std::size_t offset) {
-    return (offset <= NEAR_OFFSETS ? 1 : 2) + extra_length_bytes(length - MIN_MATCH, SHORT_MATCH);
+    return (is_near(offset) ? 1 : 2) + extra_length_bytes(length - MIN_MATCH, SHORT_MATCH);
 }
 
 struct Match {
@@ -37,7 +40,7 @@ struct Match {
     u32 offset = 0;
 };
 
-// The longest match with a one-byte offset and the longest with any, each
+// The longest match at a one-byte offset and the longest at any, each
 // at its nearest offset.
 struct Matches {
     Match near, any;
@@ -54,11 +57,11 @@ public:
         std::size_t steps = 0;
         for (u32 p = head_[key(j)]; p != NONE && steps < CHAIN_LIMIT; p = previous_[p], ++steps) {
             const std::size_t offset = j - p;
-            if (found.near.length == longest || (offset > NEAR_OFFSETS && found.any.length == longest)) break;
+            if (found.near.length == longest || (offset > 2 * NEAR_OFFSETS && found.any.length == longest)) break;
             std::size_t length = 0;
             while (length < longest && block_[p + length] == block_[j + length]) ++length;
             if (length < MIN_MATCH) continue;
-            if (offset <= NEAR_OFFSETS && length > found.near.length) found.near = {u32(length), u32(offset)};
+            if (is_near(offset) && length > found.near.length) found.near = {u32(length), u32(offset)};
             if (length > found.any.length) found.any = {u32(length), u32(offset)};
         }
         return found;
@@ -163,14 +166,14 @@ std::vector<u8> compress_block(std::span<const u8> block) {
         u8 token = static_cast<u8>(std::min(literals, SHORT_LITERALS) << 4);
         if (!ends) {
             token |= static_cast<u8>(std::min<std::size_t>(m.length - MIN_MATCH, SHORT_MATCH));
-            if (m.offset <= NEAR_OFFSETS) token |= NEAR_OFFSET_BIT;
+            if (is_near(m.offset)) token |= NEAR_OFFSET_BIT;
         }
         out.push_back(token);
         if (literals >= SHORT_LITERALS) put_length(out, literals - SHORT_LITERALS);
         out.insert(out.end(), block.begin() + static_cast<std::ptrdiff_t>(i), block.begin() + static_cast<std::ptrdiff_t>(j));
         if (ends) break;
-        if (m.offset <= NEAR_OFFSETS) {
-            out.push_back(static_cast<u8>(m.offset - 1));
+        if (is_near(m.offset)) {
+            out.push_back(static_cast<u8>(m.offset / 2 - 1));
         } else {
             out.push_back(static_cast<u8>(m.offset & 0xFF));
             out.push_back(static_cast<u8>(m.offset >> 8));
@@ -217,7 +220,7 @@ std::vector<u8> decompress_block(std::span<const u8> codes, std::size_t size) {
         for (std::size_t k = 0; k < literals; ++k) out.push_back(in.byte());
         if (out.size() == size) break;
         std::size_t offset = in.byte();
-        if (token & NEAR_OFFSET_BIT) ++offset;
+        if (token & NEAR_OFFSET_BIT) offset = 2 * (offset + 1);
         else offset |= std::size_t{in.byte()} << 8;
         const std::size_t length = MIN_MATCH + in.length(token & 0x0F, SHORT_MATCH);
         if (offset == 0 || offset > out.size()) throw std::invalid_argument("a row block's match reaches before it");

@@ -10,8 +10,8 @@
 //   length  extended: 0-254 added to 7 (literals) or 18 (match); or 255
 //           and a word that is added
 //   literals, then (unless the block is complete) the offset back from the
-//   next byte, 1-256 as one byte less 1 or 1-65535 as a word, and the
-//   match's length byte
+//   next byte: whole cells up to 512 bytes as one byte, offset / 2 - 1, any
+//   other as a word; then the match's length byte
 //
 // The block ends when its bytes are made, after literals or after a match.
 

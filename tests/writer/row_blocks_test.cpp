@@ -17,6 +17,13 @@ std::vector<u8> unmatched(std::size_t count) {
     return out;
 }
 
+// Cells of one character and colour, as video memory holds them.
+std::vector<u8> cell_run(std::size_t cells) {
+    std::vector<u8> out;
+    for (std::size_t i = 0; i < cells; ++i) out.insert(out.end(), {0xDB, 0x1E});
+    return out;
+}
+
 std::vector<u8> joined(std::initializer_list<std::vector<u8>> parts) {
     std::vector<u8> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -46,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockCase{"empty", {}, 0}, BlockCase{"one_literal", {0x41}, 2},
                     BlockCase{"six_literals", unmatched(6), 7}, BlockCase{"seven_literals", unmatched(7), 9},
                     BlockCase{"261_literals", unmatched(261), 263}, BlockCase{"262_literals", unmatched(262), 266},
-                    BlockCase{"run_in_the_token", repeated(18, 0x20), 3},
-                    BlockCase{"run_with_a_length_byte", repeated(19, 0x20), 4},
-                    BlockCase{"run_with_a_length_word", repeated(4000, 0xB1), 6},
-                    // A row of 160 bytes again: one-byte offset; again after 300: a word.
-                    BlockCase{"row_repeated", joined({unmatched(160), unmatched(160)}), 160 + 6},
-                    BlockCase{"far_repeat", joined({unmatched(300), repeated(40, 0), unmatched(300)}), 300 + 12},
+                    BlockCase{"run_in_the_token", repeated(18, 0x20), 4},
+                    BlockCase{"run_with_a_length_byte", repeated(19, 0x20), 5},
+                    BlockCase{"run_with_a_length_word", repeated(4000, 0xB1), 7},
+                    BlockCase{"cells_of_one_colour", cell_run(2000), 8},
+                    // Whole cells back, up to 512 bytes: a one-byte offset; an odd offset: a word.
+                    BlockCase{"row_repeated", joined({unmatched(160), unmatched(160)}), 160 + 5},
+                    BlockCase{"cells_512_back", joined({unmatched(512), unmatched(300)}), 512 + 5},
+                    BlockCase{"odd_offset", joined({unmatched(301), unmatched(301)}), 301 + 6},
                     BlockCase{"largest", unmatched(65535), 65535 + 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCodes{"ends_early", {0x30, 0x41}, 3, "the row block's codes end early"},
                     BadCodes{"literals_past_the_end", {0x30, 0x41, 0x42, 0x43}, 2, "the row block's literals pass its end"},
                     BadCodes{"match_before_the_block", {0x90, 0x41, 0x01}, 5, "a row block's match reaches before it"},
-                    BadCodes{"match_past_the_end", {0x9F, 0x41, 0x00, 0x10}, 10, "the row block's match passes its end"},
+                    BadCodes{"match_past_the_end", {0xAF, 0x41, 0x42, 0x00, 0x10}, 10, "the row block's match passes its end"},
                     BadCodes{"codes_after_the_end", {0x10, 0x41, 0x00}, 1, "the row block has codes past its end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
