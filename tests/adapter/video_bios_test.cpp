@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "adapter_machines.h"
 #include "sim/video/rom_fonts.h"
@@ -254,7 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WideColourCase{"svga-s3", 0x55, 0x0100, {0x00, 0x12, 0x14, 0x16}},
                     WideColourCase{"svga-s3", 0x55, 0x000C, {0x14, 0x03, 0x05, 0x07}},
                     WideColourCase{"svga-s3", 0x03, 0x0101, {0x00, 0x01, 0x02, 0x03}},
-                    WideColourCase{"svga", 0x55, 0x0101, {0x00, 0x01, 0x02, 0x03}}));
+                    WideColourCase{"svga", 0x55, 0x0101, {0x00, 0x01, 0x02, 0x03}}),
+    [](const auto& info) {
+        std::string name = fmt::format("{}_mode_{:02X}h_bx_{:04X}h", info.param.preset, info.param.mode, info.param.call_bx);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(Snapshot, KindsAndGeometries) {
     struct Case {
