@@ -58,11 +58,12 @@ struct VideoConfig {
     // AX of the BIOS's own extended mode-set call (mode in BL); 0 = none.
     u16 extended_mode_call = 0;
     VbeKnobs vbe;
-    // DOSBox's default machine (svga_s3), as its BIOS answers: modes 55h
-    // (132 x 25, 8 x 16 cells) and 54h (132 x 43, 8 x 8 cells on 350 lines)
-    // of its own, no VBE text modes, 132-column text in 8-dot cells, and in
-    // modes beyond 7 the colour-select calls (INT 10h 0Bh, BH 0 or 1)
-    // rewrite attribute registers 1-3 as in CGA graphics.
+    // DOSBox's default machine (svga_s3), as its BIOS answers (measured in
+    // DOSBox 0.74): modes 55h (132 x 25) and 54h (132 x 43 on 688 lines) of
+    // its own, both of 8 x 16 cells, no VBE text modes, and in modes beyond
+    // 7 the colour-select calls (INT 10h 0Bh, BH 0 or 1) rewrite attribute
+    // registers 1-3 as in CGA graphics. Unlike DOSBox's, its BIOS has no VBE
+    // at all (DOSBox's lists graphics modes only and refuses 109h with 014Fh).
     bool s3_text = false;
     // The status port never shows a retrace.
     bool no_retrace = false;

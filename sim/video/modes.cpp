@@ -74,6 +74,9 @@ struct Vertical {
 constexpr Vertical VGA_400 = {0xBF, 0x1F, 0x9C, 0x8E, 0x8F, 0x96, 0xB9};
 constexpr Vertical VGA_350 = {0xBF, 0x1F, 0x83, 0x85, 0x5D, 0x63, 0xBA};
 constexpr Vertical VGA_480 = {0x0B, 0x3E, 0xEA, 0x8C, 0xDF, 0xE7, 0x04};
+// 806 lines in all, 688 shown (bits 8 and 9 in the overflow register; bit 9
+// of the blank start in the maximum scan line register).
+constexpr Vertical VGA_688 = {0x24, 0xF1, 0xBC, 0x8E, 0xAF, 0xB2, 0x1E};
 constexpr Vertical EGA_350 = {0x6C, 0x1F, 0x5E, 0x2B, 0x5D, 0x5E, 0x0A};
 constexpr Vertical EGA_200 = {0x04, 0x11, 0xE1, 0x24, 0xC7, 0xE0, 0xF0};
 
@@ -133,6 +136,7 @@ u16 lines_of(ScanLines lines) {
     switch (lines) {
     case ScanLines::lines200: return 200;
     case ScanLines::lines350: return 350;
+    case ScanLines::lines688: return 688;
     default: return 400;
     }
 }
@@ -153,8 +157,9 @@ EgaMode text_mode(const EgaFamily& f, u8 number, u8 columns, u8 rows_wanted, Sca
     bool double_scan = f.vga && lines == ScanLines::lines200;
     if (f.vga) {
         const Horizontal& h = columns == 40 ? VGA_TEXT_40 : columns == 132 ? VGA_TEXT_132 : VGA_TEXT_80;
-        set_timing(m, h, lines == ScanLines::lines350 ? VGA_350 : VGA_400);
-        m.misc = static_cast<u8>((lines == ScanLines::lines350 ? 0xA2 : 0x66) | (mono ? 0 : 1));
+        set_timing(m, h, lines == ScanLines::lines350 ? VGA_350 : lines == ScanLines::lines688 ? VGA_688 : VGA_400);
+        u8 sync = lines == ScanLines::lines350 ? 0xA2 : lines == ScanLines::lines688 ? 0xE2 : 0x66;
+        m.misc = static_cast<u8>(sync | (mono ? 0 : 1));
     } else {
         set_timing(m, columns == 40 ? EGA_TEXT_40 : mono ? EGA_MONO_80 : EGA_TEXT_80, EGA_350);
         m.misc = mono ? 0xA6 : 0xA7;
@@ -162,6 +167,7 @@ EgaMode text_mode(const EgaFamily& f, u8 number, u8 columns, u8 rows_wanted, Sca
     u8 max_scan = static_cast<u8>((f.vga ? 0x40 : 0x00) | (double_scan ? 0x80 : 0x00) | (height - 1));
     set_cell(m, max_scan, cursor_start_for(height), static_cast<u8>(cursor_start_for(height) + 1),
              mono ? static_cast<u8>(height - 1) : 0x1F, 0xA3);
+    if (lines == ScanLines::lines688) m.crtc[0x09] |= 0x20;
     // The BIOS data keeps the shape of the adapter the mode comes from, the
     // CGA's 0607h or the MDA's 0B0Ch, which the cursor emulation scales to
     // the cell (as IBM's VGA reports 0B0Ch in its 16-line mode 7).
@@ -244,7 +250,8 @@ EgaMode packed_mode() {
     return m;
 }
 
-// The svga preset's own 132-column text modes, set by these BIOS numbers.
+// The svga preset's own 132-column text modes, set by these BIOS numbers;
+// svga-s3 has 55h and 54h, the latter with DOSBox's 16-line cells.
 struct WideText {
     u16 vbe_mode;
     u8 bios_mode;
@@ -295,8 +302,11 @@ std::optional<EgaMode> find_ega_mode(const EgaFamily& f, u8 number, ScanLines li
     if (number >= 0x0D && number <= 0x12 && (f.vga || number <= 0x10)) return planar_mode(f, number);
     if (number == 0x13 && f.vga) return packed_mode();
     if (!f.wide_text && !f.s3_text) return std::nullopt;
-    for (const WideText& w : WIDE_TEXT)
-        if (w.bios_mode == number && (f.wide_text || w.rows != 50)) return text_mode(f, number, 132, w.rows, w.lines);
+    for (const WideText& w : WIDE_TEXT) {
+        if (w.bios_mode != number || (!f.wide_text && w.rows == 50)) continue;
+        const bool dosbox_43 = !f.wide_text && w.rows == 43;
+        return text_mode(f, number, 132, w.rows, dosbox_43 ? ScanLines::lines688 : w.lines);
+    }
     return std::nullopt;
 }
 

@@ -47,8 +47,9 @@ struct EgaMode {
     DacTable dac = DacTable::ega;
 };
 
-// Text scan lines chosen with INT 10h AH = 12h, BL = 30h (VGA).
-enum class ScanLines : u8 { lines200, lines350, lines400 };
+// Text scan lines chosen with INT 10h AH = 12h, BL = 30h (VGA); 688, 43 rows
+// of 16 lines, only in DOSBox's S3 mode 54h.
+enum class ScanLines : u8 { lines200, lines350, lines400, lines688 };
 
 struct EgaFamily {
     bool vga = false;

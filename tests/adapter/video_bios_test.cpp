@@ -192,6 +192,25 @@ TEST(ModeSet, SvgaHasTheWideTextModes) {
     EXPECT_EQ(machine->video().snapshot().columns, 132);
 }
 
+// As DOSBox 0.74's svga_s3 answers (measured): 55h 132 x 25 and 54h
+// 132 x 43, both of 16-line cells (54h shows 688 lines).
+TEST(ModeSet, SvgaS3HasDosboxsWideTextModes) {
+    auto machine = preset_machine("svga-s3");
+    video_call(*machine, 0x0054);
+    EXPECT_EQ(bios_byte(*machine, 0x4A), 132);
+    EXPECT_EQ(bios_byte(*machine, 0x84), 42);
+    EXPECT_EQ(bios_byte(*machine, 0x85), 16);
+    sim::Snapshot s = machine->video().snapshot();
+    EXPECT_EQ(s.rows, 43);
+    EXPECT_EQ(s.char_height, 16);
+    EXPECT_EQ(s.char_width, 8);
+    video_call(*machine, 0x0055);
+    EXPECT_EQ(bios_byte(*machine, 0x84), 24);
+    EXPECT_EQ(bios_byte(*machine, 0x85), 16);
+    video_call(*machine, 0x0056);
+    EXPECT_EQ(bios_byte(*machine, 0x49), 0x55) << "mode 56h is not one of its modes";
+}
+
 TEST(Vbe, RefusedSetChangesNothing) {
     MachineSetup setup;
     setup.video = sim::video_preset("svga");

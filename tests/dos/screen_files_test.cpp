@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Screen { text, mono_text, text_80x50, text_132x25, cga, hercules, palette_and_font };
+enum class Screen { text, mono_text, text_80x50, text_132x25, text_132x43, cga, hercules, palette_and_font };
 enum class Outcome { restored, left_showing, refused };
 
 constexpr u16 KEY_X = 0x2D78;
@@ -56,6 +56,11 @@ writer::StoredScreen stored(Screen screen) {
         // DOSBox's S3 BIOS has no VBE text modes, but mode 55h is 132 x 25.
         writer::StoredScreen s = patterned_text_screen(132, 25, 0x55);
         s.vesa_mode = 0x109;
+        return s;
+    }
+    case Screen::text_132x43: {
+        writer::StoredScreen s = patterned_text_screen(132, 43, 0x54);
+        s.vesa_mode = 0x10A;
         return s;
     }
     case Screen::cga: return testing_support::cga_screen(4, 0x23);  // background 3, palette 1
@@ -240,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text_132x25_left_showing_svga_s3", "svga_s3", Screen::text_132x25, " /N", {}, 0,
              Outcome::left_showing},
         Case{"text_132x25_left_showing_vgaonly", "vgaonly", Screen::text_132x25, " /N", {}, 0,
+             Outcome::left_showing},
+        Case{"text_132x43_left_showing_svga_s3", "svga_s3", Screen::text_132x43, " /N", {}, 0,
              Outcome::left_showing},
         Case{"text_132x25_any_key_svga_s3", "svga_s3", Screen::text_132x25, "", ANY_KEY, 0, Outcome::restored},
         Case{"cga_left_showing_cga", "cga", Screen::cga, " /N", {}, 0, Outcome::left_showing},
