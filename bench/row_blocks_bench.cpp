@@ -55,29 +55,39 @@ std::optional<std::size_t> file_today(const writer::StoredScreen& s) {
     }
 }
 
-// The first screen in the format's own rows, then the blocks' index, the
-// blocks and the module.
-std::size_t file_with_blocks(const writer::StoredScreen& s) {
+// A file with blocks: the first screen in the format's own rows, the
+// blocks' index and the module (what a streamed file loads), then the blocks.
+struct BlockFile {
+    std::size_t load_image = 0, size = 0;
+};
+
+BlockFile file_with_blocks(const writer::StoredScreen& s) {
     writer::StoredScreen first = s;
     first.rows_data.resize(2u * s.row_bytes * s.rows);
     first.extension->piece_rows = s.rows;
-    std::size_t size = writer::build_screen_file(first).size();
-    if (!first.needs_viewer_module()) size += writer::viewer_module().size();
+    BlockFile f;
+    f.load_image = writer::build_screen_file(first).size();
+    if (!first.needs_viewer_module()) f.load_image += writer::viewer_module().size();
     const std::size_t rows_left = s.stored_rows() - s.rows;
     const std::size_t blocks = (rows_left + BLOCK_ROWS - 1) / BLOCK_ROWS;
-    size += INDEX_ENTRY * (blocks + 1);
+    f.load_image += INDEX_ENTRY * (blocks + 1);
+    f.size = f.load_image;
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t from = s.rows + b * BLOCK_ROWS;
         const std::size_t to = std::min<std::size_t>(s.stored_rows(), from + BLOCK_ROWS);
-        size += writer::compress_block(cells_of(s, from, to)).size();
+        f.size += writer::compress_block(cells_of(s, from, to)).size();
     }
-    return size;
+    return f;
 }
 
 struct Totals {
     std::size_t pieces = 0, today = 0, today_pieces = 0, zlib = 0, blocks = 0, blocks_of_made = 0, zlib_of_made = 0;
     std::size_t larger = 0, refused_today = 0;
+    std::size_t largest_today = 0, largest_load_image = 0;
 };
+
+// An IBM XT reads about 25 KB a second from a floppy.
+constexpr double FLOPPY_BYTES_PER_SECOND = 25.0 * 1024;
 
 void measure(const fs::path& path, Totals& t) {
     const std::vector<u8> art = files::read_file(path.string());
@@ -89,7 +99,11 @@ void measure(const fs::path& path, Totals& t) {
     }
     if (s.screen_type != viewer::SCREEN_TEXT || s.stored_rows() <= s.rows) return;
     const std::optional<std::size_t> today = file_today(s);
-    const std::size_t zlib = zlib9(cells_of(s, 0, s.stored_rows())), blocks = file_with_blocks(s);
+    const std::size_t zlib = zlib9(cells_of(s, 0, s.stored_rows()));
+    const BlockFile with_blocks = file_with_blocks(s);
+    const std::size_t blocks = with_blocks.size;
+    t.largest_load_image = std::max(t.largest_load_image, with_blocks.load_image);
+    if (today) t.largest_today = std::max(t.largest_today, *today);
     ++t.pieces;
     t.zlib += zlib;
     t.blocks += blocks;
@@ -130,5 +144,9 @@ int main(int argc, char** argv) {
                "{} refused today\n",
                t.today_pieces, t.today, t.blocks_of_made, double(t.blocks_of_made) / double(t.today), t.zlib_of_made,
                t.larger, t.refused_today);
+    fmt::print("loaded before the first screen shows, at 25 KB a second: today up to {} bytes ({:.1f} s); "
+               "streamed up to {} bytes ({:.2f} s)\n",
+               t.largest_today, double(t.largest_today) / FLOPPY_BYTES_PER_SECOND, t.largest_load_image,
+               double(t.largest_load_image) / FLOPPY_BYTES_PER_SECOND);
     return 0;
 }
