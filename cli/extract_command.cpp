@@ -73,6 +73,7 @@ std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
 
 void run_extract(const ExtractOptions& o) {
     const std::string format = format_of(o);
+    refuse_output_onto_inputs(o.output, {o.input});
     const std::vector<u8> bytes = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
     write_output(o.output, bytes, files::Sync::no);
     fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", o.output, format, bytes.size());

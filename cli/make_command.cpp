@@ -139,6 +139,7 @@ void check_adapters(std::span<const u8> file, const MakeOptions& o) {
 
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
+    refuse_output_onto_inputs(o.output, {o.source_path(), o.font, o.palette});
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {
         std::vector<u8> bytes = writer::build_screen_file(made.screen);

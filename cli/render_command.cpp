@@ -19,6 +19,7 @@
 
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
@@ -183,6 +184,7 @@ private:
 // The line that reports the job's failure, or nothing.
 std::string rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     try {
+        refuse_output_onto_inputs(job.output, {job.input});
         files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
             files::write_file(job.output, png_of(job.input, o, machine), files::Sync::no);

@@ -31,6 +31,7 @@ struct RestubOptions {
 };
 
 void run_restub(const RestubOptions& o) {
+    refuse_output_onto_inputs(o.output, {o.input});
     bool colours_supplied = false;
     const std::vector<u8> file = files::naming(o.input, [&] {
         writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(files::read_file(o.input)));

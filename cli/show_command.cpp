@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/output.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "files/whole_file.h"
@@ -145,6 +146,8 @@ std::vector<sim::ScriptedKey> keys_of(const std::optional<std::string>& keys) {
 
 sim::RunShown run_show(const ShowOptions& o) {
     const std::vector<sim::ScriptedKey> keys = keys_of(o.keys);
+    for (const std::string* output : {&o.snapshot_path, &o.after_path, &o.trace_path})
+        if (!output->empty()) refuse_output_onto_inputs(*output, {o.file});
     const sim::MachineConfig machine = o.machine.config();
     const std::string program_path = o.machine.program_path(o.file, false);
     const std::vector<u8> bytes = files::read_file(o.file);
