@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
@@ -76,7 +77,7 @@ void run_extract(const ExtractOptions& o) {
     refuse_output_onto_inputs(o.output, {o.input});
     const std::vector<u8> bytes = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
     write_output(o.output, bytes, files::Sync::no);
-    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", o.output, format, bytes.size());
+    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", charset::escaped(o.output), format, bytes.size());
 }
 
 }  // namespace

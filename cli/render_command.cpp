@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
 #include "cli/output.h"
@@ -161,7 +162,7 @@ public:
     void finished(const std::string& problem) {
         std::lock_guard lock(mutex_);
         ++done_;
-        if (!problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", problem);
+        if (!problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", charset::escaped(problem));
         draw();
     }
 

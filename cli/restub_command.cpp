@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/made_report.h"
 #include "cli/output.h"
@@ -40,7 +41,7 @@ void run_restub(const RestubOptions& o) {
     });
     if (colours_supplied)
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
-                   o.input);
+                   charset::escaped(o.input));
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }
