@@ -65,17 +65,19 @@ std::vector<u8> xbin_with_sauce(const writer::StoredScreen& screen) {
     return xbin;
 }
 
-std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
+PiecePicture converted(std::span<const u8> file, const std::string& format) {
     const writer::ScreenFileInfo info = writer::read_screen_file(file);
     if (format == "png") return shown_png(file, info);
     const writer::StoredScreen screen = writer::stored_screen(info);
-    return format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen);
+    return {format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen), std::nullopt};
 }
 
 void run_extract(const ExtractOptions& o) {
     const std::string format = format_of(o);
     refuse_output_onto_inputs(o.output, {o.input});
-    const std::vector<u8> bytes = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
+    const PiecePicture made = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
+    const std::vector<u8>& bytes = made.bytes;
+    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.input), *made.note);
     write_output(o.output, bytes, files::Sync::no);
     fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", charset::escaped(o.output), format, bytes.size());
 }

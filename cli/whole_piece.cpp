@@ -1,5 +1,7 @@
 #include "cli/whole_piece.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,15 +32,6 @@ sim::Snapshot strip(const sim::Snapshot& shown, const writer::ScreenFileInfo& in
     return s;
 }
 
-render::Image stacked(const std::vector<render::Image>& strips) {
-    unsigned height = 0;
-    for (const render::Image& image : strips) height += image.height;
-    render::Image whole(strips.front().width, height);
-    auto to = whole.rgb.begin();
-    for (const render::Image& image : strips) to = std::copy(image.rgb.begin(), image.rgb.end(), to);
-    return whole;
-}
-
 // Each row repeated as the nearest row of the taller picture.
 render::Image stretched(const render::Image& image, unsigned height) {
     render::Image out(image.width, height);
@@ -57,19 +50,42 @@ bool shows_piece_of(const sim::Snapshot& shown, const writer::ScreenFileInfo& in
            shown.columns == info.row_bytes && shown.rows == info.rows;
 }
 
-std::vector<u8> whole_piece_png(const sim::Snapshot& shown, const writer::ScreenFileInfo& info,
-                                const render::RenderOptions& look, const render::PngOptions& options) {
+// The rows that fit in the picture's bound, at `row_pixels` pixels a row.
+unsigned rows_within_bound(unsigned rows, std::size_t row_pixels) {
+    return static_cast<unsigned>(std::min<std::size_t>(rows, std::max<std::size_t>(1, MOST_PIXELS / row_pixels)));
+}
+
+PiecePicture whole_piece_png(const sim::Snapshot& shown, const writer::ScreenFileInfo& info,
+                             const render::RenderOptions& look, const render::PngOptions& options) {
     const unsigned rows = info.stored_rows(), per_strip = strip_rows(info.row_bytes);
-    std::vector<render::Image> strips;
-    for (unsigned first = 0; first < rows; first += per_strip)
-        strips.push_back(render::render_image(strip(shown, info, first, std::min(per_strip, rows - first)), look));
-    render::Image whole = render::resized(stacked(strips), {options.scale, false});
-    if (!options.aspect) return render::encode_png(whole);
+    render::Image first = render::render_image(strip(shown, info, 0, std::min(per_strip, rows)), look);
+    const unsigned row_height = first.height / std::min(per_strip, rows);
+    const std::size_t scale = options.scale;
+    const unsigned drawn = rows_within_bound(rows, std::size_t{first.width} * row_height * scale * scale);
+    // Each strip goes into its place in the whole as soon as it is drawn.
+    render::Image whole(first.width, drawn * row_height);
+    for (unsigned at = 0; at < drawn; at += per_strip) {
+        const render::Image image =
+            at == 0 ? std::move(first) : render::render_image(strip(shown, info, at, std::min(per_strip, rows - at)), look);
+        const std::size_t offset = std::size_t{at} * row_height * whole.width * 3;
+        std::copy_n(image.rgb.begin(), std::min(image.rgb.size(), whole.rgb.size() - offset),
+                    whole.rgb.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    PiecePicture picture;
+    if (drawn < rows)
+        picture.note = fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} million pixels",
+                                   rows, drawn, MOST_PIXELS / 1000000);
+    if (scale > 1) whole = render::resized(whole, {options.scale, false});
+    if (!options.aspect) {
+        picture.bytes = render::encode_png(whole);
+        return picture;
+    }
     // The first screen's rows, stretched to 3:4 of its width.
     const unsigned screen_height = render::picture_height(shown) * options.scale;
     const unsigned screen_stretched = (whole.width * 3 + 2) / 4;
     const auto height = static_cast<unsigned>(std::size_t{whole.height} * screen_stretched / screen_height);
-    return render::encode_png(stretched(whole, height));
+    picture.bytes = render::encode_png(stretched(whole, height));
+    return picture;
 }
 
 }  // namespace cli
