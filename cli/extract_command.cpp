@@ -16,6 +16,7 @@
 #include "import/sauce.h"
 #include "writer/screen_export.h"
 #include "writer/screen_file_reader.h"
+#include "writer/screen_file_verdict.h"
 
 namespace cli {
 namespace {
@@ -66,7 +67,7 @@ std::vector<u8> xbin_with_sauce(const writer::StoredScreen& screen) {
 }
 
 PiecePicture converted(std::span<const u8> file, const std::string& format) {
-    const writer::ScreenFileInfo info = writer::read_screen_file(file);
+    const writer::ScreenFileInfo info = writer::read_runnable_screen_file(file);
     if (format == "png") return shown_png(file, info);
     const writer::StoredScreen screen = writer::stored_screen(info);
     return {format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen), std::nullopt};

@@ -13,6 +13,7 @@
 #include "files/whole_file.h"
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
+#include "writer/screen_file_verdict.h"
 
 namespace cli {
 namespace {
@@ -35,7 +36,7 @@ void run_restub(const RestubOptions& o) {
     refuse_output_onto_inputs(o.output, {o.input});
     bool colours_supplied = false;
     const std::vector<u8> file = files::naming(o.input, [&] {
-        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(files::read_file(o.input)));
+        writer::StoredScreen screen = writer::stored_screen(writer::read_runnable_screen_file(files::read_file(o.input)));
         colours_supplied = complete_block(screen);
         return writer::build_screen_file(screen);
     });
