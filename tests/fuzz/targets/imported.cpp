@@ -5,6 +5,7 @@
 
 #include "writer/screen_file.h"
 #include "writer/screen_file_reader.h"
+#include "writer/screen_file_verdict.h"
 
 namespace fuzz {
 
@@ -29,7 +30,7 @@ bool check_import(std::string_view name, Input art, const import::ImportOptions&
     }
     writer::ScreenFileInfo info;
     try {
-        info = writer::read_screen_file(file);
+        info = writer::read_runnable_screen_file(file);
     } catch (const writer::ScreenFileError& error) {
         fail("the reader refuses a written screen file: " + std::string(error.what()));
     }
