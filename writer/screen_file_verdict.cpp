@@ -15,7 +15,8 @@ namespace writer {
 namespace {
 
 // The layout's executable header: the image behind 3 paragraphs, entered at
-// 0008h:0000h, the viewer's first byte.
+// 0008h:0000h, the viewer's first byte (the simulated PC runs the core from
+// there alone).
 constexpr u16 HEADER_PARAGRAPHS = MZ_HEADER_SIZE / 16;
 constexpr u16 ENTRY_CS = SEGMENT_FILE_OFFSET / 16 - HEADER_PARAGRAPHS, ENTRY_IP = 0;
 // The paragraphs of the PSP, ahead of the load image in the program's block.

@@ -79,7 +79,9 @@ std::vector<DamagedFile> build() {
          "its MZ header size is 0 paragraphs: the viewer's code lies behind a header of 3"},
         {"header_paragraphs_100", with_word(plain, viewer::MZ_HEADER_PARAGRAPHS, 0x100),
          "its MZ header size is 256 paragraphs: the viewer's code lies behind a header of 3"},
-        {"entry_outside_the_viewer", with_word(plain, viewer::MZ_IP, 0x14C),
+        // The entry jump's own target, which DOSBox runs as it runs the file;
+        // the simulated PC starts the core at the viewer's first byte alone.
+        {"entry_past_the_jump", with_word(plain, viewer::MZ_IP, 0x14C),
          "its MZ entry point 0008h:014Ch is not the viewer's, 0008h:0000h"},
         {"font_of_height_0", font_of_height_zero(), ""},
         {"image_pages_more", with_word(plain, IMAGE_PAGES, static_cast<u16>(writer::get16(plain, IMAGE_PAGES) + 100)), ""},
