@@ -143,8 +143,8 @@ namespace {
 
 // A device or a FIFO takes the bytes as they come, as it would from cp or
 // a shell; it is never replaced by a file.
-void write_directly(const std::filesystem::path& path, const std::filesystem::path& target, std::span<const u8> bytes) {
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+void write_directly(const std::filesystem::path& path, std::span<const u8> bytes) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) fail(path, "cannot open", errno);
     int error = write_all(file.get(), bytes, Sync::no);
     const int closed = file.close();
@@ -177,12 +177,15 @@ void replace(const std::filesystem::path& path, const std::filesystem::path& tar
 }  // namespace
 
 void write_file(const std::filesystem::path& path, std::span<const u8> bytes, Sync sync) {
+    // What the path opens, through links that name no file (/dev/stdout onto
+    // a pipe) too.
+    struct stat opened {};
+    if (::stat(path.c_str(), &opened) == 0 && !S_ISREG(opened.st_mode) && !S_ISDIR(opened.st_mode))
+        return write_directly(path, bytes);
     struct stat status {};
     bool exists = false;
     const std::filesystem::path target = followed(path, status, exists);
-    const bool special = exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-    if (special) write_directly(path, target, bytes);
-    else replace(path, target, exists ? &status : nullptr, bytes, sync);
+    replace(path, target, exists ? &status : nullptr, bytes, sync);
 }
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {

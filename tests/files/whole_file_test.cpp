@@ -151,6 +151,23 @@ TEST_F(WholeFile, FifoIsWrittenToAndNeverReplaced) {
     EXPECT_EQ(names(), std::vector<std::string>{"pipe"});
 }
 
+// /proc/self/fd/N names no file, only what is open: here a pipe.
+TEST_F(WholeFile, LinkOntoAPipeIsWrittenTo) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::vector<u8> read;
+    std::thread reader([&] {
+        u8 buffer[64];
+        ssize_t n;
+        while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) read.insert(read.end(), buffer, buffer + n);
+    });
+    EXPECT_EQ(refusal("/proc/self/fd/" + std::to_string(ends[1])), "no error");
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(read, bytes_);
+}
+
 // Device nodes of our own in the scratch folder: the null and the full
 // device. They stay device nodes, whether the write succeeds or fails.
 TEST_F(WholeFile, DeviceNodeIsWrittenToAndNeverReplaced) {
