@@ -44,18 +44,18 @@ std::optional<std::string> mz_harm(std::span<const u8> file) {
     return std::nullopt;
 }
 
+// What DOS loads ends here, as a file offset.
+std::size_t loaded_end(std::span<const u8> file) { return std::min(file.size(), MZ_HEADER_SIZE + image_bytes(file)); }
+
 // The viewer keeps image_pages x 32 + 64 paragraphs (a 16-bit sum) and
-// frees the rest: the PSP and the whole load image must stay inside.
+// frees the rest: the PSP and all that DOS loaded must stay inside.
 std::optional<std::string> image_pages_harm(std::span<const u8> file, const ScreenFileInfo& info) {
     const u32 kept = (u32{info.image_pages} * 32 + 64) & 0xFFFF;
-    const u32 loaded = PSP_PARAGRAPHS + static_cast<u32>((image_bytes(file) + 15) / 16);
+    const u32 loaded = PSP_PARAGRAPHS + static_cast<u32>((loaded_end(file) - MZ_HEADER_SIZE + 15) / 16);
     if (kept >= loaded) return std::nullopt;
     return fmt::format("its viewer page count {} keeps {} paragraphs, fewer than the {} that DOS loads it in",
                        info.image_pages, kept, loaded);
 }
-
-// What DOS loads ends here, as a file offset.
-std::size_t loaded_end(std::span<const u8> file) { return std::min(file.size(), MZ_HEADER_SIZE + image_bytes(file)); }
 
 std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileInfo& info) {
     const std::size_t end = loaded_end(file);

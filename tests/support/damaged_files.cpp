@@ -50,7 +50,6 @@ std::string not_the_module(u16 paragraph, bool loaded) {
 std::vector<DamagedFile> build() {
     const std::vector<u8> tall = tall_screen_file();
     const std::vector<u8> plain = screen_file(patterned_text_screen());
-    const u16 pages = writer::get16(tall, viewer::MZ_PAGES);
     const u16 past = static_cast<u16>(tall.size() / 16 + 10);
     std::vector<u8> zeroed = tall, cut = tall;
     std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(module_offset(tall)), zeroed.end(), u8{0});
@@ -67,13 +66,13 @@ std::vector<DamagedFile> build() {
         {"module_cut", cut, not_the_module(module_paragraph(tall), false)},
         {"image_pages_0", with_word(tall, IMAGE_PAGES, 0),
          fmt::format("its viewer page count 0 keeps 64 paragraphs, fewer than the {} that DOS loads it in",
-                     16 + (pages * 512 - 1 - 48 + 15) / 16)},
+                     16 + (tall.size() - 48 + 15) / 16)},
         {"image_pages_1", with_word(plain, IMAGE_PAGES, 1),
          fmt::format("its viewer page count 1 keeps 96 paragraphs, fewer than the {} that DOS loads it in",
-                     16 + (writer::get16(plain, viewer::MZ_PAGES) * 512 - 1 - 48 + 15) / 16)},
+                     16 + (plain.size() - 48 + 15) / 16)},
         {"image_pages_FFFF", with_word(plain, IMAGE_PAGES, 0xFFFF),
          fmt::format("its viewer page count 65535 keeps 32 paragraphs, fewer than the {} that DOS loads it in",
-                     16 + (writer::get16(plain, viewer::MZ_PAGES) * 512 - 1 - 48 + 15) / 16)},
+                     16 + (plain.size() - 48 + 15) / 16)},
         {"mz_pages_8", with_word(plain, viewer::MZ_PAGES, 8), loads},
         {"header_paragraphs_0", with_word(plain, viewer::MZ_HEADER_PARAGRAPHS, 0),
          "its MZ header size is 0 paragraphs: the viewer's code lies behind a header of 3"},
