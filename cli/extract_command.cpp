@@ -80,7 +80,8 @@ void run_extract(const ExtractOptions& o) {
     const std::vector<u8>& bytes = made.bytes;
     if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.input), *made.note);
     write_output(o.output, bytes, files::Sync::no);
-    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", charset::escaped(o.output), format, bytes.size());
+    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", charset::escaped(o.output), format,
+               bytes.size());
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ void check_adapters(std::span<const u8> file, const MakeOptions& o) {
     if (std::none_of(runs.begin(), runs.end(), shown))
         throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
                                              runs.front().message, geometry_fix(info, o)));
-    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", charset::escaped(o.output == "-" ? o.source_path() : o.output), adapters_that_show(runs),
+    const std::string& named = o.output == "-" ? o.source_path() : o.output;
+    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", charset::escaped(named), adapters_that_show(runs),
                screen_geometry(info));
 }
 
@@ -147,7 +148,8 @@ void run_make(const MakeOptions& o) {
         check_adapters(bytes, o);
         return bytes;
     });
-    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(*made.note));
+    if (made.note)
+        fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(*made.note));
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }

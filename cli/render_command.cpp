@@ -91,7 +91,8 @@ std::size_t available_memory() {
 
 unsigned default_jobs() {
     const std::size_t by_memory = available_memory() / MOST_BYTES_A_JOB;
-    return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(std::thread::hardware_concurrency(), by_memory)));
+    const std::size_t jobs = std::min<std::size_t>(std::thread::hardware_concurrency(), by_memory);
+    return static_cast<unsigned>(std::max<std::size_t>(1, jobs));
 }
 
 struct RenderCommandOptions {
@@ -277,7 +278,8 @@ void add_render_command(CLI::App& app) {
     CLI::Option* screen =
         render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
     render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
-    render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor, as far as free memory holds 512 MB for each]")
+    render->add_option("--jobs", options->jobs,
+                       "Files rendered at once [default: one per processor, as far as free memory holds 512 MB for each]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
     add_run_option(*render, options->build);

@@ -36,7 +36,8 @@ void run_restub(const RestubOptions& o) {
     refuse_output_onto_inputs(o.output, {o.input});
     bool colours_supplied = false;
     const std::vector<u8> file = files::naming(o.input, [&] {
-        writer::StoredScreen screen = writer::stored_screen(writer::read_runnable_screen_file(files::read_file(o.input)));
+        const std::vector<u8> old = files::read_file(o.input);
+        writer::StoredScreen screen = writer::stored_screen(writer::read_runnable_screen_file(old));
         colours_supplied = complete_block(screen);
         return writer::build_screen_file(screen);
     });

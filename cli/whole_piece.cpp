@@ -65,16 +65,18 @@ PiecePicture whole_piece_png(const sim::Snapshot& shown, const writer::ScreenFil
     // Each strip goes into its place in the whole as soon as it is drawn.
     render::Image whole(first.width, drawn * row_height);
     for (unsigned at = 0; at < drawn; at += per_strip) {
+        const unsigned count = std::min(per_strip, rows - at);
         const render::Image image =
-            at == 0 ? std::move(first) : render::render_image(strip(shown, info, at, std::min(per_strip, rows - at)), look);
+            at == 0 ? std::move(first) : render::render_image(strip(shown, info, at, count), look);
         const std::size_t offset = std::size_t{at} * row_height * whole.width * 3;
         std::copy_n(image.rgb.begin(), std::min(image.rgb.size(), whole.rgb.size() - offset),
                     whole.rgb.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     PiecePicture picture;
     if (drawn < rows)
-        picture.note = fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} million pixels",
-                                   rows, drawn, MOST_PIXELS / 1000000);
+        picture.note = fmt::format(
+            "its piece of {} rows is cut to {} in the picture, which holds at most {} million pixels", rows, drawn,
+            MOST_PIXELS / 1000000);
     if (scale > 1) whole = render::resized(whole, {options.scale, false});
     if (!options.aspect) {
         picture.bytes = render::encode_png(whole);

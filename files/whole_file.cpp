@@ -73,7 +73,8 @@ std::filesystem::path followed(const std::filesystem::path& path, struct stat& s
         if (!exists || !S_ISLNK(status.st_mode)) return at;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
-        if (n < 0 || static_cast<std::size_t>(n) == sizeof target) fail(path, "cannot follow its link", n < 0 ? errno : ENAMETOOLONG);
+        if (n < 0 || static_cast<std::size_t>(n) == sizeof target)
+            fail(path, "cannot follow its link", n < 0 ? errno : ENAMETOOLONG);
         const std::filesystem::path next(std::string(target, static_cast<std::size_t>(n)));
         at = next.is_absolute() ? next : folder_of(at) / next;
     }

@@ -28,15 +28,16 @@ constexpr u32 PSP_PARAGRAPHS = 0x10;
 std::size_t image_bytes(std::span<const u8> file) {
     const std::size_t pages = get16(file, viewer::MZ_PAGES);
     const std::size_t last = get16(file, viewer::MZ_LAST_PAGE_BYTES) % viewer::MZ_PAGE_SIZE;
-    const std::size_t bytes = pages * viewer::MZ_PAGE_SIZE - (pages != 0 && last != 0 ? viewer::MZ_PAGE_SIZE - last : 0);
+    const std::size_t bytes =
+        pages * viewer::MZ_PAGE_SIZE - (pages != 0 && last != 0 ? viewer::MZ_PAGE_SIZE - last : 0);
     return bytes - std::min(bytes, MZ_HEADER_SIZE);
 }
 
 std::optional<std::string> mz_harm(std::span<const u8> file) {
     const u16 paragraphs = get16(file, viewer::MZ_HEADER_PARAGRAPHS);
     if (paragraphs != HEADER_PARAGRAPHS)
-        return fmt::format("its MZ header size is {} paragraphs: the viewer's code lies behind a header of {}", paragraphs,
-                           HEADER_PARAGRAPHS);
+        return fmt::format("its MZ header size is {} paragraphs: the viewer's code lies behind a header of {}",
+                           paragraphs, HEADER_PARAGRAPHS);
     const u16 cs = get16(file, viewer::MZ_CS), ip = get16(file, viewer::MZ_IP);
     if (cs != ENTRY_CS || ip != ENTRY_IP)
         return fmt::format("its MZ entry point {:04X}h:{:04X}h is not the viewer's, {:04X}h:{:04X}h", cs, ip, ENTRY_CS,
@@ -63,8 +64,8 @@ std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileI
         return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the data's end at {:X}h",
                            info.mz_pages, end, info.data_end());
     if (info.index_offset == 0) return std::nullopt;
-    const std::size_t index_end =
-        SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} + std::size_t{viewer::ROW_INDEX_ENTRY} * info.stored_rows();
+    const std::size_t index_end = SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} +
+                                  std::size_t{viewer::ROW_INDEX_ENTRY} * info.stored_rows();
     if (index_end <= end) return std::nullopt;
     return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the row index's end at {:X}h",
                        info.mz_pages, end, index_end);

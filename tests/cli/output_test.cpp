@@ -43,7 +43,8 @@ TEST_F(Output, OntoAnInputIsRefusedUnderAnyName) {
     for (const auto& c : cases) {
         const Result r = run(c.arguments);
         EXPECT_EQ(r.exit_code, c.arguments.starts_with("show") ? 126 : 1) << c.arguments;
-        EXPECT_EQ(r.err, fmt::format("vitrine: {}: it is the input {}: the output would destroy it\n", c.output, c.input))
+        EXPECT_EQ(r.err,
+                  fmt::format("vitrine: {}: it is the input {}: the output would destroy it\n", c.output, c.input))
             << c.arguments;
     }
     EXPECT_EQ(read("art.ans"), art_bytes);

@@ -54,8 +54,9 @@ std::vector<DamagedFile> build() {
     std::vector<u8> zeroed = tall, cut = tall;
     std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(module_offset(tall)), zeroed.end(), u8{0});
     cut.resize(module_offset(tall) + 100);
-    const std::string loads = fmt::format("its MZ page count 8 loads up to file offset FFFh, short of the data's end at {:X}h",
-                                          writer::read_screen_file(plain).data_end());
+    const std::string loads =
+        fmt::format("its MZ page count 8 loads up to file offset FFFh, short of the data's end at {:X}h",
+                    writer::read_screen_file(plain).data_end());
     return {
         {"module_paragraph_1", with_word(tall, MODULE_PARAGRAPH, 1), not_the_module(1, true)},
         {"module_paragraph_FF", with_word(tall, MODULE_PARAGRAPH, 0xFF), not_the_module(0xFF, true)},
@@ -83,7 +84,8 @@ std::vector<DamagedFile> build() {
         {"entry_past_the_jump", with_word(plain, viewer::MZ_IP, 0x14C),
          "its MZ entry point 0008h:014Ch is not the viewer's, 0008h:0000h"},
         {"font_of_height_0", font_of_height_zero(), ""},
-        {"image_pages_more", with_word(plain, IMAGE_PAGES, static_cast<u16>(writer::get16(plain, IMAGE_PAGES) + 100)), ""},
+        {"image_pages_more", with_word(plain, IMAGE_PAGES, static_cast<u16>(writer::get16(plain, IMAGE_PAGES) + 100)),
+         ""},
     };
 }
 
