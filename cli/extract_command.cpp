@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
@@ -15,6 +16,7 @@
 #include "import/sauce.h"
 #include "writer/screen_export.h"
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace cli {
 namespace {
@@ -64,18 +66,22 @@ std::vector<u8> xbin_with_sauce(const writer::StoredScreen& screen) {
     return xbin;
 }
 
-std::vector<u8> converted(std::span<const u8> file, const std::string& format) {
-    const writer::ScreenFileInfo info = writer::read_screen_file(file);
+PiecePicture converted(std::span<const u8> file, const std::string& format) {
+    const writer::ScreenFileInfo info = writer::read_runnable_screen_file(file);
     if (format == "png") return shown_png(file, info);
     const writer::StoredScreen screen = writer::stored_screen(info);
-    return format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen);
+    return {format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen), std::nullopt};
 }
 
 void run_extract(const ExtractOptions& o) {
     const std::string format = format_of(o);
-    const std::vector<u8> bytes = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
+    refuse_output_onto_inputs(o.output, {o.input});
+    const PiecePicture made = files::naming(o.input, [&] { return converted(files::read_file(o.input), format); });
+    const std::vector<u8>& bytes = made.bytes;
+    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.input), *made.note);
     write_output(o.output, bytes, files::Sync::no);
-    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", o.output, format, bytes.size());
+    fmt::print(report_stream(o.output), "extracted {} as {}: {} bytes\n", charset::escaped(o.output), format,
+               bytes.size());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "import/sauce.h"
 #include "platform/dos86/viewer86.h"
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace cli {
 namespace {
@@ -83,12 +86,24 @@ void print_info(const writer::ScreenFileInfo& info) {
     if (!info.sauce.empty()) print_sauce(info.sauce);
 }
 
+// Last, whether the viewer runs the file within its bounds; a file it cannot
+// run safely is refused after its layout is shown.
+void print_verdict(std::span<const u8> file, const writer::ScreenFileInfo& info) {
+    const std::optional<std::string> harm = writer::harm_in(file, info);
+    print_line("verdict", harm ? "refused: " + *harm : std::string("the viewer runs it within its bounds"));
+    std::fflush(stdout);
+    writer::check_runnable(file, info);
+}
+
 // A screen file's layout and the SAUCE it keeps, or the SAUCE of art.
 void run_info(const std::string& path) {
     files::naming(path, [&] {
         const std::vector<u8> bytes = files::read_file(path);
-        if (writer::is_mz_executable(bytes)) print_info(writer::read_screen_file(bytes));
-        else if (import::split_sauce(bytes).sauce) print_sauce(bytes);
+        if (writer::is_mz_executable(bytes)) {
+            const writer::ScreenFileInfo info = writer::read_screen_file(bytes);
+            print_info(info);
+            print_verdict(bytes, info);
+        } else if (import::split_sauce(bytes).sauce) print_sauce(bytes);
         else throw std::runtime_error("not an MZ executable, nor art with a SAUCE record");
     });
 }

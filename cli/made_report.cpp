@@ -1,5 +1,7 @@
 #include "cli/made_report.h"
 
+#include "charset/terminal_text.h"
+
 #include <fmt/core.h>
 
 #include "cli/report.h"
@@ -41,7 +43,7 @@ std::string block(const writer::ScreenFileInfo& info) {
 }  // namespace
 
 void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info) {
-    fmt::print(out, "made {}\n", target);
+    fmt::print(out, "made {}\n", charset::escaped(target));
     print_line(out, "geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
         print_line(out, "piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));

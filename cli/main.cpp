@@ -6,6 +6,7 @@
 #include <exception>
 #include <string_view>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 
 namespace {
@@ -62,12 +63,12 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help
-        fmt::print(stderr, "vitrine: {} (see 'vitrine --help')\n", e.what());
+        fmt::print(stderr, "vitrine: {} (see 'vitrine --help')\n", charset::escaped(e.what()));
         return show ? SHOW_USAGE : EXIT_USAGE;
     } catch (const cli::ExitWith& e) {
         return e.code;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "vitrine: {}\n", e.what());
+        fmt::print(stderr, "vitrine: {}\n", charset::escaped(e.what()));
         return show ? SHOW_FAILED : EXIT_FAILED;
     }
     return 0;

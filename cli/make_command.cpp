@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/terminal_text.h"
 #include "cli/adapter_check.h"
 #include "cli/commands.h"
 #include "cli/dos_path.h"
@@ -132,19 +133,22 @@ void check_adapters(std::span<const u8> file, const import::Display& display, co
     if (std::none_of(runs.begin(), runs.end(), shown))
         throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
                                              runs.front().message, geometry_fix(display, o)));
-    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", o.output == "-" ? o.source_path() : o.output, adapters_that_show(runs),
+    const std::string& named = o.output == "-" ? o.source_path() : o.output;
+    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", charset::escaped(named), adapters_that_show(runs),
                screen_geometry(info));
 }
 
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
+    refuse_output_onto_inputs(o.output, {o.source_path(), o.font, o.palette});
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {
         std::vector<u8> bytes = writer::build_screen_file(made.screen);
         check_adapters(bytes, made.display, o);
         return bytes;
     });
-    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), *made.note);
+    if (made.note)
+        fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(*made.note));
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }

@@ -34,6 +34,13 @@ void write_output(const std::string& path, std::span<const u8> bytes, files::Syn
         files::write_file(path, bytes, sync);
 }
 
+void refuse_output_onto_inputs(const std::string& output, std::initializer_list<std::string> inputs) {
+    if (is_standard_output(output)) return;
+    for (const std::string& input : inputs)
+        if (!input.empty() && files::same_file(output, input))
+            throw files::FileError(output, fmt::format("it is the input {}: the output would destroy it", input));
+}
+
 std::FILE* report_stream(const std::string& output) { return is_standard_output(output) ? stderr : stdout; }
 
 }  // namespace cli

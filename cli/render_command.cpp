@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
@@ -68,6 +72,29 @@ std::string help_text() {
                        wrapped(fmt::format(WHAT_IS_SHOWN, import::detected_titles()), HELP_WIDTH), OUTPUTS);
 }
 
+// A render's peak (the picture's pixel bound, the run, the PNG) stays below
+// this; the default is as many at once as the processors and the memory
+// that is free for them allow.
+constexpr std::size_t MOST_BYTES_A_JOB = std::size_t{512} << 20;
+
+// MemAvailable of /proc/meminfo, else the free pages.
+std::size_t available_memory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::size_t kilobytes = 0;
+    while (meminfo >> name >> kilobytes) {
+        if (name == "MemAvailable:") return kilobytes << 10;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return static_cast<std::size_t>(::sysconf(_SC_AVPHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+unsigned default_jobs() {
+    const std::size_t by_memory = available_memory() / MOST_BYTES_A_JOB;
+    const std::size_t jobs = std::min<std::size_t>(std::thread::hardware_concurrency(), by_memory);
+    return static_cast<unsigned>(std::max<std::size_t>(1, jobs));
+}
+
 struct RenderCommandOptions {
     std::vector<std::string> inputs;
     std::string output;
@@ -75,7 +102,7 @@ struct RenderCommandOptions {
     sim::ViewerBuild build = sim::ViewerBuild::core;
     unsigned scale = 1;
     bool aspect = false;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = default_jobs();
     bool screen = false;  // the first screen of a piece that scrolls, also for art
     bool whole = false;   // every row of it, also for a screen file
 };
@@ -120,14 +147,14 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
     return std::move(*shown.waiting);
 }
 
-std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+PiecePicture png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     const ScreenFile file = screen_file_of(input, o.machine);
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
     const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
         return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
-    return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
+    return {render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect}), std::nullopt};
 }
 
 // One output per input; two inputs of the same name would overwrite each
@@ -157,10 +184,10 @@ public:
         if (shown_) fmt::print(stderr, "\r\x1b[K");
     }
 
-    void finished(const std::string& problem) {
+    void finished(const std::string& line) {
         std::lock_guard lock(mutex_);
         ++done_;
-        if (!problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", problem);
+        if (!line.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", charset::escaped(line));
         draw();
     }
 
@@ -180,15 +207,23 @@ private:
     bool shown_;
 };
 
-// The line that reports the job's failure, or nothing.
-std::string rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+// The line that reports the job's failure or its note, or nothing.
+struct Outcome {
+    std::string line;
+    bool failed = false;
+};
+
+Outcome rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     try {
-        files::naming(job.input, [&] {
+        refuse_output_onto_inputs(job.output, {job.input});
+        const PiecePicture picture = files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
-            files::write_file(job.output, png_of(job.input, o, machine), files::Sync::no);
+            return png_of(job.input, o, machine);
         });
+        files::write_file(job.output, picture.bytes, files::Sync::no);
+        if (picture.note) return {fmt::format("note: {}: {}", job.input, *picture.note)};
     } catch (const files::FileError& e) {
-        return e.what();
+        return {e.what(), true};
     }
     return {};
 }
@@ -211,9 +246,9 @@ void run_render(const RenderCommandOptions& o) {
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
-            const std::string problem = rendered(jobs[i], o, machine);
-            if (!problem.empty()) failed = true;
-            progress.finished(problem);
+            const Outcome outcome = rendered(jobs[i], o, machine);
+            if (outcome.failed) failed = true;
+            progress.finished(outcome.line);
         }
     };
     std::vector<std::jthread> workers;
@@ -243,7 +278,8 @@ void add_render_command(CLI::App& app) {
     CLI::Option* screen =
         render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
     render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
-    render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
+    render->add_option("--jobs", options->jobs,
+                       "Files rendered at once [default: one per processor, as far as free memory holds 512 MB for each]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
     add_run_option(*render, options->build);

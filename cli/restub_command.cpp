@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/made_report.h"
 #include "cli/output.h"
@@ -12,6 +13,7 @@
 #include "files/whole_file.h"
 #include "writer/screen_file.h"
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace cli {
 namespace {
@@ -31,15 +33,17 @@ struct RestubOptions {
 };
 
 void run_restub(const RestubOptions& o) {
+    refuse_output_onto_inputs(o.output, {o.input});
     bool colours_supplied = false;
     const std::vector<u8> file = files::naming(o.input, [&] {
-        writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(files::read_file(o.input)));
+        const std::vector<u8> old = files::read_file(o.input);
+        writer::StoredScreen screen = writer::stored_screen(writer::read_runnable_screen_file(old));
         colours_supplied = complete_block(screen);
         return writer::build_screen_file(screen);
     });
     if (colours_supplied)
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
-                   o.input);
+                   charset::escaped(o.input));
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }

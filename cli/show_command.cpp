@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/core.h>
 
+#include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/output.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "files/whole_file.h"
@@ -31,6 +34,7 @@ struct ShowOptions {
     sim::ViewerBuild build = sim::ViewerBuild::core;
     std::optional<std::string> keys;
     bool draw = false;
+    bool raw_console = false;
     std::string snapshot_path, after_path, trace_path;
     std::string snapshots_folder;  // one JSON per key wait
 };
@@ -143,13 +147,27 @@ std::vector<sim::ScriptedKey> keys_of(const std::optional<std::string>& keys) {
     }
 }
 
+// What the program wrote through DOS: bytes as they are into a pipe, and on
+// a terminal as text that cannot drive it.
+void write_console(std::string_view console, bool raw) {
+    if (raw) {
+        std::fwrite(console.data(), 1, console.size(), stdout);
+        return;
+    }
+    const std::string text = charset::console_text(console);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 sim::RunShown run_show(const ShowOptions& o) {
     const std::vector<sim::ScriptedKey> keys = keys_of(o.keys);
+    for (const std::string* output : {&o.snapshot_path, &o.after_path, &o.trace_path})
+        if (!output->empty()) refuse_output_onto_inputs(*output, {o.file});
     const sim::MachineConfig machine = o.machine.config();
     const std::string program_path = o.machine.program_path(o.file, false);
     const std::vector<u8> bytes = files::read_file(o.file);
-    // The file's own code runs wherever DOS runs it; our viewer needs a screen file.
-    if (o.build == sim::ViewerBuild::core) files::naming(o.file, [&] { check_screen_file(bytes); });
+    // Our viewer needs a screen file; the file's own code runs wherever DOS
+    // runs it, unless it would harm the machine.
+    files::naming(o.file, [&] { o.build == sim::ViewerBuild::core ? check_screen_file(bytes) : check_harmless(bytes); });
     sim::ScreenFileRun run;
     run.file = bytes;
     run.build = o.build;
@@ -189,7 +207,7 @@ sim::RunShown run_show(const ShowOptions& o) {
     const sim::RunShown shown = sim::run_screen_file(run);
     session.reset();
     if (drawing && !interactive) fmt::print("{}\r\n", drawing->text);
-    std::fwrite(shown.console.data(), 1, shown.console.size(), stdout);
+    write_console(shown.console, o.raw_console || !is_terminal(STDOUT_FILENO));
     std::fflush(stdout);
     if (drawing && drawing->cut)
         fmt::print(stderr, "vitrine: the screen of {} x {} is cut to the terminal's {} x {}\n", drawing->columns,
@@ -209,13 +227,13 @@ int show_exit_code(const ShowOptions& o) {
     } catch (const CLI::ParseError&) {
         throw;
     } catch (const sim::StillRunningError& e) {
-        fmt::print(stderr, "vitrine: {}: {}\n", o.file, e.what());
+        fmt::print(stderr, "vitrine: {}: {}\n", charset::escaped(o.file), charset::escaped(e.what()));
         return VIEWER_STILL_RUNNING;
     } catch (const files::FileError& e) {
-        fmt::print(stderr, "vitrine: {}\n", e.what());
+        fmt::print(stderr, "vitrine: {}\n", charset::escaped(e.what()));
         return SHOW_FAILED;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "vitrine: {}: {}\n", o.file, e.what());
+        fmt::print(stderr, "vitrine: {}: {}\n", charset::escaped(o.file), charset::escaped(e.what()));
         return SHOW_FAILED;
     }
 }
@@ -232,6 +250,8 @@ void add_show_command(CLI::App& app) {
     show->add_option("--keys", options->keys, "type these keys in simulated time instead of reading the terminal");
     add_run_option(*show, options->build);
     show->add_flag("--draw", options->draw, "draw the picture on standard output even when it is not a terminal");
+    show->add_flag("--raw-console", options->raw_console,
+                   "write the DOS console output as its bytes even on a terminal (it is shown as text there)");
     show->add_option("--snapshot", options->snapshot_path, "write the monitor as JSON when the viewer began to wait");
     show->add_option("--snapshots", options->snapshots_folder,
                      "write the monitor as JSON each time the viewer waits for a key: DIR/wait-001.json, ...");

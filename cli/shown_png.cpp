@@ -27,7 +27,7 @@ render::RenderOptions monitor_look(const sim::Snapshot& shown) {
     return look;
 }
 
-std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
+PiecePicture shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
     sim::ScreenFileRun run;
     run.file = file;
     run.command_tail = " /N";
@@ -36,7 +36,7 @@ std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo
     if (shown.exit_code == VIEWER_FAILED) throw viewer_refusal(preset_for(info), shown.console);
     if (info.stored_rows() > info.rows && shows_piece_of(shown.after, info))
         return whole_piece_png(shown.after, info, monitor_look(shown.after), {});
-    return render::encode_png(render::render_image(shown.after, monitor_look(shown.after)));
+    return {render::encode_png(render::render_image(shown.after, monitor_look(shown.after))), std::nullopt};
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "cli/whole_piece.h"
 #include "render/render.h"
 #include "sim/video/snapshot.h"
 #include "reader/screen_file_reader.h"
@@ -19,6 +20,6 @@ render::RenderOptions monitor_look(const sim::Snapshot& shown);
 // simulated PC that suits the screen, the picture it leaves, with every row
 // of a piece that scrolls. Throws
 // std::runtime_error with one line when the viewer refuses the screen.
-std::vector<u8> shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info);
+PiecePicture shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info);
 
 }  // namespace cli

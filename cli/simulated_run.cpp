@@ -2,8 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <optional>
 
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace cli {
 
@@ -18,11 +20,23 @@ std::string one_line(const std::string& console) {
 }
 
 void check_screen_file(std::span<const u8> file) {
+    std::optional<writer::ScreenFileInfo> info;
     try {
-        writer::read_screen_file(file);
+        info = writer::read_screen_file(file);
     } catch (const writer::ScreenFileError& e) {
         throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
     }
+    writer::check_runnable(file, *info);
+}
+
+void check_harmless(std::span<const u8> file) {
+    std::optional<writer::ScreenFileInfo> info;
+    try {
+        info = writer::read_screen_file(file);
+    } catch (const writer::ScreenFileError&) {
+        return;
+    }
+    writer::check_runnable(file, *info);
 }
 
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console) {

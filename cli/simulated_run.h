@@ -16,6 +16,9 @@ constexpr u8 VIEWER_FAILED = 255;
 
 // Refuses bytes that do not hold a screen file, with the reader's reason.
 void check_screen_file(std::span<const u8> file);
+// Refuses a screen file that its own viewer cannot run without harm; bytes
+// that the reader takes for no screen file pass, as DOS runs them.
+void check_harmless(std::span<const u8> file);
 
 // The viewer's text without the line ends it prints around and inside it.
 std::string one_line(const std::string& console);

@@ -1,6 +1,8 @@
 #include "files/whole_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,17 +42,67 @@ private:
 };
 
 // A name of our own next to the target, so that the rename stays in one
-// file system; O_EXCL keeps two writers apart.
-int create_temp(const std::filesystem::path& path, std::string& temp) {
+// file system.
+std::string temp_name(const std::filesystem::path& folder, const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
+    return (folder / fmt::format(".{}.{}.{}.tmp", path.filename().string(), ::getpid(), counter++)).string();
+}
+
+// O_EXCL keeps two writers apart.
+int create_temp(const std::filesystem::path& folder, const std::filesystem::path& path, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = (folder / fmt::format(".{}.{}.{}.tmp", path.filename().string(), ::getpid(), counter++)).string();
+        temp = temp_name(folder, path);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+// The file a path names once its symlinks are followed, as a shell's ">"
+// follows them: a link is never replaced, its target is written.
+std::filesystem::path followed(const std::filesystem::path& path, struct stat& status, bool& exists) {
+    constexpr int MOST_LINKS = 40;
+    std::filesystem::path at = path;
+    for (int links = 0; links <= MOST_LINKS; ++links) {
+        exists = ::lstat(at.c_str(), &status) == 0;
+        if (!exists || !S_ISLNK(status.st_mode)) return at;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (n < 0 || static_cast<std::size_t>(n) == sizeof target)
+            fail(path, "cannot follow its link", n < 0 ? errno : ENAMETOOLONG);
+        const std::filesystem::path next(std::string(target, static_cast<std::size_t>(n)));
+        at = next.is_absolute() ? next : folder_of(at) / next;
+    }
+    fail(path, "cannot follow its link", ELOOP);
+}
+
+// A file with no name until it is whole: a kill leaves nothing behind. Where
+// the file system has no such files, a named one in the same folder.
+int create_unnamed(const std::filesystem::path& folder, const std::filesystem::path& path, std::string& temp) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    return create_temp(folder, path, temp);
+}
+
+// The unnamed file gets a name of its own first: a name cannot be linked
+// over an existing one, and the rename then replaces the target whole.
+int give_name(int fd, const std::filesystem::path& folder, const std::filesystem::path& path, std::string& temp) {
+    const std::string self = fmt::format("/proc/self/fd/{}", fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temp_name(folder, path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != EEXIST) {
+            temp.clear();
+            return errno;
+        }
+    }
+    temp.clear();
+    return EEXIST;
 }
 
 int write_all(int fd, std::span<const u8> bytes, Sync sync) {
@@ -88,18 +140,59 @@ std::vector<u8> read_file(const std::filesystem::path& path) {
     return bytes;
 }
 
-void write_file(const std::filesystem::path& path, std::span<const u8> bytes, Sync sync) {
-    std::string temp;
-    Descriptor file(create_temp(path, temp));
-    if (file.get() < 0) fail(path, "cannot create", errno);
-    int error = write_all(file.get(), bytes, sync);
+namespace {
+
+// A device or a FIFO takes the bytes as they come, as it would from cp or
+// a shell; it is never replaced by a file.
+void write_directly(const std::filesystem::path& path, std::span<const u8> bytes) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) fail(path, "cannot open", errno);
+    int error = write_all(file.get(), bytes, Sync::no);
     const int closed = file.close();
     if (error == 0) error = closed;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) fail(path, "cannot write", error);
+}
+
+// A file that is there keeps its mode, and one that may not be written
+// stays as it is.
+void replace(const std::filesystem::path& path, const std::filesystem::path& target, const struct stat* old,
+             std::span<const u8> bytes, Sync sync) {
+    if (old && !S_ISDIR(old->st_mode) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        fail(path, "cannot write", errno);
+    const std::filesystem::path folder = folder_of(target);
+    std::string temp;
+    Descriptor file(create_unnamed(folder, target, temp));
+    if (file.get() < 0) fail(path, "cannot create", errno);
+    int error = write_all(file.get(), bytes, sync);
+    if (error == 0 && old && !S_ISDIR(old->st_mode) && ::fchmod(file.get(), old->st_mode & 07777) != 0) error = errno;
+    if (error == 0 && temp.empty()) error = give_name(file.get(), folder, target, temp);
+    const int closed = file.close();
+    if (error == 0) error = closed;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         fail(path, "cannot write", error);
     }
+}
+
+}  // namespace
+
+void write_file(const std::filesystem::path& path, std::span<const u8> bytes, Sync sync) {
+    // What the path opens, through links that name no file (/dev/stdout onto
+    // a pipe) too.
+    struct stat opened {};
+    if (::stat(path.c_str(), &opened) == 0 && !S_ISREG(opened.st_mode) && !S_ISDIR(opened.st_mode))
+        return write_directly(path, bytes);
+    struct stat status {};
+    bool exists = false;
+    const std::filesystem::path target = followed(path, status, exists);
+    replace(path, target, exists ? &status : nullptr, bytes, sync);
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace files

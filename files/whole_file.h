@@ -23,7 +23,15 @@ std::vector<u8> read_file(const std::filesystem::path& path);
 // the bytes are on the disk: for what a crash would lose (screen files), not
 // for what can be made again and costs more to sync than to make (pictures,
 // JSON, traces).
+// The temporary file has no name until it is whole, so a kill leaves none. A
+// file that is there keeps its mode, and one that may not be written is
+// refused; a symlink is followed to its target; a device or a FIFO is written
+// to directly, never replaced.
 enum class Sync { no, yes };
 void write_file(const std::filesystem::path& path, std::span<const u8> bytes, Sync sync);
+
+// Whether two paths name one file (through links too); false when either is
+// not there.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace files

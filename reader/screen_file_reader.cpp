@@ -125,6 +125,9 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
 std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     const Bounds data(file, "compressed data", info.extension.has_value());
     const std::size_t length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
+    if (length * info.stored_rows() > MOST_DECODED_BYTES)
+        throw ScreenFileError(fmt::format("its {} rows of {} bytes decode to more than {} MiB, more than a screen holds",
+                                          info.stored_rows(), length, MOST_DECODED_BYTES >> 20));
     std::size_t p = info.data_offset;
     std::vector<std::size_t> starts;
     for (std::size_t row = 0; row < info.stored_rows(); ++row) {

@@ -86,6 +86,11 @@ struct ScreenFileInfo {
 // signature; other bytes are no screen file at all.
 bool is_mz_executable(std::span<const u8> file);
 
+// Runs make a few bytes decode to many: what a file decodes to is capped
+// above the tallest piece of the widest text any adapter shows (65535 rows of
+// 132 columns, 17 MB).
+constexpr std::size_t MOST_DECODED_BYTES = std::size_t{32} << 20;
+
 // Throws ScreenFileError.
 ScreenFileInfo read_screen_file(std::span<const u8> file);
 

@@ -75,7 +75,8 @@ u16 copy_font_set(u16 plane_offset, u16 saved_offset) {
 
 void save_entry_fonts() {
     ViewerState& s = state();
-    if (s.font_set_size == 0) return;
+    // A font of height 0 is none: no BIOS loads one (some divide by it).
+    if (high_byte(s.font_set_size) == 0) return;
     u16 size = two_sets() ? 2 * SAVED_SET_BYTES : SAVED_SET_BYTES;
     platform::Regs r;
     r.ax = 0x4800;

@@ -87,7 +87,7 @@ copy_entry_set:
     ret
 
 save_entry_fonts:
-    cmp word [font_set_size], 0
+    cmp byte [font_set_size + 1], 0     ; a font of height 0 is none: no BIOS loads one
     je .done
     mov bx, ONE_SET_PARAGRAPHS
     call two_sets

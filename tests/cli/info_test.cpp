@@ -22,6 +22,7 @@ std::vector<u8> blank_cells(std::size_t size = 4000) {
 
 // 200 bytes of data end the file at byte 4,536.
 const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
+const std::string RUNS = "verdict: the viewer runs it within its bounds\n";
 const std::string VIEWER_LINE =
     "viewer code: 8086, " + std::to_string(writer::VIEWER86_CODE_END - 0x14C) + " bytes below the header";
 
@@ -70,12 +71,13 @@ TEST_F(Cli, InfoPrintsTheLayout) {
               "literals: 0\n"
               "runs: 100\n"
               "decoded size: 4000\n" +
-                  VIEWER_LINE + "\n");
+                  VIEWER_LINE + "\n" + RUNS);
 }
 
-// The last line of `info`: this build's viewer, with its module where the
-// file has one; the 386 viewer of earlier builds where its stub's word puts
-// its code; files of other writers.
+// The line before the verdict: this build's viewer, with its module where
+// the file has one; the 386 viewer of earlier builds where its stub's word
+// puts its code; files of other writers. Code that DOS never loads is
+// refused after the layout.
 TEST_F(Cli, InfoNamesTheViewerCode) {
     writer::StoredScreen screen = writer_test::text_screen_compressing_to(200);
     const std::vector<u8> ours = writer::build_screen_file(screen);
@@ -87,23 +89,26 @@ TEST_F(Cli, InfoNamesTheViewerCode) {
     };
     screen.extension = writer::Extension{true, 0};
     const std::string module = std::to_string(writer::viewer86_module().size());
+    const std::string past = "its 386 code paragraph 1000h lies past what DOS loads";
     const struct {
         std::vector<u8> file;
-        std::string line;
+        std::string line, refusal;
     } cases[] = {
-        {writer_test::capture_tool_file(screen), "viewer code: none of vitrine's"},
-        {ours, VIEWER_LINE},
-        {writer::build_screen_file(screen), VIEWER_LINE + "; its module at paragraph 111h, " + module + " bytes"},
-        {old, "viewer code: 386, at paragraph 111h, 100 bytes"},
+        {writer_test::capture_tool_file(screen), "viewer code: none of vitrine's", ""},
+        {ours, VIEWER_LINE, ""},
+        {writer::build_screen_file(screen), VIEWER_LINE + "; its module at paragraph 111h, " + module + " bytes", ""},
+        {old, "viewer code: 386, at paragraph 111h, 100 bytes", ""},
         {with_word(0x110), "viewer code: 386, at paragraph 110h, " + std::to_string(old.size() - 4528) +
-                               " bytes, overlapping the screen data"},
-        {with_word(0x1000), "viewer code: 386, at paragraph 1000h, past the end of the file"},
+                               " bytes, overlapping the screen data", ""},
+        {with_word(0x1000), "viewer code: 386, at paragraph 1000h, past the end of the file", past},
     };
     for (const auto& c : cases) {
-        const Result r = run("info " + file("CODE.EXE", c.file));
-        EXPECT_EQ(r.exit_code, 0) << c.line;
-        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n")) << r.out;
-        EXPECT_NE(r.out.find("compressed size: 200\n"), std::string::npos) << c.line;
+        const std::string path = file("CODE.EXE", c.file);
+        const Result r = run("info " + path);
+        const std::string verdict = c.refusal.empty() ? RUNS : "verdict: refused: " + c.refusal + "\n";
+        EXPECT_EQ(r.exit_code, c.refusal.empty() ? 0 : 1) << c.line;
+        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n" + verdict)) << r.out;
+        EXPECT_EQ(r.err, c.refusal.empty() ? "" : "vitrine: " + path + ": the viewer cannot run it safely: " + c.refusal + "\n");
     }
 }
 

@@ -58,7 +58,8 @@ TEST_F(Sauce, InfoShowsTheRecordOfArtAndOfTheScreenFileMadeFromIt) {
     ASSERT_EQ(run("make " + art + " -o " + path("CARD.EXE")).exit_code, 0);
     const Result of_file = run("info " + path("CARD.EXE"));
     EXPECT_EQ(of_file.exit_code, 0);
-    EXPECT_TRUE(of_file.out.ends_with("\n" + SAUCE_LINES)) << of_file.out;
+    EXPECT_TRUE(of_file.out.ends_with("\n" + SAUCE_LINES + "verdict: the viewer runs it within its bounds\n"))
+        << of_file.out;
 }
 
 TEST_F(Sauce, RestubKeepsItAndExtractWritesItBackAsXbin) {

@@ -76,6 +76,8 @@ HarnessDump parse_harness_dump(std::span<const u8> bytes) {
     dump.return_code = word_at(header, 2);
     dump.keys_delivered = word_at(header, 4);
     dump.ticks = word_at(header, 6);
+    dump.free_before = word_at(header, 9);
+    dump.free_after = word_at(header, 11);
     dump.ega_or_vga = (header[8] & 1) != 0;
     dump.vga = (header[8] & 2) != 0;
     dump.before = read_display(reader, dump);

@@ -39,6 +39,9 @@ struct HarnessDump {
     u16 return_code = 0;  // AX of INT 21h 4Dh: termination type, exit code
     u16 keys_delivered = 0;
     u16 ticks = 0;  // counted from just before the EXEC to its return
+    // DOS's largest free block, in paragraphs, before the EXEC and after it:
+    // equal when the program gave back all that it took.
+    u16 free_before = 0, free_after = 0;
     bool ega_or_vga = false;
     bool vga = false;
     Display before, after;

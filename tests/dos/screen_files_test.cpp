@@ -219,6 +219,7 @@ TEST_P(ScreenFileInDosbox, LeavesTheExpectedDisplay) {
     EXPECT_EQ(dump.termination_type(), 0);
     EXPECT_EQ(dump.exit_code(), c.exit_code);
     EXPECT_EQ(dump.keys_delivered, c.keys.size());
+    EXPECT_EQ(dump.free_after, dump.free_before) << "paragraphs DOS has free";
     EXPECT_EQ(run.output, expected_output(c));
     switch (c.outcome) {
     case Outcome::restored: expect_entry_display_back(dump); break;

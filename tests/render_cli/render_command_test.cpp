@@ -2,6 +2,7 @@
 // that the picture is the one the viewer shows.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,21 @@ TEST_F(Render, ArtTallerThanTheScreenIsDrawnWhole) {
     EXPECT_EQ(read_pixels(path("file_whole.png")).rgb, whole.rgb);
     ASSERT_EQ(run("render " + path("TALL.EXE") + " --whole --aspect -o " + path("stretched.png")).exit_code, 0);
     EXPECT_EQ(read_pixels(path("stretched.png")).height, 210u * 16 * 540 / 400) << "rows stretched as the screen's";
+}
+
+// 15 bytes that put the cursor 65535 rows down: the canvas stops at 10,000
+// rows, and the picture at the rows that its pixel bound holds, so the
+// render stays far below 512 MB.
+TEST_F(Render, CursorJumpStaysWithinTheMemoryBound) {
+    const std::string jump = file("jump.ans", bytes_of("\x1b[65535;65535Hx"));
+    const Result r = run("render " + jump + " -o " + path("jump.png"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "vitrine: note: " + jump +
+                         ": its piece of 9999 rows is cut to 3472 in the picture, which holds at most 40 million pixels\n");
+    EXPECT_EQ(read_pixels(path("jump.png")).height, 3472u * 16);
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss, 512L << 10) << "kilobytes at the most of any command run";
 }
 
 TEST_F(Render, ScaleAndAspect) {

@@ -184,6 +184,7 @@ TEST(Reader, RefusesWhatIsNotAScreenFile) {
          "font block runs past the end of the file"},
         {file_with(1, 1, {0x00, 0xAA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
          "compressed data runs past the end of the file"},
+        {file_with(0xFFFF, 0x0101, {}), "its 257 rows of 131070 bytes decode to more than 32 MiB, more than a screen holds"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.file), c.message) << c.message;
 }

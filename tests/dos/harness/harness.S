@@ -11,7 +11,8 @@
 // RUN.DMP: a 16-byte header, then the display before the EXEC and after it.
 //   header: EXEC error (word, 0 = ran), INT 21h 4Dh AX (word), keys
 //           delivered (word), ticks counted (word), adapter (byte: bit 0 EGA
-//           or VGA, bit 1 VGA)
+//           or VGA, bit 1 VGA), DOS's largest free block in paragraphs
+//           before the EXEC and after it (words)
 //   display: BIOS data 0040:0000h (256 bytes), video memory at B000h or
 //           B800h as the BIOS data says (32 KB); on EGA/VGA the attribute
 //           registers 00h-14h (21 bytes); on VGA the DAC (768 bytes); on
@@ -76,6 +77,8 @@ start:
     movw $0x251C, %ax
     movw $tick_hook, %dx
     int $0x21
+    call largest_free_block         // before the hook, which logs the screen file's calls
+    movw %bx, free_before
     movw $0x3521, %ax
     int $0x21
     movw %bx, old_dos_hook
@@ -118,6 +121,8 @@ start:
     movb $0x4D, %ah
     int $0x21
     movw %ax, return_code
+    call largest_free_block
+    movw %bx, free_after
 
     call dump_display
     movw $memory_call_count, %dx
@@ -184,6 +189,14 @@ set_free_memory:
     pushw %cs
     popw %es
 9:
+    ret
+
+// BX = the paragraphs of DOS's largest free block: an allocation that
+// cannot succeed says it.
+largest_free_block:
+    movb $0x48, %ah
+    movw $0xFFFF, %bx
+    int $0x21
     ret
 
 // Writes CX bytes from DS:DX to the dump.
@@ -428,7 +441,9 @@ return_code:    .word 0
 keys_delivered: .word 0
 ticks:          .word 0
 adapter:        .byte 0
-    .space HEADER_SIZE - 9
+free_before:    .word 0
+free_after:     .word 0
+    .space HEADER_SIZE - 13
 
 exec_block:
     .word 0                         // a copy of our environment

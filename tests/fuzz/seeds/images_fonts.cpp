@@ -1,6 +1,7 @@
 // PNG images of the three graphics screens, and PSF fonts of both versions,
 // plain and gzip-compressed.
 
+#include <png.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -81,10 +82,45 @@ Bytes psf2_with_table() {
 
 }  // namespace
 
+// The PNG in each of libpng's layouts the importer meets: grey, grey with
+// alpha, RGB, RGBA, 16 bits a channel and a palette.
+Bytes png_as(u32 width, u32 height, const std::vector<u32>& colours, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    const std::size_t channels = PNG_IMAGE_SAMPLE_CHANNELS(format), size = PNG_IMAGE_SAMPLE_COMPONENT_SIZE(format);
+    std::vector<u8> pixels(std::size_t{width} * height * channels * size);
+    const bool alpha = format & PNG_FORMAT_FLAG_ALPHA;
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x)
+            for (std::size_t c = 0; c < channels; ++c) {
+                const u32 colour = colours[(x / 8 + y / 4) % colours.size()];
+                const u8 value = alpha && c + 1 == channels ? 0xFF : static_cast<u8>(colour >> (8 * (2 - c % 3)));
+                for (std::size_t b = 0; b < size; ++b) pixels[((std::size_t{y} * width + x) * channels + c) * size + b] = value;
+            }
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_get_memory_size(image, bytes, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot size a seed PNG");
+    Bytes out(bytes);
+    if (!png_image_write_to_memory(&image, out.data(), &bytes, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot write a seed PNG");
+    out.resize(bytes);
+    return out;
+}
+
 std::vector<Seed> png_images() {
-    return {{"cga320x200", png(320, 200, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
-            {"cga640x200", png(640, 200, {0x000000, 0xFFFFFF})},
-            {"hercules720x348", png(720, 348, {0xFFFFFF, 0x000000})}};
+    const std::vector<u32> cga = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF}, mono = {0x000000, 0xFFFFFF};
+    return {{"cga320x200", png(320, 200, cga)},
+            {"cga640x200", png(640, 200, mono)},
+            {"hercules720x348", png(720, 348, {0xFFFFFF, 0x000000})},
+            {"grey640x200", png_as(640, 200, mono, PNG_FORMAT_GRAY)},
+            {"grey-alpha640x200", png_as(640, 200, mono, PNG_FORMAT_GA)},
+            {"rgba320x200", png_as(320, 200, cga, PNG_FORMAT_RGBA)},
+            // Refused: linear light is not the CGA's colours, 8 x 8 no screen's size.
+            {"rgb16-320x200", png_as(320, 200, cga, PNG_FORMAT_LINEAR_RGB), false},
+            {"small8x8", png(8, 8, cga), false}};
 }
 
 std::vector<Seed> psf_fonts() {

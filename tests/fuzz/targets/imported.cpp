@@ -6,6 +6,7 @@
 #include "import/to_screen.h"
 #include "writer/screen_file.h"
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace fuzz {
 
@@ -31,7 +32,7 @@ bool check_import(std::string_view name, Input art, const import::ReadRequest& r
     }
     writer::ScreenFileInfo info;
     try {
-        info = writer::read_screen_file(file);
+        info = writer::read_runnable_screen_file(file);
     } catch (const writer::ScreenFileError& error) {
         fail("the reader refuses a written screen file: " + std::string(error.what()));
     }

@@ -3,7 +3,7 @@
 //
 // Input: one flag byte (bit 0: the record's page count comes from the next
 // two bytes instead of the file's length), two page-count bytes, then the
-// file from its ScreenHeader on.
+// file from its ScreenHeader on. A file that the reader refuses is no case.
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "targets/unchanged.h"
 #include "writer/layout.h"
 #include "reader/screen_file_reader.h"
+#include "reader/screen_file_verdict.h"
 
 namespace fuzz {
 
@@ -60,18 +61,11 @@ u32 image_end(u16 pages) {
     return std::min<u32>(end, 0x10000);
 }
 
-// Where the reader accepts a text screen that fits the WorkArea, the viewer
-// shows the same cells. Returns whether the reader accepts the file.
-bool reader_agrees(sim::Machine& machine, const std::vector<u8>& file) {
-    writer::ScreenFileInfo info;
-    try {
-        info = writer::read_screen_file(file);
-    } catch (const writer::ScreenFileError&) {
-        return false;
-    }
+// A text screen that fits the WorkArea shows the cells the reader reads.
+void reader_agrees(sim::Machine& machine, const std::vector<u8>& file, const writer::ScreenFileInfo& info) {
     if (info.screen_type != viewer::SCREEN_TEXT || info.rows == 0 ||
         viewer::work_area_needed(info.screen_type, info.row_bytes, info.rows) > viewer::WORK_AREA_SIZE)
-        return true;
+        return;
     const u32 row_bytes = info.row_bytes;
     const u8* work = machine.memory().data(sim::linear_address(testing_support::record(machine).work_seg, 0));
     for (u32 row = 0; row < info.rows; ++row) {
@@ -89,7 +83,6 @@ bool reader_agrees(sim::Machine& machine, const std::vector<u8>& file) {
         data_end = file[entry] | file[entry + 1] << 8 | std::size_t{file[entry + 2]} << 16 | std::size_t{file[entry + 3]} << 24;
     }
     require(testing_support::record(machine).data_ptr == static_cast<u16>(data_end), "data_ptr differs from the reader's end");
-    return true;
 }
 
 }  // namespace
@@ -98,6 +91,13 @@ bool screen_decoder(Input input) {
     if (input.size() < PREFIX) return false;
     bool own_pages = false;
     const std::vector<u8> file = file_from(input, own_pages);
+    // What the reader refuses, every command refuses: no case.
+    writer::ScreenFileInfo info;
+    try {
+        info = writer::read_runnable_screen_file(file);
+    } catch (const writer::ScreenFileError&) {
+        return false;
+    }
     std::unique_ptr<sim::Machine> machine;
     try {
         machine = testing_support::loaded_machine(file, "", quick_machine());
@@ -115,7 +115,8 @@ bool screen_decoder(Input input) {
     require_unchanged_outside(*machine, before,
                               {{work, work + viewer::WORK_AREA_SIZE}, {segment + viewer::STATE_OFFSET, segment + RECORD_END}},
                               "decoding wrote outside the WorkArea and the record");
-    return !own_pages && reader_agrees(*machine, file);
+    if (!own_pages) reader_agrees(*machine, file, info);
+    return true;
 }
 
 }  // namespace fuzz
