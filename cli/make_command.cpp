@@ -145,7 +145,7 @@ void run_make(const MakeOptions& o) {
         check_adapters(bytes, o);
         return bytes;
     });
-    if (made.note) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), *made.note);
+    for (const std::string& note : made.notes) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), note);
     write_output(o.output, file, files::Sync::yes);
     report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
 }

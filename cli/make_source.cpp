@@ -104,9 +104,9 @@ MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std:
     check_options(import::source_format(type), o);
     const std::optional<u16> width = o.columns ? o.columns : o.width;
     import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
-    MadeScreen made{std::move(imported.screen), {}};
+    MadeScreen made{std::move(imported.screen), std::move(imported.notes)};
     set_mode(made.screen, o);
-    made.note = font_rows_note(made.screen, o);
+    if (std::optional<std::string> note = font_rows_note(made.screen, o)) made.notes.push_back(*note);
     return made;
 }
 

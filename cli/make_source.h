@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "writer/stored_screen.h"
@@ -30,7 +31,7 @@ struct MakeOptions {
 
 struct MadeScreen {
     writer::StoredScreen screen;
-    std::optional<std::string> note;  // what make says of a geometry the user may not expect
+    std::vector<std::string> notes;  // what make says of the piece and of a geometry the user may not expect
 };
 
 // Throws std::runtime_error with one line that names the file at fault.

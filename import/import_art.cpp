@@ -26,7 +26,10 @@ void check_options(const SourceFormat& format, const ImportOptions& options) {
 
 ImportedScreen text_screen_of(TextArt art, const ImportOptions& options) {
     if (options.font) art.font = options.font;
-    return text_to_screen(art, options.rows);
+    ImportedScreen screen = text_to_screen(art, options.rows);
+    if (art.merged_colours)
+        screen.notes.push_back(fmt::format("{} colours merged into a palette of 16", art.merged_colours));
+    return screen;
 }
 
 ImportedScreen imported(SourceType type, std::span<const u8> bytes, const ImportOptions& options) {
@@ -35,8 +38,8 @@ ImportedScreen imported(SourceType type, std::span<const u8> bytes, const Import
     case SourceType::bin: return text_screen_of(read_bin(bytes, options.width), options);
     case SourceType::xbin: return text_screen_of(read_xbin(bytes), options);
     case SourceType::adf: return text_screen_of(read_adf(bytes), options);
-    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font)};
-    case SourceType::png: return {graphics_to_screen(read_png(bytes))};
+    case SourceType::raw: return {raw_screen(bytes, options.width, options.rows, options.font), {}};
+    case SourceType::png: return {graphics_to_screen(read_png(bytes)), {}};
     case SourceType::pcboard: return text_screen_of(read_pcboard(bytes, options.width), options);
     case SourceType::tundra: return text_screen_of(read_tundra(bytes), options);
     case SourceType::idf: return text_screen_of(read_idf(bytes), options);

@@ -17,6 +17,7 @@
 // with iCE colours for iCE art.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "import/art.h"
@@ -26,6 +27,7 @@ namespace import {
 
 struct ImportedScreen {
     writer::StoredScreen screen;
+    std::vector<std::string> notes;  // what the reader says of the piece, a line each
 };
 
 ImportedScreen text_to_screen(const TextArt& art, std::optional<u16> rows = {});
