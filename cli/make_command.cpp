@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -112,21 +113,33 @@ std::string geometry_fix(const writer::ScreenFileInfo& info, const MakeOptions& 
     return fmt::format("give --rows {}", either(import::built_rows(info.columns)));
 }
 
-// The name the viewer's messages give the file: the one DOS makes of it, or
-// for a name with no DOS form, the plain one of a screen file.
-std::string shown_name(const std::string& file) {
-    try {
-        return dos_program_path(file, true);
-    } catch (const CLI::ValidationError&) {
-        return "C:\\SCREEN.EXE";
+// The path DOS will give the program: --path, else C:\ and the name of the
+// file written, which must be one DOS runs; of a file that goes to standard
+// output, the name that make would give it, or the plain one of a screen
+// file.
+std::string program_path(const MakeOptions& o) {
+    if (!o.path.empty()) {
+        const std::string path = checked_dos_path(o.path);
+        if (!runs_under_dos(path))
+            throw CLI::ValidationError(fmt::format("--path: '{}' names no program: DOS runs .EXE and .COM files", o.path));
+        return path;
     }
+    if (!is_standard_output(o.output)) {
+        const std::string path = dos_program_path(o.output);
+        if (!runs_under_dos(path))
+            throw CLI::ValidationError(fmt::format(
+                "the file name '{}' is not a program's: DOS runs .EXE and .COM files; give the program's path with "
+                "--path",
+                std::filesystem::path(o.output).filename().string()));
+        return path;
+    }
+    return shown_program_path(o.source_path(), true);
 }
 
 // Refuses a screen that no adapter shows; says which adapters show it when
 // not all do.
-void check_adapters(std::span<const u8> file, const MakeOptions& o) {
+void check_adapters(std::span<const u8> file, const MakeOptions& o, const std::string& shown_as) {
     const writer::ScreenFileInfo info = writer::read_screen_file(file);
-    const std::string shown_as = shown_name(o.output == "-" ? o.source_path() : o.output);
     const std::vector<PresetRun> runs = runs_on_every_preset(file, shown_as);
     const auto shown = [](const PresetRun& run) { return run.shown; };
     if (std::all_of(runs.begin(), runs.end(), shown)) return;
@@ -139,15 +152,16 @@ void check_adapters(std::span<const u8> file, const MakeOptions& o) {
 
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
+    const std::string shown_as = program_path(o);
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {
         std::vector<u8> bytes = writer::build_screen_file(made.screen);
-        check_adapters(bytes, o);
+        check_adapters(bytes, o, shown_as);
         return bytes;
     });
     for (const std::string& note : made.notes) fmt::print(stderr, "vitrine: note: {}: {}\n", o.source_path(), note);
     write_output(o.output, file, files::Sync::yes);
-    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+    report_made(stderr, o.output, writer::read_screen_file(file));
 }
 
 void add_source_options(CLI::App& make, MakeOptions& o) {
@@ -166,9 +180,13 @@ void add_source_options(CLI::App& make, MakeOptions& o) {
         ->type_name("T")
         ->check(CLI::IsMember(names))
         ->excludes(raw);
-    make.add_option("-o,--output", o.output, "Screen file to write; - for standard output")
+    make.add_option("-o,--output", o.output, "Screen file to write, a name DOS runs (NAME.EXE); - for standard output")
         ->type_name("OUT.EXE")
         ->required();
+    make.add_option("--path", o.path,
+                    "The program's path as DOS will give it, when OUT is not that name [default: C:\\ and OUT's 8.3 "
+                    "name]")
+        ->type_name("C:\\DIR\\NAME.EXE");
 }
 
 void add_screen_options(CLI::App& make, MakeOptions& o) {

@@ -57,8 +57,14 @@ const char* width_option(import::TextWidth width) {
     return nullptr;
 }
 
+// The BIOS's graphics modes (CGA, PCjr, EGA, VGA); the vendors' modes above
+// them may be text (55h: 132 columns).
+bool graphics_mode(unsigned mode) { return (mode >= 4 && mode <= 6) || (mode >= 8 && mode <= 0x13); }
+
 // Options that the kind of source cannot take.
 void check_options(const import::SourceFormat& format, const MakeOptions& o) {
+    if (!format.graphics && o.mode && graphics_mode(*o.mode))
+        fail(fmt::format("{} is text: --mode {:02X}h is a graphics mode", format.what, *o.mode));
     const std::pair<bool, const char*> text_options[] = {
         {o.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.width.has_value(), "--width"},
         {!o.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},

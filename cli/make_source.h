@@ -15,6 +15,7 @@ struct MakeOptions {
     std::string source;
     std::string raw;  // --raw DUMP: the source, as a raw dump
     std::string output;
+    std::string path;  // --path: the program's path under DOS
     std::string type;  // forced art type, else detected
     std::optional<u16> columns;  // raw dumps
     std::optional<u16> width;    // ANSI and BIN art

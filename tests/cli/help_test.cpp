@@ -43,6 +43,13 @@ TEST_F(Cli, HelpShowsUsageAndExamples) {
         EXPECT_NE(make.out.find(text), std::string::npos) << text;
 }
 
+TEST_F(Cli, VersionIsTheProjects) {
+    const Result r = run("--version");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, std::string("vitrine ") + VITRINE_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(ManPage, HoldsEveryCommandsHelp) {
     const std::string page = slurp(VITRINE_MAN_PAGE);
     EXPECT_EQ(page.rfind(".TH VITRINE 1", 0), 0u);
