@@ -39,12 +39,13 @@ std::optional<import::Palette16> palette_option(const std::string& option) {
 
 std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.source).filename().string(); }
 
-import::SourceType source_type(const MakeOptions& o, std::span<const u8> bytes) {
-    if (!o.raw.empty()) return import::SourceType::raw;
-    if (!o.type.empty()) return import::parse_source_type(o.type);
-    const std::optional<import::SourceType> type = import::detect_source_type(file_name(o), bytes);
-    if (!type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
-    return *type;
+// The kind named, else the one detected, with what detection says of it.
+import::Detected source_type(const MakeOptions& o, std::span<const u8> bytes) {
+    if (!o.raw.empty()) return {import::SourceType::raw, std::nullopt};
+    if (!o.type.empty()) return {import::parse_source_type(o.type), std::nullopt};
+    import::Detected detected = import::detect_source(file_name(o), bytes);
+    if (!detected.type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
+    return detected;
 }
 
 // The option that names a text screen's width, or none.
@@ -106,11 +107,13 @@ std::optional<std::string> font_rows_note(const writer::StoredScreen& screen, co
 
 MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std::optional<import::ArtFont>& font) {
     if (bytes.empty()) fail("the file is empty");
-    const import::SourceType type = source_type(o, bytes);
+    const import::Detected detected = source_type(o, bytes);
+    const import::SourceType type = *detected.type;
     check_options(import::source_format(type), o);
     const std::optional<u16> width = o.columns ? o.columns : o.width;
     import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
     MadeScreen made{std::move(imported.screen), std::move(imported.notes)};
+    if (detected.note) made.notes.insert(made.notes.begin(), *detected.note);
     set_mode(made.screen, o);
     if (std::optional<std::string> note = font_rows_note(made.screen, o)) made.notes.push_back(*note);
     return made;

@@ -51,10 +51,12 @@ ImportedScreen imported(SourceType type, std::span<const u8> bytes, const Import
 
 ImportedScreen import_bytes(std::string_view name, std::span<const u8> bytes, const ImportOptions& options) {
     if (bytes.empty()) fail("the file is empty");
-    const std::optional<SourceType> type = options.type ? options.type : detect_source_type(name, bytes);
+    const Detected detected = options.type ? Detected{options.type, std::nullopt} : detect_source(name, bytes);
+    const std::optional<SourceType> type = detected.type;
     if (!type) fail(fmt::format("the kind of art is not known: name it as {}", source_type_names()));
     check_options(source_format(*type), options);
     ImportedScreen screen = imported(*type, bytes, options);
+    if (detected.note) screen.notes.insert(screen.notes.begin(), *detected.note);
     screen.screen.sauce = sauce_tail(bytes);
     return screen;
 }

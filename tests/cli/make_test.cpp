@@ -222,6 +222,16 @@ TEST_F(Make, PathNamesTheProgramOfAFileNamedOtherwise) {
     EXPECT_FALSE(fs::exists(path("x.y.EXE")));
 }
 
+// An ADF whose SAUCE says ASCII is read by its extension and content, and
+// one line says so.
+TEST_F(Make, TheExtensionAndContentOverruleAMisleadingSauce) {
+    const std::string art = file("art.adf", with_sauce(adf(patterned_cells(80)), 1, 0, 0));
+    const Result r = run("make " + art + " -o " + path("ADF.EXE"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "vitrine: note: " + art + ": its SAUCE record says ANSI; it is read as ADF by its extension\n" +
+                         report("ADF.EXE", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines"));
+}
+
 TEST_F(Make, Refusals) {
     std::vector<u8> broken_palette(48, 0);
     broken_palette[47] = 64;
