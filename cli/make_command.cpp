@@ -43,8 +43,8 @@ constexpr const char* EXAMPLES = R"(Examples:
 // The width that the paragraphs of this help are set in.
 constexpr std::size_t HELP_WIDTH = 78;
 
-constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XBin signatures, SAUCE), then the "
-                                  "extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
+constexpr const char* ART_TYPES = "Art types: found from a signature (PNG, XBin, TundraDraw, iCE Draw, PCBoard), "
+                                  "the extension of ADF and BIN art, SAUCE's data type, then the extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
                                   "colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black "
                                   "and white.";
 
@@ -71,6 +71,13 @@ Palette files: 48 bytes of 6-bit red, green and blue (0-63) for colours 0-15,
 or 16 lines "#RRGGBB". "--palette default" stores the VGA's own colours
 instead of the art's. A font is always stored with a palette: the art's, or
 the VGA's own.
+
+SAUCE font names: "IBM VGA 850" and "IBM EGA 850" store code page 850's
+8 x 16 font, "IBM VGA50 850" its 8 x 8 one, as --font cp850 does; code page
+437 is the adapter's own. A font that vitrine lacks ("Amiga Topaz 1+") keeps
+the adapter's, and one line says so. Where the SAUCE data type contradicts a
+file's signature, or the extension of ADF or BIN art, those decide, with a
+line that says so.
 
 Attribute bit 7: iCE art (the SAUCE iCE flag, or --ice) gets bright
 backgrounds: the viewer switches blinking off while it shows the screen and

@@ -111,8 +111,11 @@ MadeScreen screen_of(const MakeOptions& o, std::span<const u8> bytes, const std:
     const import::SourceType type = *detected.type;
     check_options(import::source_format(type), o);
     const std::optional<u16> width = o.columns ? o.columns : o.width;
-    import::ImportedScreen imported = import::import_bytes(file_name(o), bytes, {type, width, o.rows, font});
+    const SauceFont named = o.font.empty() ? sauce_font_of(type, bytes) : SauceFont{};
+    import::ImportedScreen imported =
+        import::import_bytes(file_name(o), bytes, {type, width, o.rows, named.font ? named.font : font});
     MadeScreen made{std::move(imported.screen), std::move(imported.notes)};
+    if (named.note) made.notes.insert(made.notes.begin(), *named.note);
     if (detected.note) made.notes.insert(made.notes.begin(), *detected.note);
     set_mode(made.screen, o);
     if (std::optional<std::string> note = font_rows_note(made.screen, o)) made.notes.push_back(*note);

@@ -9,6 +9,7 @@
 
 #include "files/whole_file.h"
 #include "import/psf.h"
+#include "import/sauce.h"
 #include "sim/video/rom_fonts.h"
 
 namespace cli {
@@ -74,6 +75,28 @@ std::optional<import::ArtFont> named_font(const std::string& name) {
         throw std::runtime_error(fmt::format("no font {}: vitrine make --font list names them", name));
     const std::string path = page->second.at(height).string();
     return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+}
+
+SauceFont sauce_font(const std::string& font_name) {
+    static const std::regex ibm(R"(IBM (VGA|EGA|VGA50|EGA43|VGA25G)( ([0-9]+))?)");
+    std::smatch match;
+    if (font_name.empty()) return {};
+    const std::string lacking = fmt::format("vitrine has no font \"{}\" (its SAUCE font): the adapter's own is used", font_name);
+    if (!std::regex_match(font_name, match, ibm)) return {std::nullopt, lacking};
+    if (!match[3].matched || match[3] == "437") return {};
+    const bool small = match[1] == "VGA50" || match[1] == "EGA43";
+    try {
+        return {named_font(fmt::format("cp{}-8x{}", match[3].str(), small ? 8 : DEFAULT_HEIGHT)), std::nullopt};
+    } catch (const std::runtime_error&) {
+        return {std::nullopt, lacking};
+    }
+}
+
+SauceFont sauce_font_of(import::SourceType type, std::span<const u8> bytes) {
+    if (type != import::SourceType::ansi && type != import::SourceType::bin && type != import::SourceType::pcboard)
+        return {};
+    const std::optional<import::Sauce> sauce = import::split_sauce(bytes).sauce;
+    return sauce ? sauce_font(sauce->font_name) : SauceFont{};
 }
 
 }  // namespace cli

@@ -19,6 +19,7 @@
 
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/named_fonts.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
@@ -102,7 +103,11 @@ ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine
         check_screen_file(bytes);
         return {std::move(bytes), machine.program_path(path, false), false, {}};
     }
-    const import::ImportedScreen art = import::import_bytes(fs::path(path).filename().string(), bytes);
+    const std::string name = fs::path(path).filename().string();
+    const std::optional<import::SourceType> type = import::detect_source_type(name, bytes);
+    const SauceFont named = type ? sauce_font_of(*type, bytes) : SauceFont{};
+    import::ImportedScreen art = import::import_bytes(name, bytes, {.font = named.font});
+    if (named.note) art.notes.push_back(*named.note);
     return {writer::build_screen_file(art.screen), machine.program_path(path, true), true, art.notes};
 }
 
