@@ -74,8 +74,9 @@ the VGA's own.
 
 SAUCE font names: "IBM VGA 850" and "IBM EGA 850" store code page 850's
 8 x 16 font, "IBM VGA50 850" its 8 x 8 one, as --font cp850 does; code page
-437 is the adapter's own. A font that vitrine lacks ("Amiga Topaz 1+") keeps
-the adapter's, and one line says so. Where the SAUCE data type contradicts a
+437 is the adapter's own; "Amiga Topaz 1+" and the other Topaz names store
+the Topaz of Debian's fonts-amiga in 8 x 16. A font that vitrine lacks
+("Amiga MicroKnight") keeps the adapter's, and one line says so. Where the SAUCE data type contradicts a
 file's signature, or the extension of ADF or BIN art, those decide, with a
 line that says so.
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "files/whole_file.h"
+#include "import/pixel_outline_font.h"
 #include "import/psf.h"
 #include "import/sauce.h"
 #include "sim/video/rom_fonts.h"
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 // Where Debian's console-data puts its fonts.
 const fs::path CONSOLE_FONTS = "/usr/share/consolefonts";
 constexpr u8 DEFAULT_HEIGHT = 16;
+// Debian's fonts-amiga: the Workbench's Topaz, for every Topaz the SAUCE names.
+const fs::path AMIGA_FONT = "/usr/share/fonts/truetype/amiga/Amiga-Regular.ttf";
+constexpr std::string_view AMIGA_TOPAZ = "Amiga Topaz";
 constexpr const char* ROM_CODE_PAGE = "cp437";
 
 // Code page -> heights -> file, from names like cp850-8x16.psf.gz.
@@ -82,6 +86,12 @@ SauceFont sauce_font(const std::string& font_name) {
     std::smatch match;
     if (font_name.empty()) return {};
     const std::string lacking = fmt::format("vitrine has no font \"{}\" (its SAUCE font): the adapter's own is used", font_name);
+    if (font_name.starts_with(AMIGA_TOPAZ)) {
+        if (!fs::exists(AMIGA_FONT)) return {std::nullopt, lacking};
+        return {files::naming(AMIGA_FONT.string(),
+                              [] { return import::read_pixel_outline_font(files::read_file(AMIGA_FONT.string())); }),
+                std::nullopt};
+    }
     if (!std::regex_match(font_name, match, ibm)) return {std::nullopt, lacking};
     if (!match[3].matched || match[3] == "437") return {};
     const bool small = match[1] == "VGA50" || match[1] == "EGA43";

@@ -24,8 +24,10 @@ std::optional<import::ArtFont> named_font(const std::string& name);
 // The font a SAUCE font name asks for, as ansilove reads the names: "IBM
 // VGA 850" and "IBM EGA 850" the code page's 8 x 16 font, "IBM VGA50 866"
 // and "IBM EGA43 866" its 8 x 8 one; none for code page 437, the adapter's
-// own. A name of a font vitrine lacks ("Amiga Topaz 1+", a code page with
-// no font here) keeps the adapter's font, and `note` says so.
+// own; "Amiga Topaz 1+" and the other Topaz names, the Topaz of Debian's
+// fonts-amiga in 8 x 16. A name of a font vitrine lacks ("Amiga
+// MicroKnight", a code page with no font here) keeps the adapter's font,
+// and `note` says so.
 struct SauceFont {
     std::optional<import::ArtFont> font;
     std::optional<std::string> note;

@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "files/whole_file.h"
+#include "import/pixel_outline_font.h"
 #include "import/psf.h"
 #include "writer/screen_file_reader.h"
 
@@ -63,6 +64,10 @@ std::vector<u8> console_font(const std::string& file) {
     return import::text_font(import::read_psf(files::read_file("/usr/share/consolefonts/" + file))).glyphs;
 }
 
+std::vector<u8> amiga_topaz() {
+    return import::read_pixel_outline_font(files::read_file("/usr/share/fonts/truetype/amiga/Amiga-Regular.ttf")).glyphs;
+}
+
 // SAUCE font names as ansilove reads them: a code page's font, the
 // adapter's own for 437, one line for a font vitrine lacks.
 TEST_F(FontNames, SauceFontNamesChooseTheCodePagesFont) {
@@ -78,7 +83,9 @@ TEST_F(FontNames, SauceFontNamesChooseTheCodePagesFont) {
         {"IBM VGA 437", "", {}, 25, false},
         {"IBM VGA", "", {}, 25, false},
         {"IBM VGA 850", "--font cp866", console_font("cp866-8x16.psf.gz"), 25, false},
-        {"Amiga Topaz 1+", "", {}, 25, true},
+        {"Amiga Topaz 1+", "", amiga_topaz(), 25, false},
+        {"Amiga Topaz 2", "", amiga_topaz(), 25, false},
+        {"Amiga MicroKnight", "", {}, 25, true},
         {"IBM VGA 1251", "", {}, 25, true},
         {"IBM VGA50 866", "", {}, 50, true},
     };
