@@ -57,4 +57,12 @@ std::string adapters_that_show(const std::vector<PresetRun>& runs) {
     return fmt::format("one of the adapter presets {}", fmt::join(showing, ", "));
 }
 
+std::string shown_by(const std::vector<PresetRun>& runs) {
+    const auto shown = [](const PresetRun& run) { return run.shown; };
+    if (std::all_of(runs.begin(), runs.end(), shown)) return "every adapter preset";
+    if (std::none_of(runs.begin(), runs.end(), shown))
+        return fmt::format("none: the viewer says \"{}\"", runs.front().message);
+    return adapters_that_show(runs);
+}
+
 }  // namespace cli

@@ -23,4 +23,8 @@ std::vector<PresetRun> runs_on_every_preset(std::span<const u8> file, const std:
 // or an S3-style BIOS", "a colour adapter (CGA, EGA or VGA)".
 std::string adapters_that_show(const std::vector<PresetRun>& runs);
 
+// As info says it: "every adapter preset", the adapters that show it, or
+// "none: the viewer says "...""; the message is that of the first preset.
+std::string shown_by(const std::vector<PresetRun>& runs);
+
 }  // namespace cli

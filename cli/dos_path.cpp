@@ -72,4 +72,16 @@ std::string dos_program_path(const std::string& host_file, bool as_screen_file) 
     return "C:\\" + dos;
 }
 
+std::string shown_program_path(const std::string& host_file, bool as_screen_file) {
+    try {
+        return dos_program_path(host_file, as_screen_file);
+    } catch (const CLI::ValidationError&) {
+        return "C:\\SCREEN.EXE";
+    }
+}
+
+bool runs_under_dos(const std::string& dos_path) {
+    return dos_path.ends_with(".EXE") || dos_path.ends_with(".COM");
+}
+
 }  // namespace cli

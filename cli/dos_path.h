@@ -16,4 +16,12 @@ std::string checked_dos_path(const std::string& path);
 // a name that has no DOS form.
 std::string dos_program_path(const std::string& host_file, bool as_screen_file = false);
 
+// dos_program_path, or for a name with no DOS form the plain one of a
+// screen file, C:\SCREEN.EXE: the name the viewer's messages give a file
+// whose DOS name is not known.
+std::string shown_program_path(const std::string& host_file, bool as_screen_file = false);
+
+// Whether DOS runs the file of this path as a program: a .EXE or a .COM.
+bool runs_under_dos(const std::string& dos_path);
+
 }  // namespace cli

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/adapter_check.h"
 #include "cli/commands.h"
+#include "cli/dos_path.h"
 #include "cli/report.h"
 #include "cli/sauce_report.h"
 #include "record/extension.h"
@@ -60,7 +62,7 @@ void print_extension(const writer::ScreenFileInfo& info) {
     print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
 }
 
-void print_info(const writer::ScreenFileInfo& info) {
+void print_info(const writer::ScreenFileInfo& info, std::span<const u8> file, const std::string& path) {
     print_line("file size", info.file_size);
     print_line("mz pages", info.mz_pages);
     print_line("image pages", info.image_pages);
@@ -83,6 +85,9 @@ void print_info(const writer::ScreenFileInfo& info) {
     print_line("runs", info.runs);
     print_line("decoded size", info.rows_data.size());
     print_line("viewer code", viewer_code(info));
+    // A file that the viewer cannot run safely is not run on the presets either.
+    if (!writer::harm_in(file, info))
+        print_line("shown by", shown_by(runs_on_every_preset(file, shown_program_path(path))));
     if (!info.sauce.empty()) print_sauce(info.sauce);
 }
 
@@ -101,7 +106,7 @@ void run_info(const std::string& path) {
         const std::vector<u8> bytes = files::read_file(path);
         if (writer::is_mz_executable(bytes)) {
             const writer::ScreenFileInfo info = writer::read_screen_file(bytes);
-            print_info(info);
+            print_info(info, bytes, path);
             print_verdict(bytes, info);
         } else if (import::split_sauce(bytes).sauce) print_sauce(bytes);
         else throw std::runtime_error("not an MZ executable, nor art with a SAUCE record");

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
                  "viewer and one stored screen, shown when the file is run under DOS.",
                  "vitrine"};
     app.footer(cli::help_footer(EXAMPLES));
+    app.set_version_flag("--version", "vitrine " VITRINE_VERSION, "Print the version and exit");
     app.require_subcommand(1);
     add_commands(app, argc, argv);
     const bool show = argc > 1 && std::string_view(argv[1]) == "show";

@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -43,8 +44,8 @@ constexpr const char* EXAMPLES = R"(Examples:
 // The width that the paragraphs of this help are set in.
 constexpr std::size_t HELP_WIDTH = 78;
 
-constexpr const char* ART_TYPES = "Art types: found from the content (PNG and XBin signatures, SAUCE), then the "
-                                  "extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
+constexpr const char* ART_TYPES = "Art types: found from a signature (PNG, XBin, TundraDraw, iCE Draw, PCBoard), "
+                                  "the extension of ADF and BIN art, SAUCE's data type, then the extension: {}. Raw dumps are never guessed. PNG images are 320 x 200 in the 4 "
                                   "colours of a CGA palette, or 640 x 200 (CGA) or 720 x 348 (Hercules) in black "
                                   "and white.";
 
@@ -71,6 +72,14 @@ Palette files: 48 bytes of 6-bit red, green and blue (0-63) for colours 0-15,
 or 16 lines "#RRGGBB". "--palette default" stores the VGA's own colours
 instead of the art's. A font is always stored with a palette: the art's, or
 the VGA's own.
+
+SAUCE font names: "IBM VGA 850" and "IBM EGA 850" store code page 850's
+8 x 16 font, "IBM VGA50 850" its 8 x 8 one, as --font cp850 does; code page
+437 is the adapter's own; "Amiga Topaz 1+" and the other Topaz names store
+the Topaz of Debian's fonts-amiga in 8 x 16. A font that vitrine lacks
+("Amiga MicroKnight") keeps the adapter's, and one line says so. Where the SAUCE data type contradicts a
+file's signature, or the extension of ADF or BIN art, those decide, with a
+line that says so.
 
 Attribute bit 7: iCE art (the SAUCE iCE flag, or --ice) gets bright
 backgrounds: the viewer switches blinking off while it shows the screen and
@@ -112,21 +121,34 @@ std::string geometry_fix(const import::Display& d, const MakeOptions& o) {
     return fmt::format("give --rows {}", either(import::built_rows(d.columns)));
 }
 
-// The name the viewer's messages give the file: the one DOS makes of it, or
-// for a name with no DOS form, the plain one of a screen file.
-std::string shown_name(const std::string& file) {
-    try {
-        return dos_program_path(file, true);
-    } catch (const CLI::ValidationError&) {
-        return "C:\\SCREEN.EXE";
+// The path DOS will give the program: --path, else C:\ and the name of the
+// file written, which must be one DOS runs; of a file that goes to standard
+// output, the name that make would give it, or the plain one of a screen
+// file.
+std::string program_path(const MakeOptions& o) {
+    if (!o.path.empty()) {
+        const std::string path = checked_dos_path(o.path);
+        if (!runs_under_dos(path))
+            throw CLI::ValidationError(fmt::format("--path: '{}' names no program: DOS runs .EXE and .COM files", o.path));
+        return path;
     }
+    if (!is_standard_output(o.output)) {
+        const std::string path = dos_program_path(o.output);
+        if (!runs_under_dos(path))
+            throw CLI::ValidationError(fmt::format(
+                "the file name '{}' is not a program's: DOS runs .EXE and .COM files; give the program's path with "
+                "--path",
+                std::filesystem::path(o.output).filename().string()));
+        return path;
+    }
+    return shown_program_path(o.source_path(), true);
 }
 
 // Refuses a screen that no adapter shows; says which adapters show it when
 // not all do.
-void check_adapters(std::span<const u8> file, const import::Display& display, const MakeOptions& o) {
+void check_adapters(std::span<const u8> file, const import::Display& display, const MakeOptions& o,
+                    const std::string& shown_as) {
     const writer::ScreenFileInfo info = writer::read_screen_file(file);
-    const std::string shown_as = shown_name(o.output == "-" ? o.source_path() : o.output);
     const std::vector<PresetRun> runs = runs_on_every_preset(file, shown_as);
     const auto shown = [](const PresetRun& run) { return run.shown; };
     if (std::all_of(runs.begin(), runs.end(), shown)) return;
@@ -141,16 +163,17 @@ void check_adapters(std::span<const u8> file, const import::Display& display, co
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     refuse_output_onto_inputs(o.output, {o.source_path(), o.font, o.palette});
+    const std::string shown_as = program_path(o);
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {
         std::vector<u8> bytes = writer::build_screen_file(made.screen);
-        check_adapters(bytes, made.display, o);
+        check_adapters(bytes, made.display, o, shown_as);
         return bytes;
     });
-    if (made.note)
-        fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(*made.note));
+    for (const std::string& note : made.notes)
+        fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(note));
     write_output(o.output, file, files::Sync::yes);
-    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+    report_made(stderr, o.output, writer::read_screen_file(file));
 }
 
 void add_source_options(CLI::App& make, MakeOptions& o) {
@@ -169,9 +192,13 @@ void add_source_options(CLI::App& make, MakeOptions& o) {
         ->type_name("T")
         ->check(CLI::IsMember(names))
         ->excludes(raw);
-    make.add_option("-o,--output", o.output, "Screen file to write; - for standard output")
+    make.add_option("-o,--output", o.output, "Screen file to write, a name DOS runs (NAME.EXE); - for standard output")
         ->type_name("OUT.EXE")
         ->required();
+    make.add_option("--path", o.path,
+                    "The program's path as DOS will give it, when OUT is not that name [default: C:\\ and OUT's 8.3 "
+                    "name]")
+        ->type_name("C:\\DIR\\NAME.EXE");
 }
 
 void add_screen_options(CLI::App& make, MakeOptions& o) {

@@ -36,12 +36,13 @@ std::optional<import::Palette16> palette_option(const std::string& option) {
 
 std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.source).filename().string(); }
 
-import::SourceType source_type(const MakeOptions& o, std::span<const u8> bytes) {
-    if (!o.raw.empty()) return import::SourceType::raw;
-    if (!o.type.empty()) return import::parse_source_type(o.type);
-    const std::optional<import::SourceType> type = import::detect_source_type(file_name(o), bytes);
-    if (!type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
-    return *type;
+// The kind named, else the one detected, with what detection says of it.
+import::Detected source_type(const MakeOptions& o, std::span<const u8> bytes) {
+    if (!o.raw.empty()) return {import::SourceType::raw, std::nullopt};
+    if (!o.type.empty()) return {import::parse_source_type(o.type), std::nullopt};
+    import::Detected detected = import::detect_source(file_name(o), bytes);
+    if (!detected.type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
+    return detected;
 }
 
 // The option that names a text screen's width, or none.
@@ -54,8 +55,14 @@ const char* width_option(import::TextWidth width) {
     return nullptr;
 }
 
+// The BIOS's graphics modes (CGA, PCjr, EGA, VGA); the vendors' modes above
+// them may be text (55h: 132 columns).
+bool graphics_mode(unsigned mode) { return (mode >= 4 && mode <= 6) || (mode >= 8 && mode <= 0x13); }
+
 // Options that the kind of source cannot take.
 void check_options(const import::SourceFormat& format, const MakeOptions& o) {
+    if (!format.graphics && o.mode && graphics_mode(*o.mode))
+        fail(fmt::format("{} is text: --mode {:02X}h is a graphics mode", format.what, *o.mode));
     const std::pair<bool, const char*> text_options[] = {
         {o.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.width.has_value(), "--width"},
         {!o.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},
@@ -92,17 +99,27 @@ import::DisplayChoices display_choices(const MakeOptions& o) {
 }  // namespace
 
 MadeScreen make_screen(const MakeOptions& o) {
-    const import::DisplayChoices choices = display_choices(o);
+    import::DisplayChoices choices = display_choices(o);
     const std::string& path = o.source_path();
     return files::naming(path, [&] {
         const std::vector<u8> bytes = files::read_file(path);
         if (bytes.empty()) fail("the file is empty");
-        const import::SourceType type = source_type(o, bytes);
+        const import::Detected detected = source_type(o, bytes);
+        const import::SourceType type = *detected.type;
         check_options(import::source_format(type), o);
+        std::vector<std::string> notes;
+        if (detected.note) notes.push_back(*detected.note);
+        if (o.font.empty()) {
+            SauceFont named = sauce_font_of(type, bytes);
+            if (named.font) choices.font = std::move(named.font);
+            if (named.note) notes.push_back(*named.note);
+        }
         const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
         const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.width, raw_rows});
+        notes.insert(notes.end(), piece.notes.begin(), piece.notes.end());
         const import::Display display = import::decide_display(piece, choices);
-        return MadeScreen{display, import::stored_screen(piece, display), import::unusual_rows(display)};
+        if (std::optional<std::string> note = import::unusual_rows(display)) notes.push_back(*note);
+        return MadeScreen{display, import::stored_screen(piece, display), std::move(notes)};
     });
 }
 

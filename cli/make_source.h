@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "import/display.h"
 #include "platform/types.h"
@@ -15,6 +16,7 @@ struct MakeOptions {
     std::string source;
     std::string raw;  // --raw DUMP: the source, as a raw dump
     std::string output;
+    std::string path;  // --path: the program's path under DOS
     std::string type;  // forced art type, else detected
     std::optional<u16> columns;  // raw dumps
     std::optional<u16> width;    // ANSI and BIN art
@@ -32,7 +34,7 @@ struct MakeOptions {
 struct MadeScreen {
     import::Display display;
     writer::StoredScreen screen;
-    std::optional<std::string> note;  // what make says of a geometry the user may not expect
+    std::vector<std::string> notes;  // what make says of the piece and of a geometry the user may not expect
 };
 
 // Throws std::runtime_error with one line that names the file at fault.

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "files/whole_file.h"
+#include "import/pixel_outline_font.h"
 #include "import/psf.h"
+#include "import/sauce.h"
 #include "sim/video/rom_fonts.h"
 
 namespace cli {
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 // Where Debian's console-data puts its fonts.
 const fs::path CONSOLE_FONTS = "/usr/share/consolefonts";
 constexpr u8 DEFAULT_HEIGHT = 16;
+// Debian's fonts-amiga: the Workbench's Topaz, for every Topaz the SAUCE names.
+const fs::path AMIGA_FONT = "/usr/share/fonts/truetype/amiga/Amiga-Regular.ttf";
+constexpr std::string_view AMIGA_TOPAZ = "Amiga Topaz";
 constexpr const char* ROM_CODE_PAGE = "cp437";
 
 // Code page -> heights -> file, from names like cp850-8x16.psf.gz.
@@ -74,6 +79,34 @@ std::optional<import::ArtFont> named_font(const std::string& name) {
         throw std::runtime_error(fmt::format("no font {}: vitrine make --font list names them", name));
     const std::string path = page->second.at(height).string();
     return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+}
+
+SauceFont sauce_font(const std::string& font_name) {
+    static const std::regex ibm(R"(IBM (VGA|EGA|VGA50|EGA43|VGA25G)( ([0-9]+))?)");
+    std::smatch match;
+    if (font_name.empty()) return {};
+    const std::string lacking = fmt::format("vitrine has no font \"{}\" (its SAUCE font): the adapter's own is used", font_name);
+    if (font_name.starts_with(AMIGA_TOPAZ)) {
+        if (!fs::exists(AMIGA_FONT)) return {std::nullopt, lacking};
+        return {files::naming(AMIGA_FONT.string(),
+                              [] { return import::read_pixel_outline_font(files::read_file(AMIGA_FONT.string())); }),
+                std::nullopt};
+    }
+    if (!std::regex_match(font_name, match, ibm)) return {std::nullopt, lacking};
+    if (!match[3].matched || match[3] == "437") return {};
+    const bool small = match[1] == "VGA50" || match[1] == "EGA43";
+    try {
+        return {named_font(fmt::format("cp{}-8x{}", match[3].str(), small ? 8 : DEFAULT_HEIGHT)), std::nullopt};
+    } catch (const std::runtime_error&) {
+        return {std::nullopt, lacking};
+    }
+}
+
+SauceFont sauce_font_of(import::SourceType type, std::span<const u8> bytes) {
+    if (type != import::SourceType::ansi && type != import::SourceType::bin && type != import::SourceType::pcboard)
+        return {};
+    const std::optional<import::Sauce> sauce = import::split_sauce(bytes).sauce;
+    return sauce ? sauce_font(sauce->font_name) : SauceFont{};
 }
 
 }  // namespace cli

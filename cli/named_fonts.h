@@ -5,10 +5,12 @@
 // simulated video BIOS.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "import/art.h"
+#include "import/source_types.h"
 
 namespace cli {
 
@@ -18,5 +20,22 @@ std::vector<std::string> font_name_list();
 // The font of that name; none when `name` names no font (a path, say).
 // Throws std::runtime_error with one line when the font cannot be read.
 std::optional<import::ArtFont> named_font(const std::string& name);
+
+// The font a SAUCE font name asks for, as ansilove reads the names: "IBM
+// VGA 850" and "IBM EGA 850" the code page's 8 x 16 font, "IBM VGA50 866"
+// and "IBM EGA43 866" its 8 x 8 one; none for code page 437, the adapter's
+// own; "Amiga Topaz 1+" and the other Topaz names, the Topaz of Debian's
+// fonts-amiga in 8 x 16. A name of a font vitrine lacks ("Amiga
+// MicroKnight", a code page with no font here) keeps the adapter's font,
+// and `note` says so.
+struct SauceFont {
+    std::optional<import::ArtFont> font;
+    std::optional<std::string> note;
+};
+SauceFont sauce_font(const std::string& font_name);
+
+// The SAUCE font of art of this kind: of ANSI, BIN and PCBoard art, which
+// have no font of their own.
+SauceFont sauce_font_of(import::SourceType type, std::span<const u8> bytes);
 
 }  // namespace cli

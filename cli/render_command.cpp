@@ -22,12 +22,15 @@
 #include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/named_fonts.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
 #include "cli/whole_piece.h"
 #include "files/whole_file.h"
+#include "import/display.h"
+#include "import/import_art.h"
 #include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
@@ -61,11 +64,11 @@ constexpr const char* WHAT_IS_SHOWN =
     "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
     "80-column mode on a vga.";
 
-constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
-is a folder, made if missing, and FILE NAME.EXT gives NAME.EXT.png there,
-so x.ans and x.bin keep pictures of their own. A file that fails is
-reported on standard error, one line each, and the others are still
-rendered; the exit status is then 1.)";
+constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there, and with OUT
+-, to standard output; otherwise OUT is a folder, made if missing, and FILE
+NAME.EXT gives NAME.EXT.png there, so x.ans and x.bin keep pictures of
+their own. A file that fails is reported on standard error, one line each,
+and the others are still rendered; the exit status is then 1.)";
 
 std::string help_text() {
     return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
@@ -118,6 +121,7 @@ struct ScreenFile {
     std::vector<u8> bytes;
     std::string program_path;
     bool made_of_art = false;
+    std::vector<std::string> notes;  // what making it said of the art
 };
 
 // A screen file as it is, art made into one.
@@ -125,10 +129,18 @@ ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine
     std::vector<u8> bytes = files::read_file(path);
     if (writer::is_mz_executable(bytes)) {
         check_screen_file(bytes);
-        return {std::move(bytes), machine.program_path(path, false)};
+        return {std::move(bytes), machine.program_path(path, false), false, {}};
     }
-    const writer::StoredScreen art = import::screen_of_art(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art), machine.program_path(path, true), true};
+    const std::string name = fs::path(path).filename().string();
+    const std::optional<import::SourceType> type = import::detect_source_type(name, bytes);
+    SauceFont named = type ? sauce_font_of(*type, bytes) : SauceFont{};
+    const import::Piece piece = import::read_piece(name, bytes);
+    std::vector<std::string> notes = piece.notes;
+    if (named.note) notes.push_back(*named.note);
+    import::DisplayChoices choices;
+    choices.font = std::move(named.font);
+    const writer::StoredScreen art = import::stored_screen(piece, import::decide_display(piece, choices));
+    return {writer::build_screen_file(art), machine.program_path(path, true), true, std::move(notes)};
 }
 
 // The monitor when the viewer first waits; a key then ends the run.
@@ -147,8 +159,10 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
     return std::move(*shown.waiting);
 }
 
-PiecePicture png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+PiecePicture png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine,
+                    std::vector<std::string>& notes) {
     const ScreenFile file = screen_file_of(input, o.machine);
+    notes = file.notes;
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
     const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
@@ -163,8 +177,12 @@ struct Job {
     std::string input, output, problem;
 };
 
+// One picture to a file of its own or to standard output, else pictures in
+// a folder.
+bool one_picture(const std::string& output) { return is_png_name(output) || is_standard_output(output); }
+
 std::vector<Job> jobs_for(const RenderCommandOptions& o) {
-    if (o.inputs.size() == 1 && is_png_name(o.output)) return {Job{o.inputs[0], o.output, {}}};
+    if (o.inputs.size() == 1 && one_picture(o.output)) return {Job{o.inputs[0], o.output, {}}};
     std::vector<Job> jobs;
     std::map<std::string, std::string> taken;
     for (const std::string& input : o.inputs) {
@@ -184,10 +202,12 @@ public:
         if (shown_) fmt::print(stderr, "\r\x1b[K");
     }
 
-    void finished(const std::string& line) {
+    // `lines`: what to say of the file, each after "vitrine: ".
+    void finished(const std::vector<std::string>& lines) {
         std::lock_guard lock(mutex_);
         ++done_;
-        if (!line.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", charset::escaped(line));
+        for (const std::string& line : lines)
+            fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", charset::escaped(line));
         draw();
     }
 
@@ -207,25 +227,30 @@ private:
     bool shown_;
 };
 
-// The line that reports the job's failure or its note, or nothing.
-struct Outcome {
-    std::string line;
+struct Rendered {
+    std::vector<std::string> lines;  // the notes on the art, then the failure
     bool failed = false;
 };
 
-Outcome rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+Rendered rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+    std::vector<std::string> notes;
+    std::string problem;
     try {
         refuse_output_onto_inputs(job.output, {job.input});
         const PiecePicture picture = files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
-            return png_of(job.input, o, machine);
+            return png_of(job.input, o, machine, notes);
         });
-        files::write_file(job.output, picture.bytes, files::Sync::no);
-        if (picture.note) return {fmt::format("note: {}: {}", job.input, *picture.note)};
+        write_output(job.output, picture.bytes, files::Sync::no);
+        if (picture.note) notes.push_back(*picture.note);
     } catch (const files::FileError& e) {
-        return {e.what(), true};
+        problem = e.what();
     }
-    return {};
+    Rendered result;
+    for (const std::string& note : notes) result.lines.push_back(fmt::format("note: {}: {}", job.input, note));
+    if (!problem.empty()) result.lines.push_back(problem);
+    result.failed = !problem.empty();
+    return result;
 }
 
 void make_folder(const std::string& path) {
@@ -235,20 +260,20 @@ void make_folder(const std::string& path) {
 }
 
 void run_render(const RenderCommandOptions& o) {
-    if (o.inputs.size() > 1 && is_png_name(o.output))
-        throw CLI::ValidationError(
-            fmt::format("{} files cannot all go to {}: give a folder for -o", o.inputs.size(), o.output));
+    if (o.inputs.size() > 1 && one_picture(o.output))
+        throw CLI::ValidationError(fmt::format("{} files cannot all go to {}: give a folder for -o", o.inputs.size(),
+                                               is_standard_output(o.output) ? "standard output" : o.output));
     const sim::MachineConfig machine = o.machine.config();
     const std::vector<Job> jobs = jobs_for(o);
-    if (!is_png_name(o.output)) make_folder(o.output);
+    if (!one_picture(o.output)) make_folder(o.output);
     Progress progress(jobs.size(), is_terminal(STDERR_FILENO));
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
-            const Outcome outcome = rendered(jobs[i], o, machine);
-            if (outcome.failed) failed = true;
-            progress.finished(outcome.line);
+            const Rendered result = rendered(jobs[i], o, machine);
+            if (result.failed) failed = true;
+            progress.finished(result.lines);
         }
     };
     std::vector<std::jthread> workers;
@@ -267,7 +292,8 @@ void add_render_command(CLI::App& app) {
     render->add_option("FILE", options->inputs, "Screen files, or art: " + import::detected_titles())
         ->type_name("")
         ->required();
-    render->add_option("-o,--output", options->output, "The PNG file (one FILE), else a folder for NAME.EXT.png")
+    render->add_option("-o,--output", options->output,
+                       "The PNG file (one FILE; - for standard output), else a folder for NAME.EXT.png")
         ->type_name("DIR|OUT.png")
         ->required();
     render->add_option("--scale", options->scale, "Enlarge each pixel N times, 1-8")

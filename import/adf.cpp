@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::size_t PALETTE_OFFSET = 1;
 constexpr std::size_t FONT_OFFSET = PALETTE_OFFSET + 64 * 3;
-constexpr std::size_t IMAGE_OFFSET = FONT_OFFSET + 256 * 16;
+constexpr std::size_t IMAGE_OFFSET = ADF_IMAGE_OFFSET;
+static_assert(IMAGE_OFFSET == FONT_OFFSET + 256 * 16);
 constexpr u16 ADF_WIDTH = 80;
 
 // The palette holds the whole EGA set of DAC entries; the 16 text colours

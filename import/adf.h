@@ -8,6 +8,9 @@
 
 namespace import {
 
+// Where the image begins: after the version byte, the palette and the font.
+constexpr std::size_t ADF_IMAGE_OFFSET = 1 + 64 * 3 + 256 * 16;
+
 TextArt read_adf(std::span<const u8> bytes);
 
 }  // namespace import

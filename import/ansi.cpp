@@ -1,8 +1,11 @@
 #include "import/ansi.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
+#include "import/ansi_pen.h"
+#include "import/piece_palette.h"
 #include "import/sauce.h"
 
 namespace import {
@@ -13,32 +16,11 @@ constexpr unsigned MAX_ROWS = 10000;  // a canvas taller than this stops growing
 constexpr unsigned MAX_PARAM = 9999;
 constexpr u8 ESC = 0x1B;
 constexpr u8 END_OF_FILE = 0x1A;
+constexpr u8 BELL = 0x07;
 
-// ANSI colour numbers (red = 1, blue = 4) to the adapter's (blue = 1, red = 4).
-constexpr u8 ADAPTER_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct Pen {
-    u8 fg = 7, bg = 0;
-    bool bold = false, blink = false, reverse = false, conceal = false;
-
-    u8 attribute() const {
-        u8 fore = fg, back = bg;
-        if (reverse) std::swap(fore, back);
-        fore |= bold ? 8 : 0;
-        back |= blink ? 8 : 0;
-        if (conceal) fore = back;
-        return static_cast<u8>(back << 4 | fore);
-    }
-
-    void select(unsigned code) {
-        if (code == 0) *this = Pen{};
-        else if (code == 1) bold = true;
-        else if (code == 5) blink = true;
-        else if (code == 7) reverse = true;
-        else if (code == 8) conceal = true;
-        else if (code >= 30 && code <= 37) fg = ADAPTER_COLOUR[code - 30];
-        else if (code >= 40 && code <= 47) bg = ADAPTER_COLOUR[code - 40];
-    }
+struct Cell {
+    u8 character;
+    Inks inks;
 };
 
 class Canvas {
@@ -48,9 +30,7 @@ public:
     void put(u8 ch) {
         if (row_ >= MAX_ROWS) return;
         ensure_row(row_);
-        std::size_t at = cell(row_, col_);
-        cells_[at] = ch;
-        cells_[at + 1] = pen.attribute();
+        cells_[cell(row_, col_)] = {ch, pen.inks()};
         if (++col_ == width_) new_line();
     }
     void new_line() { move_to(row_ + 1, 0); }
@@ -78,49 +58,68 @@ public:
     void erase_to_line_end() {
         if (row_ >= MAX_ROWS) return;
         ensure_row(row_);
-        for (unsigned c = col_; c < width_; ++c) {
-            cells_[cell(row_, c)] = BLANK_CHAR;
-            cells_[cell(row_, c) + 1] = pen.attribute();
-        }
+        for (unsigned c = col_; c < width_; ++c) cells_[cell(row_, c)] = {BLANK_CHAR, pen.inks()};
     }
 
-    // Rows up to the last one with a character or a background colour.
-    unsigned visible_rows(bool ice) const {
-        const u8 background = ice ? 0xF0 : 0x70;
-        for (std::size_t i = cells_.size(); i >= 2; i -= 2) {
-            u8 ch = cells_[i - 2];
-            bool blank = ch == 0x00 || ch == 0x20 || ch == 0xFF;
-            if (!blank || (cells_[i - 1] & background)) return static_cast<unsigned>((i - 2) / (2u * width_) + 1);
-        }
-        return 0;
-    }
     unsigned reached_rows() const { return reached_; }
-
-    std::vector<u8> take_cells(unsigned rows) {
-        ensure_row(rows);
-        cells_.resize(2u * width_ * rows);
-        return std::move(cells_);
-    }
+    const std::vector<Cell>& cells() const { return cells_; }
 
     Pen pen;
 
 private:
-    std::size_t cell(unsigned row, unsigned col) const { return (std::size_t{row} * width_ + col) * 2; }
+    std::size_t cell(unsigned row, unsigned col) const { return std::size_t{row} * width_ + col; }
     void ensure_row(unsigned row) {
-        while (cells_.size() < cell(row + 1, 0)) {
-            cells_.push_back(BLANK_CHAR);
-            cells_.push_back(BLANK_ATTR);
-        }
+        if (cells_.size() < cell(row + 1, 0)) cells_.resize(cell(row + 1, 0), BLANK);
         reached_ = std::max(reached_, row + 1);
     }
 
+    static constexpr Cell BLANK = {BLANK_CHAR, {indexed(BLANK_ATTR & 0x0F), indexed(BLANK_ATTR >> 4), false}};
+
     u16 width_;
     unsigned row_ = 0, col_ = 0, saved_row_ = 0, saved_col_ = 0, reached_ = 0;
-    std::vector<u8> cells_;
+    std::vector<Cell> cells_;
 };
 
-void act(Canvas& canvas, u8 final, const std::vector<unsigned>& params) {
-    const unsigned first = params.empty() ? 0 : params[0];
+bool blank_character(u8 ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+// The cells' colours in the 16 of a text screen: the adapter's own when
+// every colour that shows is one of them (a bright background then makes
+// the art iCE), else a palette of the piece's (always iCE: attribute bit 7
+// is the bright background that a blinking one shows as).
+void colour_cells(const std::vector<Cell>& cells, TextArt& art) {
+    std::unordered_map<Rgb24, std::size_t> uses;
+    for (const Cell& c : cells) {
+        ++uses[rgb_of(c.inks.back)];
+        if (!blank_character(c.character)) ++uses[rgb_of(c.inks.fore)];
+    }
+    const PiecePalette palette(uses);
+    auto entry = [&](Ink ink) { return ink & INDEXED ? static_cast<u8>(ink & 0x0F) : palette.entry(ink); };
+    art.cells.resize(2 * cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Inks& inks = cells[i].inks;
+        const u8 back = palette.standard() ? entry(inks.back) : palette.entry(rgb_of(inks.back));
+        const u8 fore = palette.standard() ? entry(inks.fore) : palette.entry(rgb_of(inks.fore));
+        art.cells[2 * i] = cells[i].character;
+        art.cells[2 * i + 1] = static_cast<u8>(back << 4 | fore);
+        if (back >= 8 && !inks.blink_bright) art.ice = true;
+    }
+    if (palette.standard()) return;
+    art.palette = palette.palette();
+    art.ice = true;
+    art.merged_colours = palette.merged_from();
+}
+
+// Rows up to the last one with a character or a background colour.
+unsigned visible_rows(const TextArt& art) {
+    const u8 background = art.ice ? 0xF0 : 0x70;
+    for (std::size_t i = art.cells.size(); i >= 2; i -= 2)
+        if (!blank_character(art.cells[i - 2]) || (art.cells[i - 1] & background))
+            return static_cast<unsigned>((i - 2) / (2u * art.width) + 1);
+    return 0;
+}
+
+void act(Canvas& canvas, u8 final, const std::vector<Param>& params) {
+    const unsigned first = params.empty() ? 0 : params[0].value;
     const unsigned count = std::max(first, 1u);
     switch (final) {
     case 'A': canvas.up(count); break;
@@ -128,14 +127,18 @@ void act(Canvas& canvas, u8 final, const std::vector<unsigned>& params) {
     case 'C': canvas.right(count); break;
     case 'D': canvas.left(count); break;
     case 'H':
-    case 'f': canvas.move_to(count - 1, std::max(params.size() > 1 ? params[1] : 0, 1u) - 1); break;
+    case 'f': canvas.move_to(count - 1, std::max(params.size() > 1 ? params[1].value : 0, 1u) - 1); break;
     case 'J': if (first == 2) canvas.clear(); break;
     case 'K': if (first == 0) canvas.erase_to_line_end(); break;
     case 's': canvas.save(); break;
     case 'u': canvas.restore(); break;
     case 'm':
-        if (params.empty()) canvas.pen.select(0);
-        for (unsigned code : params) canvas.pen.select(code);
+        if (params.empty()) canvas.pen = Pen{};
+        for (std::size_t at = 0; at < params.size();) at = canvas.pen.select(params, at);
+        break;
+    case 't':  // PabloDraw's 24-bit colours: 0;r;g;b the background, 1;r;g;b the foreground
+        if (params.size() == 4 && first <= 1)
+            (first == 0 ? canvas.pen.bg : canvas.pen.fg) = colour_rgb(params[1].value, params[2].value, params[3].value);
         break;
     default: break;  // what ANSI.SYS does not know is ignored
     }
@@ -145,29 +148,41 @@ void act(Canvas& canvas, u8 final, const std::vector<unsigned>& params) {
 // next byte is. A byte that cannot be part of it ends it unperformed.
 std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Canvas& canvas) {
     bool private_mode = false;
-    std::vector<unsigned> params;
-    unsigned value = 0;
+    std::vector<Param> params;
+    Param param{0, false};
     bool have_value = false;
     for (; at < bytes.size(); ++at) {
         const u8 c = bytes[at];
         if (c >= '0' && c <= '9') {
-            value = std::min(value * 10 + (c - '0'), MAX_PARAM);
+            param.value = std::min(param.value * 10 + (c - '0'), MAX_PARAM);
             have_value = true;
-        } else if (c == ';') {
-            params.push_back(value);
-            value = 0;
+        } else if (c == ';' || c == ':') {
+            params.push_back(param);
+            param = {0, c == ':'};
             have_value = false;
         } else if (c >= 0x3C && c <= 0x3F) {
             private_mode = true;  // ESC[=7h, ESC[?7h: modes of the display, not of the art
         } else if (c >= 0x20 && c <= 0x2F) {
             continue;
         } else if (c >= 0x40 && c <= 0x7E) {
-            if (have_value || !params.empty()) params.push_back(value);
+            if (have_value || !params.empty()) params.push_back(param);
             if (!private_mode) act(canvas, c, params);
             return at + 1;
         } else {
             return at;
         }
+    }
+    return at;
+}
+
+// Skips an operating system command (ESC ], a title or a link) from `at`,
+// just after the ], to the byte after its end: BEL, or ESC \ (a lone ESC
+// ends it too, as it starts what comes next).
+std::size_t operating_system_command(std::span<const u8> bytes, std::size_t at) {
+    for (; at < bytes.size(); ++at) {
+        if (bytes[at] == BELL) return at + 1;
+        if (bytes[at] == END_OF_FILE) return at;
+        if (bytes[at] == ESC) return at + 1 < bytes.size() && bytes[at + 1] == '\\' ? at + 2 : at;
     }
     return at;
 }
@@ -179,12 +194,13 @@ void play(std::span<const u8> bytes, Canvas& canvas) {
         case END_OF_FILE: return;
         case ESC:
             if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas);
+            else if (at < bytes.size() && bytes[at] == ']') at = operating_system_command(bytes, at + 1);
             break;
         case '\r': canvas.carriage_return(); break;
         case '\n': canvas.new_line(); break;
         case '\t': canvas.tab(); break;
         case '\b': canvas.left(1); break;
-        case '\a': break;
+        case BELL: break;
         default: canvas.put(c); break;
         }
     }
@@ -209,12 +225,17 @@ TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
 
     Canvas canvas(art.width);
     play(bytes.first(split.content_end), canvas);
-    unsigned rows = canvas.visible_rows(art.ice);
+    colour_cells(canvas.cells(), art);
+    unsigned rows = visible_rows(art);
     // SAUCE lines count when the art reaches that far and shows nothing below.
     if (sauce && sauce->describes_text() && sauce->tinfo2 >= rows && sauce->tinfo2 <= canvas.reached_rows())
         rows = sauce->tinfo2;
     art.height = static_cast<u16>(rows);
-    art.cells = canvas.take_cells(rows);
+    art.cells.resize(2u * art.width * rows);
+    for (std::size_t i = canvas.cells().size(); i < art.cells.size() / 2; ++i) {
+        art.cells[2 * i] = BLANK_CHAR;
+        art.cells[2 * i + 1] = BLANK_ATTR;
+    }
     return art;
 }
 

@@ -11,6 +11,9 @@ namespace import {
 // Plays the bytes on a canvas `width` columns wide (else the SAUCE width,
 // else 80) that grows downward. The art's height is the last row that shows
 // anything, or the SAUCE line count when the content agrees with it.
+// OSC strings (titles, links) are skipped. Colours beyond the adapter's 16
+// (import/ansi_pen.h) give the art a palette of its own
+// (import/piece_palette.h) and iCE colours.
 TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width = {});
 
 }  // namespace import

@@ -36,6 +36,7 @@ struct TextArt {
     bool ice = false;       // attribute bit 7 is a bright background, not blink
     u8 letter_spacing = 0;  // 8 or 9 pixels; 0 when the art does not say
     std::string font_name;  // as SAUCE names it ("IBM VGA50"), or empty
+    std::size_t merged_colours = 0;  // the colours that show, when more than 16 were merged into the palette
 };
 
 enum class GraphicsKind : u8 { cga_320x200, cga_640x200, hercules_720x348 };

@@ -37,11 +37,16 @@ std::variant<TextArt, GraphicsArt> art_of(SourceType type, std::span<const u8> b
 
 Piece read_piece(std::string_view name, std::span<const u8> bytes, const ReadRequest& request) {
     if (bytes.empty()) fail("the file is empty");
-    const std::optional<SourceType> type = request.type ? request.type : detect_source_type(name, bytes);
+    const Detected detected = request.type ? Detected{request.type, std::nullopt} : detect_source(name, bytes);
+    const std::optional<SourceType> type = detected.type;
     if (!type) fail(fmt::format("the kind of art is not known: name it as {}", source_type_names()));
     const SourceFormat& format = source_format(*type);
     if (request.width && format.width == TextWidth::own) fail(fmt::format("{} sets its own width", format.what));
-    return Piece{art_of(*type, bytes, request), *type == SourceType::raw, sauce_tail(bytes)};
+    Piece piece{art_of(*type, bytes, request), *type == SourceType::raw, sauce_tail(bytes)};
+    if (detected.note) piece.notes.push_back(*detected.note);
+    if (const TextArt* text = std::get_if<TextArt>(&piece.art); text && text->merged_colours)
+        piece.notes.push_back(fmt::format("{} colours merged into a palette of 16", text->merged_colours));
+    return piece;
 }
 
 }  // namespace import

@@ -2,6 +2,7 @@
 // A piece of art as read from its file, before any display is chosen for it:
 // text cells or graphics pixels, with the SAUCE record that the file ends in.
 
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct Piece {
     // A raw dump: its cells are the screen exactly, columns and rows.
     bool exact = false;
     std::vector<u8> sauce = {};  // the record and its comments, kept as they are; empty without one
+    std::vector<std::string> notes = {};  // what the reader says of the piece, a line each
 };
 
 }  // namespace import

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "import/cell_grid.h"
 #include "import/error.h"
+#include "import/piece_palette.h"
 #include "import/sauce.h"
 
 namespace import {
@@ -26,62 +27,6 @@ bool is_code(u8 c) { return c == MOVE || c == FOREGROUND || c == BACKGROUND || c
 struct Cell {
     u8 character;
     u32 foreground, background;
-};
-
-// At most 16 colours for the palette: the backgrounds most used first, up to
-// eight, so that they need no attribute bit 7 (a screen file's blink); then
-// the other colours most used. Each colour is drawn in its nearest entry.
-class Colours {
-public:
-    explicit Colours(const std::vector<Cell>& cells) {
-        std::map<u32, std::size_t> backgrounds, uses;
-        for (const Cell& c : cells) ++backgrounds[c.background], ++uses[c.background], ++uses[c.foreground];
-        for (u32 colour : by_use(backgrounds)) if (kept_.size() < 8) kept_.push_back(colour);
-        for (u32 colour : by_use(uses))
-            if (kept_.size() < 16 && std::find(kept_.begin(), kept_.end(), colour) == kept_.end())
-                kept_.push_back(colour);
-        if (kept_.empty()) kept_.push_back(BLACK);
-    }
-
-    u8 entry(u32 colour) const {
-        std::size_t best = 0;
-        long best_distance = -1;
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-            const long d = distance(colour, kept_[i]);
-            if (best_distance < 0 || d < best_distance) best = i, best_distance = d;
-        }
-        return static_cast<u8>(best);
-    }
-
-    Palette16 palette() const {
-        Palette16 p{};
-        for (std::size_t i = 0; i < kept_.size(); ++i)
-            p[i] = {static_cast<u8>((kept_[i] >> 18) & 0x3F), static_cast<u8>((kept_[i] >> 10) & 0x3F),
-                    static_cast<u8>((kept_[i] >> 2) & 0x3F)};
-        return p;
-    }
-
-private:
-    // Most used first; colours used as often in their order.
-    static std::vector<u32> by_use(const std::map<u32, std::size_t>& uses) {
-        std::vector<std::pair<std::size_t, u32>> order;
-        for (const auto& [colour, count] : uses) order.push_back({count, colour});
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<u32> colours;
-        for (const auto& entry : order) colours.push_back(entry.second);
-        return colours;
-    }
-
-    static long distance(u32 a, u32 b) {
-        long sum = 0;
-        for (int shift : {16, 8, 0}) {
-            const long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
-            sum += d * d;
-        }
-        return sum;
-    }
-
-    std::vector<u32> kept_;
 };
 
 }  // namespace
@@ -122,7 +67,9 @@ TextArt read_tundra(std::span<const u8> bytes) {
         cells.push_back({c, foreground, background});
         places.push_back({row, column++});
     }
-    const Colours colours(cells);
+    std::unordered_map<Rgb24, std::size_t> uses;
+    for (const Cell& c : cells) ++uses[c.background], ++uses[c.foreground];
+    const PiecePalette colours(uses);
     CellGrid grid(WIDTH);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         grid.move_to(places[i].first, places[i].second);
@@ -131,6 +78,7 @@ TextArt read_tundra(std::span<const u8> bytes) {
     }
     TextArt art = grid.art();
     art.palette = colours.palette();
+    art.merged_colours = colours.merged_from();
     art.ice = true;
     return art;
 }

@@ -3,8 +3,7 @@
 // of characters, each in the colours last set. A code byte before a
 // character sets its colours as 24-bit RGB: 2 the foreground, 4 the
 // background, 6 both; code 1 moves the cursor to a row and column (32-bit
-// big-endian each). The colours become a palette of at most 16, the
-// backgrounds first, every other colour drawn in its nearest.
+// big-endian each). The colours become a palette of 16 (import/piece_palette.h).
 
 #include <span>
 

@@ -5,7 +5,8 @@ vitrine_test_area(cli vitrine_files vitrine_writer vitrine_reader vitrine_import
 if(TARGET tests_cli AND TARGET vitrine)
     add_dependencies(tests_cli vitrine vitrine_man)
     target_compile_definitions(tests_cli PRIVATE VITRINE_EXE="$<TARGET_FILE:vitrine>"
-                                                 VITRINE_MAN_PAGE="${CMAKE_BINARY_DIR}/doc/vitrine.1")
+                                                 VITRINE_MAN_PAGE="${CMAKE_BINARY_DIR}/doc/vitrine.1"
+                                                 VITRINE_VERSION="${PROJECT_VERSION}")
 endif()
 
 add_test(NAME Install.PutsTheProgramAndItsManualPageUnderThePrefix

@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "files/whole_file.h"
+#include "import/pixel_outline_font.h"
 #include "import/psf.h"
 #include "reader/screen_file_reader.h"
 
@@ -46,6 +47,63 @@ TEST_F(FontNames, AnUnknownNameIsOneLine) {
     const Result r = run("make " + path("hello.ans") + " --font cp999 -o " + path("F.EXE"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vitrine: no font cp999: vitrine make --font list names them\n");
+}
+
+// ANSI art with a SAUCE record that names this font.
+std::vector<u8> named_by_sauce(const std::string& font_name) {
+    std::vector<u8> art = bytes_of("Hello\x1a");
+    std::vector<u8> record(128, 0);
+    std::copy_n("SAUCE00", 7, record.begin());
+    record[94] = 1, record[95] = 1, record[96] = 80;
+    std::copy(font_name.begin(), font_name.end(), record.begin() + 106);
+    art.insert(art.end(), record.begin(), record.end());
+    return art;
+}
+
+std::vector<u8> console_font(const std::string& file) {
+    return import::text_font(import::read_psf(files::read_file("/usr/share/consolefonts/" + file))).glyphs;
+}
+
+std::vector<u8> amiga_topaz() {
+    return import::read_pixel_outline_font(files::read_file("/usr/share/fonts/truetype/amiga/Amiga-Regular.ttf")).glyphs;
+}
+
+// SAUCE font names as ansilove reads them: a code page's font, the
+// adapter's own for 437, one line for a font vitrine lacks.
+TEST_F(FontNames, SauceFontNamesChooseTheCodePagesFont) {
+    const struct {
+        std::string font_name, options;
+        std::vector<u8> font;  // the font stored, or none
+        unsigned rows;
+        bool lacking;  // one line says the font is not here
+    } cases[] = {
+        {"IBM VGA 850", "", console_font("cp850-8x16.psf.gz"), 25, false},
+        {"IBM EGA 865", "", console_font("cp865-8x16.psf.gz"), 25, false},
+        {"IBM VGA50 857", "", console_font("cp857-8x8.psf.gz"), 50, false},
+        {"IBM VGA 437", "", {}, 25, false},
+        {"IBM VGA", "", {}, 25, false},
+        {"IBM VGA 850", "--font cp866", console_font("cp866-8x16.psf.gz"), 25, false},
+        {"Amiga Topaz 1+", "", amiga_topaz(), 25, false},
+        {"Amiga Topaz 2", "", amiga_topaz(), 25, false},
+        {"Amiga MicroKnight", "", {}, 25, true},
+        {"IBM VGA 1251", "", {}, 25, true},
+        {"IBM VGA50 866", "", {}, 50, true},
+    };
+    for (const auto& c : cases) {
+        const std::string art = file("art.ans", named_by_sauce(c.font_name));
+        const Result r = run("make " + art + " " + c.options + " -o " + path("F.EXE"));
+        EXPECT_EQ(r.exit_code, 0) << c.font_name << r.err;
+        const std::string note = "vitrine: note: " + art + ": vitrine has no font \"" + c.font_name +
+                                 "\" (its SAUCE font): the adapter's own is used\n";
+        EXPECT_EQ(r.err.find(note) != std::string::npos, c.lacking) << c.font_name << r.err;
+        const writer::ScreenFileInfo info = writer::read_screen_file(read("F.EXE"));
+        const writer::StoredScreen screen = writer::stored_screen(info);
+        EXPECT_EQ(screen.block && screen.block->fonts ? screen.block->fonts->set0 : std::vector<u8>{}, c.font)
+            << c.font_name;
+        EXPECT_EQ(info.rows, c.rows) << c.font_name;
+        const Result picture = run("render " + art + " -o " + path("f.png"));
+        EXPECT_EQ(picture.err, c.lacking ? note : "") << c.font_name;
+    }
 }
 
 }  // namespace

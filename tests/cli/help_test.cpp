@@ -43,11 +43,34 @@ TEST_F(Cli, HelpShowsUsageAndExamples) {
         EXPECT_NE(make.out.find(text), std::string::npos) << text;
 }
 
+TEST_F(Cli, VersionIsTheProjects) {
+    const Result r = run("--version");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, std::string("vitrine ") + VITRINE_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(ManPage, HoldsEveryCommandsHelp) {
     const std::string page = slurp(VITRINE_MAN_PAGE);
     EXPECT_EQ(page.rfind(".TH VITRINE 1", 0), 0u);
     for (const std::string command : COMMANDS) EXPECT_NE(page.find("\n.SS vitrine " + command + "\n.nf\n"), std::string::npos) << command;
     EXPECT_NE(page.find("  vitrine make \\-\\-raw examples/welcome.raw \\-o WELCOME.EXE\n"), std::string::npos);
+}
+
+// What someone who runs the files under DOS needs: the command line, the
+// extended keys, the ERRORLEVELs and a menu that tests 255 first.
+TEST(ManPage, HasASectionForDosUsers) {
+    const std::string page = slurp(VITRINE_MAN_PAGE);
+    const std::size_t section = page.find("\n.SH RUNNING A SCREEN FILE UNDER DOS\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = page.substr(section, page.find("\n.SH ", section + 1) - section);
+    for (const char* line : {"SCREEN [/K keys] [/N] [/F] [/T seconds]\n",
+                             "\\e1 to \\e9 and \\e0 are F1 to F10, \\eU \\eD \\eL \\eR the Up, Down, Left and\n",
+                             "Right arrows, \\eH Home, \\eE End, \\eP PgUp, \\eN PgDn. Blanks, commas, slashes\n",
+                             "(or /N) the key list of /K is not used: only ESC, Ctrl\\-C or the time end\n",
+                             "Ctrl\\-C gives 255, where DOS's CHOICE gives 0. IF ERRORLEVEL n holds for n\n",
+                             "MENU /KPQ\\e1\nIF ERRORLEVEL 255 GOTO END\nIF ERRORLEVEL 3 GOTO HELP\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace

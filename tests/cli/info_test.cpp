@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art_files.h"
 #include "cli_run.h"
 #include "platform/dos86/viewer86.h"
 #include "writer/test_screens.h"
@@ -29,8 +30,8 @@ const std::string VIEWER_LINE =
 TEST_F(Cli, MakeReportsWhatItMade) {
     const Result r = run("make --raw " + file("blank.raw", blank_cells()) + " -o " + path("BLANK.EXE"));
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "made " + path("BLANK.EXE") +
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "made " + path("BLANK.EXE") +
                          "\n"
                          "geometry: 80 x 25 colour text\n"
                          "mode: 03h\n"
@@ -71,7 +72,31 @@ TEST_F(Cli, InfoPrintsTheLayout) {
               "literals: 0\n"
               "runs: 100\n"
               "decoded size: 4000\n" +
-                  VIEWER_LINE + "\n" + RUNS);
+                  VIEWER_LINE + "\n"
+              "shown by: every adapter preset\n" + RUNS);
+}
+
+// `info` says which adapter presets show the file, as make checks it.
+TEST_F(Cli, InfoSaysWhichAdaptersShowTheFile) {
+    ASSERT_EQ(run("make " + file("hello.ans", bytes_of("Hello")) + " -o " + path("HELLO.EXE")).exit_code, 0);
+    ASSERT_EQ(run("make --raw " + file("wide.raw", std::vector<u8>(2 * 132 * 25, 0x07)) +
+                  " --columns 132 -o " + path("W132.EXE")).exit_code, 0);
+    ASSERT_EQ(run("make " + file("herc.png", png(720, 348, 0xFFFFFF, 0x000000)) + " -o " + path("HERC.EXE")).exit_code, 0);
+    // 80 x 60 is no text geometry the viewer builds.
+    file("ROWS60.EXE", writer::build_screen_file(writer::text_screen(80, 60, std::vector<u8>(2 * 80 * 60, 0x07))));
+    const struct {
+        std::string name, line;
+    } cases[] = {
+        {"HELLO.EXE", "shown by: every adapter preset"},
+        {"W132.EXE", "shown by: a VESA BIOS or an S3-style BIOS"},
+        {"HERC.EXE", "shown by: a Hercules card"},
+        {"ROWS60.EXE", "shown by: none: the viewer says \"ROWS60.EXE: Screen requires 80x60 color resolution (BIOS mode 03h)\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("info " + path(c.name));
+        EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
+        EXPECT_NE(r.out.find("\n" + c.line + "\n"), std::string::npos) << r.out;
+    }
 }
 
 // The line before the verdict: this build's viewer, with its module where
@@ -105,9 +130,12 @@ TEST_F(Cli, InfoNamesTheViewerCode) {
     for (const auto& c : cases) {
         const std::string path = file("CODE.EXE", c.file);
         const Result r = run("info " + path);
-        const std::string verdict = c.refusal.empty() ? RUNS : "verdict: refused: " + c.refusal + "\n";
         EXPECT_EQ(r.exit_code, c.refusal.empty() ? 0 : 1) << c.line;
-        EXPECT_TRUE(r.out.ends_with("\ndecoded size: 4000\n" + c.line + "\n" + verdict)) << r.out;
+        EXPECT_NE(r.out.find("compressed size: 200\n"), std::string::npos) << c.line;
+        // A file that the viewer cannot run safely is run on no preset.
+        const std::string after = c.refusal.empty() ? "\nshown by: " : "\nverdict: refused: " + c.refusal + "\n";
+        EXPECT_NE(r.out.find("\ndecoded size: 4000\n" + c.line + after), std::string::npos) << r.out;
+        EXPECT_TRUE(r.out.ends_with(c.refusal.empty() ? RUNS : "verdict: refused: " + c.refusal + "\n")) << r.out;
         EXPECT_EQ(r.err, c.refusal.empty() ? "" : "vitrine: " + path + ": the viewer cannot run it safely: " + c.refusal + "\n");
     }
 }

@@ -74,8 +74,8 @@ TEST_F(Make, EachKindOfArt) {
         const Result r = run("make " + file(c.name, c.bytes) + " " + c.options + " -o " + path("OUT.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
         const std::string note = fmt::format("vitrine: note: {} needs {} for {}\n", path("OUT.EXE"), c.adapters, c.geometry);
-        EXPECT_EQ(r.err, c.adapters.empty() ? "" : note) << c.name;
-        EXPECT_EQ(r.out, report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, (c.adapters.empty() ? "" : note) + report("OUT.EXE", c.geometry, c.mode, c.block)) << c.name;
     }
 }
 
@@ -96,7 +96,8 @@ TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
 TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
     const std::string dump = file("dump.raw", patterned_cells(80 * 43));
     const Result r = run("make " + dump + " --type raw --columns 80 --rows 43 --mode 2 --mono -o " + path("X.EXE"));
-    EXPECT_EQ(r.out, report("X.EXE", "80 x 43 monochrome text", "02h", "none"));
+    EXPECT_EQ(r.err, "vitrine: note: " + path("X.EXE") + " needs an EGA or VGA for 80 x 43 monochrome text\n" +
+                         report("X.EXE", "80 x 43 monochrome text", "02h", "none"));
     EXPECT_EQ(run("make --raw " + dump + " --columns 80 --rows 43 --mode 2 --mono -o " + path("Y.EXE")).exit_code,
               0);
     EXPECT_EQ(read("X.EXE"), read("Y.EXE"));
@@ -105,16 +106,18 @@ TEST_F(Make, RawDumpTakesGeometryModeAndMono) {
 TEST_F(Make, MonoAndModeApplyToArt) {
     const std::string art = file("hello.ans", bytes_of("Hello"));
     const Result mono = run("make " + art + " --mono -o " + path("M.EXE"));
-    EXPECT_EQ(mono.out, report("M.EXE", "80 x 25 monochrome text", "07h", "none"));
+    EXPECT_EQ(mono.err, report("M.EXE", "80 x 25 monochrome text", "07h", "none"));
     const Result mode = run("make " + art + " --mode 2 -o " + path("C.EXE"));
-    EXPECT_EQ(mode.out, report("C.EXE", "80 x 25 colour text", "02h", "none"));
+    EXPECT_EQ(mode.err, report("C.EXE", "80 x 25 colour text", "02h", "none"));
 }
 
 TEST_F(Make, FontFromAPsfFileWithTheVgaColours) {
     const std::string dump = file("dump.raw", patterned_cells(80 * 25));
     const std::string font = file("two.psf", psf1(14, 512));
     const Result r = run("make --raw " + dump + " --font " + font + " -o " + path("F.EXE"));
-    EXPECT_EQ(r.out, report("F.EXE", "80 x 25 colour text", "03h", "palette, 2 font sets of 14 lines"));
+    EXPECT_EQ(r.err, "vitrine: note: " + path("F.EXE") +
+                         " needs one of the adapter presets mda, hercules, cga, ega, ega-mono for 80 x 25 colour text\n" +
+                         report("F.EXE", "80 x 25 colour text", "03h", "palette, 2 font sets of 14 lines"));
     const writer::StoredScreen s = writer::stored_screen(made("F.EXE"));
     ASSERT_TRUE(s.block && s.block->palette && s.block->fonts && s.block->fonts->set1);
     EXPECT_EQ(palette_bytes(*s.block->palette), DEFAULT_PALETTE);
@@ -126,7 +129,8 @@ TEST_F(Make, FontFromAPsfFileWithTheVgaColours) {
 TEST_F(Make, FontOfArtChoosesItsRows) {
     const Result r = run("make " + file("hello.ans", bytes_of("Hello")) + " --font " + file("f.psf", psf1(8, 256)) + " -o " +
                          path("F.EXE"));
-    EXPECT_EQ(r.out, report("F.EXE", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"));
+    EXPECT_EQ(r.err, "vitrine: note: " + path("F.EXE") + " needs a VGA for 80 x 50 colour text\n" +
+                         report("F.EXE", "80 x 50 colour text", "03h", "palette, 1 font set of 8 lines"));
 }
 
 // Colour 0 "#FF8000", the rest "#000000": the DAC entry of palette register
@@ -139,7 +143,7 @@ TEST_F(Make, PaletteFilesInBothForms) {
     const std::string dump = file("dump.raw", patterned_cells(80 * 25));
     for (const std::string& palette : {file("colours.txt", bytes_of(text)), file("colours.pal", raw)}) {
         const Result r = run("make --raw " + dump + " --palette " + palette + " -o " + path("P.EXE"));
-        EXPECT_EQ(r.out, report("P.EXE", "80 x 25 colour text", "03h", "palette")) << palette;
+        EXPECT_EQ(r.err, report("P.EXE", "80 x 25 colour text", "03h", "palette")) << palette;
         const writer::StoredScreen s = writer::stored_screen(made("P.EXE"));
         ASSERT_TRUE(s.block && s.block->palette && !s.block->fonts) << palette;
         EXPECT_EQ(s.block->palette->attribute, std::to_array(viewer::BIOS_PALETTE_REGISTERS));
@@ -162,9 +166,9 @@ TEST_F(Make, DefaultPaletteReplacesTheArtsOwn) {
     x.erase(x.begin() + 11 + 48, x.begin() + 11 + 48 + 256 * 16);
     const std::string art = file("art.xb", x);
     const Result own = run("make " + art + " -o " + path("B.EXE"));
-    EXPECT_EQ(own.out, report("B.EXE", "80 x 25 colour text", "03h", "palette"));
+    EXPECT_EQ(own.err, report("B.EXE", "80 x 25 colour text", "03h", "palette"));
     const Result vga = run("make " + art + " --palette default -o " + path("C.EXE"));
-    EXPECT_EQ(vga.out, report("C.EXE", "80 x 25 colour text", "03h", "none"));
+    EXPECT_EQ(vga.err, report("C.EXE", "80 x 25 colour text", "03h", "none"));
 }
 
 // iCE art is stored with bright backgrounds, whether or not it uses them.
@@ -184,7 +188,9 @@ TEST_F(Make, StoresIceColours) {
     for (const auto& c : cases) {
         const Result r = run("make " + c.arguments + " -o " + path("I.EXE"));
         EXPECT_EQ(r.exit_code, 0) << c.arguments;
-        EXPECT_EQ(r.err, "vitrine: note: " + path("I.EXE") + " needs a colour adapter (CGA, EGA or VGA) for 40 x 25 colour text\n") << c.arguments;
+        EXPECT_TRUE(r.err.starts_with("vitrine: note: " + path("I.EXE") +
+                                      " needs a colour adapter (CGA, EGA or VGA) for 40 x 25 colour text\nmade "))
+            << c.arguments;
         ASSERT_TRUE(made("I.EXE").extension) << c.arguments;
         EXPECT_EQ(made("I.EXE").extension->ice, c.ice) << c.arguments;
     }
@@ -198,6 +204,32 @@ TEST_F(Make, ToStandardOutput) {
     EXPECT_EQ(bytes_of(r.out), read("H.EXE"));
     const std::string made = report("H.EXE", "80 x 25 colour text", "03h", "none");
     EXPECT_EQ(r.err, "made -" + made.substr(made.find('\n')));
+}
+
+// A name DOS cannot run is written when --path says the name it will have,
+// which the viewer's messages then give.
+TEST_F(Make, PathNamesTheProgramOfAFileNamedOtherwise) {
+    const std::string art = file("art.ans", bytes_of("Hello"));
+    const Result r = run("make " + art + " -o " + path("art.ans.EXE") + " --path 'C:\\ART.COM'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(path("art.ans.EXE")));
+    const std::string dump = file("r60.raw", std::vector<u8>(2 * 80 * 60, 0x07));
+    const Result refused = run("make --raw " + dump + " --rows 60 -o " + path("x.y.EXE") + " --path 'C:\\GAMES\\ART.EXE'");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "vitrine: " + dump +
+                               ": no adapter shows 80 x 60 colour text: the viewer says \"ART.EXE: Screen requires 80x60 "
+                               "color resolution (BIOS mode 03h)\"; give --rows 25, 28, 43 or 50\n");
+    EXPECT_FALSE(fs::exists(path("x.y.EXE")));
+}
+
+// An ADF whose SAUCE says ASCII is read by its extension and content, and
+// one line says so.
+TEST_F(Make, TheExtensionAndContentOverruleAMisleadingSauce) {
+    const std::string art = file("art.adf", with_sauce(adf(patterned_cells(80)), 1, 0, 0));
+    const Result r = run("make " + art + " -o " + path("ADF.EXE"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "vitrine: note: " + art + ": its SAUCE record says ANSI; it is read as ADF by its extension\n" +
+                         report("ADF.EXE", "80 x 25 colour text", "03h", "palette, 1 font set of 16 lines"));
 }
 
 TEST_F(Make, Refusals) {
@@ -242,6 +274,8 @@ TEST_F(Make, Refusals) {
         {art + " --palette " + bad_line, bad_line + ": line 2 is not a colour: write #RRGGBB"},
         {art + " --palette " + few, few + ": it holds 15 colours; a palette has 16"},
         {art + " --palette " + bad_raw, bad_raw + ": byte 47 is 64; a 48-byte palette holds 6-bit values, 0-63"},
+        {art + " --mode 13h", art + ": ansi art is text: --mode 13h is a graphics mode"},
+        {"--raw " + dump + " --mode 4", dump + ": a raw dump is text: --mode 04h is a graphics mode"},
     };
     for (const auto& c : cases) {
         const Result r = run("make " + c.arguments + " -o " + path("BAD.EXE"));
@@ -266,6 +300,12 @@ TEST_F(Make, UsageErrors) {
         {"make -o X.EXE", "SRC or --raw is required"},
         {"make --raw x.raw -o X.EXE --mode 3g", "--mode: '3g' is not a BIOS mode (0-255, 0x13 or 13h)"},
         {"make --raw x.raw -o X.EXE --rows 0", "--rows: Value 0 not in range 1 to 255"},
+        {"make a.ans -o art.ans.EXE", "the file name 'art.ans.EXE' has no DOS form; give the program's path with --path"},
+        {"make a.ans -o art.txt",
+         "the file name 'art.txt' is not a program's: DOS runs .EXE and .COM files; give the program's path with --path"},
+        {"make a.ans -o X.EXE --path 'C:\\ART.TXT'", "--path: 'C:\\ART.TXT' names no program: DOS runs .EXE and .COM files"},
+        {"make a.ans -o X.EXE --path ART.EXE",
+         "--path: 'ART.EXE' is not a path DOS gives a program: it begins with a drive and a backslash, as C:\\"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.arguments);

@@ -109,8 +109,8 @@ TEST_F(Cli, TheTallestXbinFitsAndSaysItScrolls) {
     const RealArt art = xbin_art("huge.xb", 80, 4641, 3, 16);
     const Result r = run("make " + file(art.name, art.bytes) + " -o " + path("HUGE.EXE"));
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(r.out.find("geometry: 80 x 25 colour text\npiece: 4641 rows, scrolled by the keys\n"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.err.find("geometry: 80 x 25 colour text\npiece: 4641 rows, scrolled by the keys\n"), std::string::npos)
+        << r.err;
     EXPECT_LE(read("HUGE.EXE").size(), 480u * 1024);
 }
 

@@ -1,5 +1,9 @@
 #include "import/ansi.h"
 
+#include <fmt/core.h>
+
+#include <set>
+
 #include "fixtures.h"
 
 namespace {
@@ -61,7 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"lone_escape_dropped", "\x1bX", 0, 0, 'X', 0x07},
                     CellCase{"broken_sequence", "A\x1b[3\rX", 0, 0, 'X', 0x07},
                     CellCase{"control_glyphs_shown", "\x03\x10", 0, 1, 0x10, 0x07},
-                    CellCase{"end_of_file", "A\x1a" "B", 0, 1, ' ', 0x07}),
+                    CellCase{"end_of_file", "A\x1a" "B", 0, 1, ' ', 0x07},
+                    CellCase{"aixterm_bright_foreground", "\x1b[91mX", 0, 0, 'X', 0x0C},
+                    CellCase{"aixterm_bright_background", "\x1b[30;104mX", 0, 0, 'X', 0x90},
+                    CellCase{"colour_256_of_the_16", "\x1b[38;5;1;48;5;12mX", 0, 0, 'X', 0x94},
+                    CellCase{"colour_256_bold_brightens_the_8", "\x1b[1;38;5;2mX", 0, 0, 'X', 0x0A},
+                    CellCase{"rgb_of_a_vga_colour", "\x1b[38;2;170;85;0mX", 0, 0, 'X', 0x06},
+                    CellCase{"rgb_with_colons", "\x1b[48:2::0:0:170mX", 0, 0, 'X', 0x17},
+                    CellCase{"colour_256_with_colons", "\x1b[38:5:9mX", 0, 0, 'X', 0x0C},
+                    CellCase{"colour_then_plain_codes", "\x1b[38;5;4;1mX", 0, 0, 'X', 0x09},
+                    CellCase{"default_colours", "\x1b[31;44m\x1b[39;49mX", 0, 0, 'X', 0x07},
+                    CellCase{"attributes_off", "\x1b[1;5;7;8;31m\x1b[22;25;27;28mX", 0, 0, 'X', 0x04},
+                    CellCase{"pablodraw_rgb", "\x1b[1;255;255;85t\x1b[0;0;0;170tX", 0, 0, 'X', 0x1E},
+                    CellCase{"link_text_only", "\x1b]8;;http://a.b/\x1b\\A\x1b]8;;\x1b\\B", 0, 1, 'B', 0x07},
+                    CellCase{"title_ended_by_bell", "\x1b]0;title\aA", 0, 0, 'A', 0x07},
+                    CellCase{"unended_command_ends_at_escape", "\x1b]0;t\x1b[31mA", 0, 0, 'A', 0x04}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Ansi, HeightIsTheLastRowThatShows) {
@@ -135,6 +153,63 @@ TEST(Ansi, SauceAndCommentsAreNotPlayed) {
     const import::TextArt art = import::read_ansi(fixtures::with_sauce(bytes("A"), {.comment_lines = 2}));
     EXPECT_EQ(art.height, 1);
     EXPECT_EQ(cell(art, 0, 1), std::make_pair(u8{' '}, u8{0x07}));
+}
+
+// The palette entry's colour of a cell's foreground (low) or background.
+import::Rgb shown_colour(const import::TextArt& art, unsigned column, bool background) {
+    const u8 attribute = cell(art, 0, column).second;
+    return art.palette.value_or(import::Palette16{})[background ? attribute >> 4 : attribute & 0x0F];
+}
+
+TEST(AnsiColours, BrightBackgroundsMakeTheArtIce) {
+    EXPECT_TRUE(import::read_ansi(bytes("\x1b[101mX")).ice);
+    EXPECT_TRUE(import::read_ansi(bytes("\x1b[48;5;9mX")).ice);
+    EXPECT_FALSE(import::read_ansi(bytes("\x1b[5;41mX")).ice);  // blinking, as ANSI.SYS shows it
+    EXPECT_FALSE(import::read_ansi(bytes("\x1b[41mX")).palette);
+}
+
+TEST(AnsiColours, ColoursOfTheirOwnBecomeThePalette) {
+    // 44 and 5 are parts of the colour, not a blue background and blinking.
+    const import::TextArt art = import::read_ansi(bytes("\x1b[38;5;44mA\x1b[38;2;255;128;5mB"));
+    ASSERT_TRUE(art.palette);
+    EXPECT_EQ(art.merged_colours, 0u);
+    EXPECT_EQ(shown_colour(art, 0, false), (import::Rgb{0, 53, 53}));
+    EXPECT_EQ(shown_colour(art, 1, false), (import::Rgb{63, 32, 1}));
+    EXPECT_EQ(shown_colour(art, 0, true), (import::Rgb{0, 0, 0}));
+    EXPECT_EQ(cell(art, 0, 0).second >> 4, 0);
+    // The rest keep the VGA's own colours, black at 0 for the blank cells.
+    EXPECT_EQ((*art.palette)[0], (import::Rgb{0, 0, 0}));
+    EXPECT_EQ((*art.palette)[1], (import::Rgb{0, 0, 42}));
+}
+
+// 16 colours far apart in 24-bit, 256-colour and aixterm codes, and 8
+// more, each a shade of one of them: each is drawn in its own entry or in
+// that of its shade.
+std::string many_colours() {
+    std::string text;
+    const char* codes[16] = {"38;2;128;64;0",   "38;5;196",      "92",            "38;2;0;0;255",
+                             "38;5;226",        "38;2;255;0;255", "96",            "38;2;255;255;255",
+                             "38;2;0;0;0",      "38;5;22",       "38;2;0;64;128", "38;5;244",
+                             "38;2;255;128;128", "38;5;54",      "38;2;128;255;128", "38;5;208"};
+    for (const char* code : codes) text += fmt::format("\x1b[{}mX", code);
+    const char* shades[8] = {"38;2;132;64;0",     "38;2;255;4;0",  "38;2;81;255;85", "38;2;0;4;255",
+                             "38;2;255;255;4", "38;2;255;4;255", "38;2;85;255;251", "38;2;251;255;255"};
+    for (const char* code : shades) text += fmt::format("\x1b[{}mX", code);
+    return text;
+}
+
+TEST(AnsiColours, MoreThanSixteenAreMergedIntoAPaletteOfSixteen) {
+    const import::TextArt art = import::read_ansi(bytes(many_colours()));
+    ASSERT_TRUE(art.palette);
+    EXPECT_TRUE(art.ice);
+    EXPECT_EQ(art.merged_colours, 24u);  // black is one of them
+    for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(cell(art, 0, 16 + i).second, cell(art, 0, i).second) << i;
+    std::set<u8> entries;
+    for (unsigned i = 0; i < 16; ++i) entries.insert(cell(art, 0, i).second & 0x0F);
+    EXPECT_EQ(entries.size(), 16u);
+    EXPECT_EQ(shown_colour(art, 9, false), (import::Rgb{0, 23, 0}));  // 38;5;22, alone in its entry
+    EXPECT_EQ(import::read_ansi(bytes(many_colours())).cells, art.cells);
+    EXPECT_EQ(import::read_ansi(bytes(many_colours())).palette, art.palette);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "import/to_screen.h"
 
 #include "fixtures.h"
+#include "import/adf.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct DetectCase {
     std::string file_name;
     std::vector<u8> content;
     std::optional<SourceType> type;
+    std::string note = {};  // what detection says when SAUCE names another kind
 };
 
 void PrintTo(const DetectCase& c, std::ostream* out) { *out << c.name; }
@@ -22,6 +24,20 @@ class Detect : public testing::TestWithParam<DetectCase> {};
 TEST_P(Detect, ByContentThenExtension) {
     const DetectCase& c = GetParam();
     EXPECT_EQ(import::detect_source_type(c.file_name, c.content), c.type);
+    EXPECT_EQ(import::detect_source(c.file_name, c.content).note.value_or(""), c.note);
+}
+
+std::vector<u8> ansi_sauced(std::vector<u8> content, u8 file_type = 1) {
+    return fixtures::with_sauce(std::move(content), {.data_type = 1, .file_type = file_type});
+}
+
+// An ADF's palette and font, and one cell.
+std::vector<u8> adf_content() {
+    std::vector<u8> adf(import::ADF_IMAGE_OFFSET + 2, 0);
+    adf[0] = 1;
+    adf[import::ADF_IMAGE_OFFSET] = 'A';
+    adf[import::ADF_IMAGE_OFFSET + 1] = 0x1F;
+    return adf;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,7 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DetectCase{"png_signature", "art.ans", bytes("\x89PNG\r\n\x1a\n...."), SourceType::png},
         DetectCase{"xbin_signature", "art.bin", bytes("XBIN\x1a......"), SourceType::xbin},
-        DetectCase{"sauce_ansi", "art.bin", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 1}), SourceType::ansi},
+        DetectCase{"sauce_ansi", "art", ansi_sauced(bytes("A")), SourceType::ansi},
+        DetectCase{"bin_extension_over_sauce_ansi", "art.bin", ansi_sauced(bytes("Aa")), SourceType::bin,
+                   "its SAUCE record says ANSI; it is read as BIN by its extension"},
+        DetectCase{"adf_extension_over_sauce_ascii", "art.adf", ansi_sauced(adf_content(), 0), SourceType::adf,
+                   "its SAUCE record says ANSI; it is read as ADF by its extension"},
+        DetectCase{"adf_too_short_goes_by_sauce", "art.adf", ansi_sauced(bytes("A")), SourceType::ansi},
+        DetectCase{"xbin_content_over_sauce_ansi", "art.xb", ansi_sauced(bytes("XBIN\x1a......")), SourceType::xbin,
+                   "its SAUCE record says ANSI; it is read as XBin by its content"},
+        DetectCase{"idf_content_over_sauce_bin", "art.idf",
+                   fixtures::with_sauce(bytes("\x04" "1.4...."), {.data_type = 5, .file_type = 40}), SourceType::idf,
+                   "its SAUCE record says BIN; it is read as iCE Draw by its content"},
+        DetectCase{"tundra_content_over_sauce_ansi", "art.tnd", ansi_sauced(bytes("\x18TUNDRA24")), SourceType::tundra,
+                   "its SAUCE record says ANSI; it is read as TundraDraw by its content"},
+        DetectCase{"sauce_agrees", "art.bin", fixtures::with_sauce(bytes("Aa"), {.data_type = 5, .file_type = 40}),
+                   SourceType::bin},
         DetectCase{"sauce_ascii", "art", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 0}), SourceType::ansi},
         DetectCase{"sauce_binary_text", "art.ans", fixtures::with_sauce(bytes("Aa"), {.data_type = 5, .file_type = 40}), SourceType::bin},
         DetectCase{"sauce_rip_uses_extension", "art.ans", fixtures::with_sauce(bytes("A"), {.data_type = 1, .file_type = 3}), SourceType::ansi},
@@ -79,6 +109,16 @@ TEST(ImportBytes, OptionsReachTheReaders) {
     EXPECT_EQ(with_font.rows, 50);
     // The named type wins over the extension.
     EXPECT_EQ(import::screen_of_art("art.bin", bytes("AB"), {.type = SourceType::ansi}).rows_data[1], 'B');
+}
+
+TEST(ImportBytes, SaysWhereTheContentOverrulesSauce) {
+    const import::Piece adf = import::read_piece("art.adf", ansi_sauced(adf_content(), 0));
+    EXPECT_EQ(adf.notes, std::vector<std::string>{"its SAUCE record says ANSI; it is read as ADF by its extension"});
+    const writer::StoredScreen screen = import::stored_screen(adf, import::decide_display(adf, {}));
+    ASSERT_TRUE(screen.block);
+    ASSERT_TRUE(screen.block->fonts);
+    EXPECT_EQ(screen.rows_data[0], 'A');
+    EXPECT_TRUE(import::read_piece("art.adf", ansi_sauced(adf_content(), 0), {.type = SourceType::adf}).notes.empty());
 }
 
 TEST(ImportBytes, RefusesWhatCannotBeImported) {

@@ -17,26 +17,29 @@ std::vector<u8> colour(u32 rgb) { return {0, u8(rgb >> 16), u8(rgb >> 8), u8(rgb
 TEST(Tundra, CodesSetColoursAsAPaletteOfTheColoursUsed) {
     std::vector<u8> file = header();
     append(file, {6, 'A'});
-    append(file, colour(0xFFFF55));
-    append(file, colour(0x0000AA));
+    append(file, colour(0xFFFF40));
+    append(file, colour(0x0000A0));
     append(file, bytes("BC"));
     append(file, {2, 'D'});
     append(file, colour(0xFF5555));
     append(file, {4, 'E'});
-    append(file, colour(0xFFFF55));
+    append(file, colour(0xFFFF40));
     const import::TextArt art = import::read_tundra(file);
     ASSERT_TRUE(art.palette);
     EXPECT_TRUE(art.ice);
     EXPECT_EQ(art.height, 1);
-    // Backgrounds first, most used first: blue, yellow; then red.
+    EXPECT_EQ(art.merged_colours, 0u);
+    // Each colour in the entry of the VGA colour nearest to it: blue 1,
+    // bright red 12, yellow 14; the others keep the VGA's own.
     const import::Palette16& p = *art.palette;
-    EXPECT_EQ(p[0], (import::Rgb{0, 0, 42}));
-    EXPECT_EQ(p[1], (import::Rgb{63, 63, 21}));
-    EXPECT_EQ(p[2], (import::Rgb{63, 21, 21}));
-    EXPECT_EQ(cell(art, 0, 0), std::make_pair(u8{'A'}, u8{0x01}));
-    EXPECT_EQ(cell(art, 0, 2), std::make_pair(u8{'C'}, u8{0x01}));
-    EXPECT_EQ(cell(art, 0, 3), std::make_pair(u8{'D'}, u8{0x02}));
-    EXPECT_EQ(cell(art, 0, 4), std::make_pair(u8{'E'}, u8{0x12}));
+    EXPECT_EQ(p[1], (import::Rgb{0, 0, 40}));
+    EXPECT_EQ(p[12], (import::Rgb{63, 21, 21}));
+    EXPECT_EQ(p[14], (import::Rgb{63, 63, 16}));
+    EXPECT_EQ(p[0], (import::Rgb{0, 0, 0}));
+    EXPECT_EQ(cell(art, 0, 0), std::make_pair(u8{'A'}, u8{0x1E}));
+    EXPECT_EQ(cell(art, 0, 2), std::make_pair(u8{'C'}, u8{0x1E}));
+    EXPECT_EQ(cell(art, 0, 3), std::make_pair(u8{'D'}, u8{0x1C}));
+    EXPECT_EQ(cell(art, 0, 4), std::make_pair(u8{'E'}, u8{0xEC}));
 }
 
 TEST(Tundra, MoveCodeAndWrapAtEightyColumns) {
@@ -50,16 +53,24 @@ TEST(Tundra, MoveCodeAndWrapAtEightyColumns) {
     EXPECT_EQ(cell(art, 3, 0).first, 'y');
 }
 
-TEST(Tundra, MoreThanSixteenColoursTakeTheNearestKept) {
+TEST(Tundra, MoreThanSixteenColoursAreMergedIntoSixteen) {
     std::vector<u8> file = header();
-    for (u32 i = 0; i < 17; ++i) {
+    for (u32 i = 0; i < 20; ++i) {
         append(file, {2, 'a'});
-        append(file, colour(i * 0x0F0F0F + (i < 16 ? 0 : 1)));
-        if (i < 16) append(file, bytes("aa"));
+        append(file, colour(i * 0x0C0A08 + 0x102030));
     }
     const import::TextArt art = import::read_tundra(file);
-    // The 17th colour, used once, is drawn in the 16th, its neighbour.
-    EXPECT_EQ(cell(art, 0, 48).second & 0x0F, cell(art, 0, 45).second & 0x0F);
+    ASSERT_TRUE(art.palette);
+    // 20 foregrounds and the black background.
+    EXPECT_EQ(art.merged_colours, 21u);
+    // Each is drawn within a step of the ramp (3 DAC levels) of its own colour.
+    for (u32 i = 0; i < 20; ++i) {
+        const u32 rgb = i * 0x0C0A08 + 0x102030;
+        const import::Rgb entry = (*art.palette)[cell(art, 0, i).second & 0x0F];
+        EXPECT_NEAR(entry.r, (rgb >> 18) & 0x3F, 3) << i;
+        EXPECT_NEAR(entry.g, (rgb >> 10) & 0x3F, 3) << i;
+        EXPECT_NEAR(entry.b, (rgb >> 2) & 0x3F, 3) << i;
+    }
 }
 
 TEST(Tundra, RefusedWithoutItsHeaderAndDetectedByIt) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +162,40 @@ TEST_F(Render, OnePngFileTakesOneInput) {
     const Result single = run("render " + art + " -o " + path("folder"));
     EXPECT_EQ(single.exit_code, 0);
     EXPECT_TRUE(fs::exists(path("folder/art.ans.png")));
+}
+
+TEST_F(Render, DashWritesThePictureToStandardOutput) {
+    const std::string art = file("art.ans", ansi_rows(25));
+    ASSERT_EQ(run("render " + art + " -o " + path("art.png")).exit_code, 0);
+    const Result r = run("render " + art + " -o -");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(bytes_of(r.out), read("art.png"));
+    EXPECT_FALSE(fs::exists(path("-")));
+    const Result two = run("render " + art + " " + art + " -o -");
+    EXPECT_EQ(two.exit_code, 2);
+    EXPECT_EQ(two.err, "vitrine: 2 files cannot all go to standard output: give a folder for -o (see 'vitrine --help')\n");
+}
+
+// 24 colours of today's codes: one line says how many were merged, and the
+// picture shows the palette chosen for them.
+TEST_F(Render, ColoursBeyondSixteenAreMergedWithANote) {
+    std::string text;
+    for (unsigned i = 0; i < 24; ++i) text += fmt::format("\x1b[48;2;{};{};{}m ", 10 * i, 255 - 10 * i, 128);
+    text += "\x1b[0m\x1b[38;5;196;48;5;21mX";
+    const std::string art = file("modern.ans", bytes_of(text));
+    const Result r = run("render " + art + " -o " + path("modern.png"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "vitrine: note: " + art + ": 27 colours merged into a palette of 16\n");
+    const Pixels picture = read_pixels(path("modern.png"));
+    for (unsigned i = 0; i < 24; ++i) {
+        const u32 shown = picture.at(9 * i + 4, 8);
+        EXPECT_NEAR(int(shown >> 16), int(10 * i), 16) << i;
+        EXPECT_NEAR(int(shown >> 8 & 0xFF), int(255 - 10 * i), 16) << i;
+    }
+    const Result made = run("make " + art + " -o " + path("MODERN.EXE"));
+    EXPECT_EQ(made.exit_code, 0);
+    EXPECT_EQ(made.err.substr(0, made.err.find('\n') + 1), "vitrine: note: " + art + ": 27 colours merged into a palette of 16\n");
 }
 
 TEST_F(Render, AFolderThatCannotBeMadeIsReported) {
