@@ -12,11 +12,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
+#include "cli/art_options.h"
+#include "cli/art_picture.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
 #include "cli/shown_png.h"
@@ -24,6 +28,9 @@
 #include "cli/terminal_session.h"
 #include "cli/whole_piece.h"
 #include "files/whole_file.h"
+#include "import/bin.h"
+#include "import/display.h"
+#include "import/import_art.h"
 #include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
@@ -38,7 +45,7 @@ namespace fs = std::filesystem;
 constexpr const char* EXAMPLES = R"(Examples:
   vitrine render examples/colours.ans -o colours.png
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
-  vitrine render examples/wide132.bin -o wide.png --adapter svga
+  vitrine render wide.bin -o wide.png --width 160 --cell-width 8
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
   vitrine render tall.ans -o first.png --screen
   vitrine render TALL.EXE -o whole.png --whole
@@ -48,14 +55,16 @@ constexpr const char* EXAMPLES = R"(Examples:
 constexpr std::size_t HELP_WIDTH = 75;
 
 constexpr const char* WHAT_IS_SHOWN =
-    "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
-    "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
-    "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
-    "phase, or as bright backgrounds for iCE colours), CGA or Hercules graphics. A piece taller than the screen is "
-    "drawn whole for art, as other ANSI renderers draw it, and as its first screen for a screen file; --screen and "
-    "--whole choose. A screen the adapter cannot show is refused with the viewer's "
-    "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
-    "80-column mode on a vga.";
+    "Each FILE is a screen file or art that make reads ({}). Text art is drawn from its cells as its format and "
+    "SAUCE describe it, in the look of the monitor that shows its display: the VGA's, an SVGA's at 132 columns "
+    "(8-dot cells there), the font and colours the viewer would load, attribute bit 7 as blinking text in its on "
+    "phase or as bright backgrounds for iCE colours. Art wider than any text screen (up to 4096 columns) is drawn "
+    "as a VGA would draw it with that many columns, with a note. Art is drawn whole, to its last row, as other ANSI "
+    "renderers draw it; --screen gives the first screen of its display. A screen file runs on a simulated PC with "
+    "no options, and the picture is what its monitor shows when the viewer waits for a key: its first screen, or "
+    "with --whole every row. So does graphics art, and text art with an --adapter other than vga and svga: made "
+    "into the screen file that make would write, and refused with the viewer's message where that adapter cannot "
+    "show it, as on a real PC (Hercules graphics need --adapter hercules).";
 
 constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there; otherwise OUT
 is a folder, made if missing, and FILE NAME.EXT gives NAME.EXT.png there,
@@ -78,7 +87,13 @@ struct RenderCommandOptions {
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool screen = false;  // the first screen of a piece that scrolls, also for art
     bool whole = false;   // every row of it, also for a screen file
+    ArtOptions art;
+    std::optional<unsigned> cell_width;
 };
+
+constexpr ArtOptionLimits RENDER_LIMITS = {import::MAX_ART_WIDTH,
+                                           "SAUCE's, else 80; BIN 160, or what divides it into whole rows",
+                                           "as make chooses them"};
 
 bool is_png_name(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
@@ -92,17 +107,6 @@ struct ScreenFile {
     std::string program_path;
     bool made_of_art = false;
 };
-
-// A screen file as it is, art made into one.
-ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine) {
-    std::vector<u8> bytes = files::read_file(path);
-    if (writer::is_mz_executable(bytes)) {
-        check_screen_file(bytes);
-        return {std::move(bytes), machine.program_path(path, false)};
-    }
-    const writer::StoredScreen art = import::screen_of_art(fs::path(path).filename().string(), bytes);
-    return {writer::build_screen_file(art), machine.program_path(path, true), true};
-}
 
 // The monitor when the viewer first waits; a key then ends the run.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOptions& o,
@@ -120,14 +124,75 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
     return std::move(*shown.waiting);
 }
 
-std::vector<u8> png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
-    const ScreenFile file = screen_file_of(input, o.machine);
+std::vector<u8> shown_png(const ScreenFile& file, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
     const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
         return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
     return render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect});
+}
+
+struct Picture {
+    std::vector<u8> png;
+    std::string note;  // one line on how it was drawn, or empty
+};
+
+// The piece's file read with the art options; BIN without SAUCE as wide as
+// ansilove draws it.
+import::Piece piece_of(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
+    const std::string name = fs::path(path).filename().string();
+    const import::SourceType type = art_type(o.art, name, bytes);
+    std::optional<u16> width = o.art.width;
+    if (!width && type == import::SourceType::bin) width = import::picture_bin_width(bytes);
+    const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.art.rows : std::nullopt;
+    return import::read_piece(name, bytes, {type, width, raw_rows});
+}
+
+import::DisplayChoices display_choices(const RenderCommandOptions& o) {
+    import::DisplayChoices choices;
+    choices.rows = o.art.rows;
+    if (!o.art.font.empty()) choices.font = load_font(o.art.font);
+    if (o.art.ice) choices.ice = true;
+    return choices;
+}
+
+// Text art on a VGA or an SVGA is drawn from its cells; other adapters and
+// graphics run the screen file that make would write.
+bool drawn_from_cells(const import::Piece& piece, const RenderCommandOptions& o) {
+    return std::holds_alternative<import::TextArt>(piece.art) &&
+           (o.machine.adapter() == "vga" || o.machine.adapter() == "svga");
+}
+
+std::optional<u8> cell_width(const RenderCommandOptions& o) {
+    if (!o.cell_width) return std::nullopt;
+    return static_cast<u8>(*o.cell_width);
+}
+
+Picture art_picture(const import::Piece& piece, const RenderCommandOptions& o) {
+    const import::Display display = import::picture_display(piece, display_choices(o));
+    const writer::StoredScreen screen = import::stored_screen(piece, display);
+    const u16 art_rows = std::get<import::TextArt>(piece.art).height;
+    const unsigned rows = o.screen ? display.rows : art_rows;
+    Picture picture{art_png(screen, display, rows, {cell_width(o)}, {o.scale, o.aspect}), {}};
+    if (display.beyond_screens)
+        picture.note = fmt::format("no adapter shows {} columns: drawn as a VGA would draw them", display.columns);
+    return picture;
+}
+
+Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+    std::vector<u8> bytes = files::read_file(input);
+    if (writer::is_mz_executable(bytes)) {
+        check_screen_file(bytes);
+        return {shown_png({std::move(bytes), o.machine.program_path(input, false)}, o, machine), {}};
+    }
+    if (bytes.empty()) throw std::runtime_error("the file is empty");
+    const import::Piece piece = piece_of(input, bytes, o);
+    if (drawn_from_cells(piece, o)) return art_picture(piece, o);
+    const import::Display display = import::decide_display(piece, display_choices(o));
+    const ScreenFile file{writer::build_screen_file(import::stored_screen(piece, display)),
+                          o.machine.program_path(input, true), true};
+    return {shown_png(file, o, machine), {}};
 }
 
 // One output per input; two inputs of the same name would overwrite each
@@ -149,6 +214,10 @@ std::vector<Job> jobs_for(const RenderCommandOptions& o) {
     return jobs;
 }
 
+struct Outcome {
+    std::string problem, note;
+};
+
 // "[#####.....] 12/40" on the terminal's last line, redrawn as files end.
 class Progress {
 public:
@@ -157,10 +226,11 @@ public:
         if (shown_) fmt::print(stderr, "\r\x1b[K");
     }
 
-    void finished(const std::string& problem) {
+    void finished(const Outcome& outcome) {
         std::lock_guard lock(mutex_);
         ++done_;
-        if (!problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", problem);
+        if (!outcome.note.empty()) fmt::print(stderr, "{}vitrine: note: {}\n", shown_ ? "\r\x1b[K" : "", outcome.note);
+        if (!outcome.problem.empty()) fmt::print(stderr, "{}vitrine: {}\n", shown_ ? "\r\x1b[K" : "", outcome.problem);
         draw();
     }
 
@@ -180,17 +250,21 @@ private:
     bool shown_;
 };
 
-// The line that reports the job's failure, or nothing.
-std::string rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+// The lines that report the job's failure or how its picture was drawn, or
+// nothing.
+Outcome rendered(const Job& job, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+    Outcome outcome;
     try {
         files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
-            files::write_file(job.output, png_of(job.input, o, machine), files::Sync::no);
+            const Picture picture = picture_of(job.input, o, machine);
+            files::write_file(job.output, picture.png, files::Sync::no);
+            if (!picture.note.empty()) outcome.note = fmt::format("{}: {}", job.input, picture.note);
         });
     } catch (const files::FileError& e) {
-        return e.what();
+        outcome.problem = e.what();
     }
-    return {};
+    return outcome;
 }
 
 void make_folder(const std::string& path) {
@@ -211,9 +285,9 @@ void run_render(const RenderCommandOptions& o) {
     std::atomic<bool> failed{false};
     auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
-            const std::string problem = rendered(jobs[i], o, machine);
-            if (!problem.empty()) failed = true;
-            progress.finished(problem);
+            const Outcome outcome = rendered(jobs[i], o, machine);
+            if (!outcome.problem.empty()) failed = true;
+            progress.finished(outcome);
         }
     };
     std::vector<std::jthread> workers;
@@ -246,6 +320,16 @@ void add_render_command(CLI::App& app) {
     render->add_option("--jobs", options->jobs, "Files rendered at once [default: one per processor]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
+    add_type_option(*render, options->art);
+    add_width_option(*render, options->art, RENDER_LIMITS);
+    add_rows_option(*render, options->art, RENDER_LIMITS);
+    add_font_option(*render, options->art);
+    add_ice_option(*render, options->art);
+    render->add_option("--cell-width", options->cell_width,
+                       "Text art: dots of a cell, 8 or 9 [default: the mode's, 9 as the VGA draws text, 8 at 132 "
+                       "columns]")
+        ->type_name("8|9")
+        ->check(CLI::IsMember({8, 9}));
     add_run_option(*render, options->build);
     options->machine.add_to(*render);
     render->footer(help_footer(help_text()));
