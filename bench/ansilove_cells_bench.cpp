@@ -10,7 +10,20 @@
 // SAUCE names "IBM VGA50" and "IBM EGA43".
 //
 // A piece that vitrine refuses, or whose rows differ from ansilove's, is a
-// difference too.
+// difference too. Over ../shared/art/blocktronics (153 pieces), 139 agree
+// in size and in every cell; the rest, and why:
+// - ansilove draws the SAUCE record, and the comment block before it, as
+//   text when no end-of-file character comes before them: 2 rows more (12
+//   with comments) below the art (cx-moonlit_dance, del_after, del_ink2,
+//   fil-farm, fil-koku, we-meetSpaceInvaders); cut off, the sizes agree.
+// - ansilove keeps the blank lines that end a file; vitrine ends at the
+//   last row drawn (sp_-b7, rad2m-BSIDES).
+// - SAUCE gives the rows: vitrine keeps the 40 that rad-PHARCYDE's record
+//   says, ansilove draws 39.
+// - ansilove moves 8 columns for a tab, not to the next tab stop (bym-jul7,
+//   zii-13-2, cow), and draws BEL as a glyph (fil-bloq, cow), so the cells
+//   after them shift; mi-google differs in one cell, and holds control
+//   characters (0Eh, 19h) that the two may read apart.
 //
 //   bench_ansilove_cells ../shared/art/blocktronics [VITRINE]
 

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"font_of_8_lines", "art.ans", ansi_rows(25), "--font cp437-8x8", 720, 25 * 8},
         PictureCase{"ansi_4096_columns", "wide.ans", ansi_sauce(ansi_rows(1), 4096, ""), "", 4096 * 9, 16,
                     "no adapter shows 4096 columns: drawn as a VGA would draw them"},
-        PictureCase{"type_given", "art.xyz", patterned_cells(80 * 25), "--type bin", 720, 400}),
+        PictureCase{"type_given", "art.xyz", patterned_cells(80 * 25), "--type bin", 720, 400},
+        // About 520 KB as a screen file, more than the 480 KB that DOS loads.
+        PictureCase{"xbin_larger_than_a_screen_file", "huge.xb", xbin(80, 3200, 8, 256), "", 720, 3200 * 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, RenderTakesTheArtOptionsThatChangeColoursAndGlyphs) {
