@@ -57,8 +57,9 @@ first of these that applies:
      fills (8 lines: 50 rows, 14: 28, 16: 25, 19: 21);
   3. the cell of the SAUCE font name: "IBM VGA" and "IBM EGA" 25 rows,
      "IBM VGA50" 50, "IBM EGA43" 43 (at 80 or 132 columns);
-  4. the art's height: the fewest of 25, 28, 43 and 50 rows (25, 43, 50 at
-     132 columns; 25 at 40) that hold it, else 25.
+  4. else 25 rows (8 x 16 on a VGA, the adapter's own font elsewhere),
+     which every adapter shows; 28, 43 and 50 rows come only from the
+     three above.
 The whole piece is stored: art taller than the display scrolls while the
 viewer waits (Up, Down, PgUp, PgDn, Home, End). 40 columns get mode 01h; 132
 columns mode 55h (54h for 43 rows) beside VESA mode 109h-10Bh.
@@ -176,6 +177,9 @@ void run_make(const MakeOptions& o) {
     report_made(stderr, o.output, writer::read_screen_file(file));
 }
 
+constexpr ArtOptionLimits MAKE_LIMITS = {import::MAX_SCREEN_COLUMNS, "SAUCE's, else 80",
+                                         "25 for raw dumps, else chosen"};
+
 void add_source_options(CLI::App& make, MakeOptions& o) {
     CLI::Option* source =
         make.add_option("SRC", o.source,
@@ -186,12 +190,7 @@ void add_source_options(CLI::App& make, MakeOptions& o) {
                                         "video memory")
             ->type_name("DUMP")
             ->excludes(source);
-    std::vector<std::string> names;
-    for (const import::SourceFormat& format : import::SOURCE_FORMATS) names.emplace_back(format.name);
-    make.add_option("--type", o.type, "Kind of art, instead of the one found: " + import::source_type_names())
-        ->type_name("T")
-        ->check(CLI::IsMember(names))
-        ->excludes(raw);
+    add_type_option(make, o.art)->excludes(raw);
     make.add_option("-o,--output", o.output, "Screen file to write, a name DOS runs (NAME.EXE); - for standard output")
         ->type_name("OUT.EXE")
         ->required();
@@ -206,28 +205,16 @@ void add_screen_options(CLI::App& make, MakeOptions& o) {
     make.add_option("--columns", o.columns, "Raw dumps: text columns, 1-255 [default: 80]")
         ->type_name("N")
         ->check(text_size);
-    make.add_option("--width", o.width, "ANSI and BIN art: its width, 1-132 [default: SAUCE's, else 80]")
-        ->type_name("N")
-        ->check(CLI::Range(1, 132).description(""));
-    make.add_option("--rows", o.rows, "Text rows of the display, 1-255 [default: 25 for raw dumps, else chosen]")
-        ->type_name("N")
-        ->check(text_size);
+    add_width_option(make, o.art, MAKE_LIMITS);
+    add_rows_option(make, o.art, MAKE_LIMITS);
     make.add_option("--mode", o.mode, "BIOS video mode: 3, 0x13 or 13h [default: 3, 1 at 40 columns, 55h at 132, 7 with --mono]")
         ->type_name("M")
         ->transform(mode_number());
     make.add_flag("--mono", o.mono, "Monochrome screen: colour flag off, mode 7 unless --mode says otherwise");
-    make.add_option("--font", o.font,
-                    "Font instead of the art's own: a PSF file (version 1 or 2, may be gzipped), a code page's "
-                    "font by name (cp437, cp850, cp866-8x16, ...), or list to list the names")
-        ->type_name("FONT.psf|NAME")
-        ->each([](const std::string& value) {
-            if (value != "list") return;
-            for (const std::string& name : font_name_list()) fmt::print("{}\n", name);
-            throw CLI::Success();
-        });
+    add_font_option(make, o.art);
     make.add_option("--palette", o.palette, "Text colours instead of the art's: a palette file, or default")
         ->type_name("FILE|default");
-    CLI::Option* ice = make.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background (iCE colours)");
+    CLI::Option* ice = add_ice_option(make, o.art);
     make.add_flag("--blink", o.blink, "Attribute bit 7 of the art means blinking")->excludes(ice);
 }
 

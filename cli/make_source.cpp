@@ -8,11 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/named_fonts.h"
 #include "cli/palette_file.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
-#include "import/psf.h"
 #include "import/display.h"
 #include "import/to_screen.h"
 
@@ -20,13 +18,6 @@ namespace cli {
 namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-// A font named by its code page, or a PSF file.
-import::ArtFont load_font(const std::string& name_or_path) {
-    if (std::optional<import::ArtFont> named = named_font(name_or_path)) return *named;
-    return files::naming(name_or_path,
-                         [&] { return import::text_font(import::read_psf(files::read_file(name_or_path))); });
-}
 
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
@@ -39,10 +30,7 @@ std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.sou
 // The kind named, else the one detected, with what detection says of it.
 import::Detected source_type(const MakeOptions& o, std::span<const u8> bytes) {
     if (!o.raw.empty()) return {import::SourceType::raw, std::nullopt};
-    if (!o.type.empty()) return {import::parse_source_type(o.type), std::nullopt};
-    import::Detected detected = import::detect_source(file_name(o), bytes);
-    if (!detected.type) fail(fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
-    return detected;
+    return art_type(o.art, file_name(o), bytes);
 }
 
 // The option that names a text screen's width, or none.
@@ -64,9 +52,9 @@ void check_options(const import::SourceFormat& format, const MakeOptions& o) {
     if (!format.graphics && o.mode && graphics_mode(*o.mode))
         fail(fmt::format("{} is text: --mode {:02X}h is a graphics mode", format.what, *o.mode));
     const std::pair<bool, const char*> text_options[] = {
-        {o.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.width.has_value(), "--width"},
-        {!o.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},
-        {o.ice, "--ice"},               {o.blink, "--blink"},
+        {o.art.rows.has_value(), "--rows"}, {o.columns.has_value(), "--columns"}, {o.art.width.has_value(), "--width"},
+        {!o.art.font.empty(), "--font"},    {!o.palette.empty(), "--palette"},    {o.mono, "--mono"},
+        {o.art.ice, "--ice"},               {o.blink, "--blink"},
     };
     if (format.graphics) {
         for (const auto& [given, option] : text_options)
@@ -75,7 +63,7 @@ void check_options(const import::SourceFormat& format, const MakeOptions& o) {
     }
     const char* const taken = width_option(format.width);
     const std::pair<bool, const char*> widths[] = {{o.columns.has_value(), "--columns"},
-                                                   {o.width.has_value(), "--width"}};
+                                                   {o.art.width.has_value(), "--width"}};
     for (const auto& [given, option] : widths) {
         if (!given || (taken && std::string_view(option) == taken)) continue;
         if (taken) fail(fmt::format("{} takes {}, not {}", format.what, taken, option));
@@ -86,12 +74,12 @@ void check_options(const import::SourceFormat& format, const MakeOptions& o) {
 // The options as the choices that decide the display.
 import::DisplayChoices display_choices(const MakeOptions& o) {
     import::DisplayChoices choices;
-    choices.rows = o.rows;  // a raw dump's are its own
+    choices.rows = o.art.rows;  // a raw dump's are its own
     if (o.mode) choices.mode = static_cast<u8>(*o.mode);
     choices.mono = o.mono;
-    if (!o.font.empty()) choices.font = load_font(o.font);
+    if (!o.art.font.empty()) choices.font = load_font(o.art.font);
     if (!o.palette.empty()) choices.palette = palette_option(o.palette);
-    if (o.ice) choices.ice = true;
+    if (o.art.ice) choices.ice = true;
     if (o.blink) choices.ice = false;
     return choices;
 }
@@ -109,13 +97,13 @@ MadeScreen make_screen(const MakeOptions& o) {
         check_options(import::source_format(type), o);
         std::vector<std::string> notes;
         if (detected.note) notes.push_back(*detected.note);
-        if (o.font.empty()) {
+        if (o.art.font.empty()) {
             SauceFont named = sauce_font_of(type, bytes);
             if (named.font) choices.font = std::move(named.font);
             if (named.note) notes.push_back(*named.note);
         }
-        const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
-        const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.width, raw_rows});
+        const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.art.rows : std::nullopt;
+        const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.art.width, raw_rows});
         notes.insert(notes.end(), piece.notes.begin(), piece.notes.end());
         const import::Display display = import::decide_display(piece, choices);
         if (std::optional<std::string> note = import::unusual_rows(display)) notes.push_back(*note);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/art_options.h"
 #include "import/display.h"
 #include "platform/types.h"
 #include "writer/stored_screen.h"
@@ -17,15 +18,11 @@ struct MakeOptions {
     std::string raw;  // --raw DUMP: the source, as a raw dump
     std::string output;
     std::string path;  // --path: the program's path under DOS
-    std::string type;  // forced art type, else detected
+    ArtOptions art;
     std::optional<u16> columns;  // raw dumps
-    std::optional<u16> width;    // ANSI and BIN art
-    std::optional<u16> rows;
     std::optional<u16> mode;
     bool mono = false;
-    std::string font;
     std::string palette;  // "default" or a palette file
-    bool ice = false;
     bool blink = false;
 
     const std::string& source_path() const { return raw.empty() ? source : raw; }

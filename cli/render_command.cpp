@@ -14,12 +14,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "charset/terminal_text.h"
+#include "cli/art_options.h"
+#include "cli/art_picture.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
 #include "cli/named_fonts.h"
@@ -29,6 +33,7 @@
 #include "cli/terminal_session.h"
 #include "cli/whole_piece.h"
 #include "files/whole_file.h"
+#include "import/bin.h"
 #include "import/display.h"
 #include "import/import_art.h"
 #include "import/to_screen.h"
@@ -45,7 +50,7 @@ namespace fs = std::filesystem;
 constexpr const char* EXAMPLES = R"(Examples:
   vitrine render examples/colours.ans -o colours.png
   vitrine render CARD.EXE -o card.png --scale 2 --aspect
-  vitrine render examples/wide132.bin -o wide.png --adapter svga
+  vitrine render wide.bin -o wide.png --width 160 --cell-width 8
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
   vitrine render tall.ans -o first.png --screen
   vitrine render TALL.EXE -o whole.png --whole
@@ -55,14 +60,16 @@ constexpr const char* EXAMPLES = R"(Examples:
 constexpr std::size_t HELP_WIDTH = 75;
 
 constexpr const char* WHAT_IS_SHOWN =
-    "Each FILE is a screen file or art that make reads ({}), which is made into a screen file first. The screen "
-    "file runs on a simulated PC with no options, and the picture is what its monitor shows when the viewer waits "
-    "for a key: a text screen in the adapter's font and colours (attribute bit 7 as blinking text, shown in its on "
-    "phase, or as bright backgrounds for iCE colours), CGA or Hercules graphics. A piece taller than the screen is "
-    "drawn whole for art, as other ANSI renderers draw it, and as its first screen for a screen file; --screen and "
-    "--whole choose. A screen the adapter cannot show is refused with the viewer's "
-    "message, as on a real PC: Hercules graphics need --adapter hercules; 132 columns need svga, and get the plain "
-    "80-column mode on a vga.";
+    "Each FILE is a screen file or art that make reads ({}). Text art is drawn from its cells as its format and "
+    "SAUCE describe it, in the look of the monitor that shows its display: the VGA's, an SVGA's at 132 columns "
+    "(8-dot cells there), the font and colours the viewer would load, attribute bit 7 as blinking text in its on "
+    "phase or as bright backgrounds for iCE colours. Art wider than any text screen (up to 4096 columns) is drawn "
+    "as a VGA would draw it with that many columns, with a note. Art is drawn whole, to its last row, as other ANSI "
+    "renderers draw it; --screen gives the first screen of its display. A screen file runs on a simulated PC with "
+    "no options, and the picture is what its monitor shows when the viewer waits for a key: its first screen, or "
+    "with --whole every row. So does graphics art, and text art with an --adapter other than vga and svga: made "
+    "into the screen file that make would write, and refused with the viewer's message where that adapter cannot "
+    "show it, as on a real PC (Hercules graphics need --adapter hercules).";
 
 constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there, and with OUT
 -, to standard output; otherwise OUT is a folder, made if missing, and FILE
@@ -108,7 +115,13 @@ struct RenderCommandOptions {
     unsigned jobs = default_jobs();
     bool screen = false;  // the first screen of a piece that scrolls, also for art
     bool whole = false;   // every row of it, also for a screen file
+    ArtOptions art;
+    std::optional<unsigned> cell_width;
 };
+
+constexpr ArtOptionLimits RENDER_LIMITS = {import::MAX_ART_WIDTH,
+                                           "SAUCE's, else 80; BIN 160, or what divides it into whole rows",
+                                           "as make chooses them"};
 
 bool is_png_name(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
@@ -121,27 +134,7 @@ struct ScreenFile {
     std::vector<u8> bytes;
     std::string program_path;
     bool made_of_art = false;
-    std::vector<std::string> notes;  // what making it said of the art
 };
-
-// A screen file as it is, art made into one.
-ScreenFile screen_file_of(const std::string& path, const MachineOptions& machine) {
-    std::vector<u8> bytes = files::read_file(path);
-    if (writer::is_mz_executable(bytes)) {
-        check_screen_file(bytes);
-        return {std::move(bytes), machine.program_path(path, false), false, {}};
-    }
-    const std::string name = fs::path(path).filename().string();
-    const std::optional<import::SourceType> type = import::detect_source_type(name, bytes);
-    SauceFont named = type ? sauce_font_of(*type, bytes) : SauceFont{};
-    const import::Piece piece = import::read_piece(name, bytes);
-    std::vector<std::string> notes = piece.notes;
-    if (named.note) notes.push_back(*named.note);
-    import::DisplayChoices choices;
-    choices.font = std::move(named.font);
-    const writer::StoredScreen art = import::stored_screen(piece, import::decide_display(piece, choices));
-    return {writer::build_screen_file(art), machine.program_path(path, true), true, std::move(notes)};
-}
 
 // The monitor when the viewer first waits; a key then ends the run.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOptions& o,
@@ -159,16 +152,97 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
     return std::move(*shown.waiting);
 }
 
-PiecePicture png_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine,
-                    std::vector<std::string>& notes) {
-    const ScreenFile file = screen_file_of(input, o.machine);
-    notes = file.notes;
+PiecePicture shown_png(const ScreenFile& file, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
     const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
         return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
     return {render::snapshot_png(shown, monitor_look(shown), {o.scale, o.aspect}), std::nullopt};
+}
+
+struct Picture {
+    std::vector<u8> png;
+    std::vector<std::string> notes;  // what reading the piece and drawing it say, a line each
+};
+
+Picture picture(PiecePicture drawn, std::vector<std::string> notes) {
+    if (drawn.note) notes.push_back(*drawn.note);
+    return {std::move(drawn.bytes), std::move(notes)};
+}
+
+// The piece's file read with the art options, and the choices of its
+// display; BIN without SAUCE as wide as ansilove draws it.
+struct ReadArt {
+    import::Piece piece;
+    import::DisplayChoices choices;
+    std::vector<std::string> notes;
+};
+
+ReadArt read_art(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
+    const std::string name = fs::path(path).filename().string();
+    const import::Detected detected = art_type(o.art, name, bytes);
+    const import::SourceType type = *detected.type;
+    std::optional<u16> width = o.art.width;
+    if (!width && type == import::SourceType::bin) width = import::picture_bin_width(bytes);
+    const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.art.rows : std::nullopt;
+    ReadArt art{import::read_piece(name, bytes, {type, width, raw_rows}), {}, {}};
+    if (detected.note) art.notes.push_back(*detected.note);
+    art.notes.insert(art.notes.end(), art.piece.notes.begin(), art.piece.notes.end());
+    art.choices.rows = o.art.rows;
+    if (o.art.ice) art.choices.ice = true;
+    if (!o.art.font.empty()) {
+        art.choices.font = load_font(o.art.font);
+    } else {
+        SauceFont named = sauce_font_of(type, bytes);
+        art.choices.font = std::move(named.font);
+        if (named.note) art.notes.push_back(*named.note);
+    }
+    return art;
+}
+
+// Text art on a VGA or an SVGA is drawn from its cells; other adapters and
+// graphics run the screen file that make would write.
+bool drawn_from_cells(const import::Piece& piece, const RenderCommandOptions& o) {
+    return std::holds_alternative<import::TextArt>(piece.art) &&
+           (o.machine.adapter() == "vga" || o.machine.adapter() == "svga");
+}
+
+std::optional<u8> cell_width(const RenderCommandOptions& o) {
+    if (!o.cell_width) return std::nullopt;
+    return static_cast<u8>(*o.cell_width);
+}
+
+Picture art_picture(ReadArt art, const RenderCommandOptions& o) {
+    const import::Display display = import::picture_display(art.piece, art.choices);
+    const writer::StoredScreen screen = import::stored_screen(art.piece, display);
+    const u16 art_rows = std::get<import::TextArt>(art.piece.art).height;
+    const unsigned rows = o.screen ? display.rows : art_rows;
+    const sim::Snapshot look = text_look(screen, display, {cell_width(o)});
+    const std::size_t row_pixels = std::size_t{render::picture_width(look)} * look.char_height * o.scale * o.scale;
+    const unsigned drawn = rows_within_bound(rows, row_pixels);
+    if (display.beyond_screens)
+        art.notes.push_back(fmt::format("no adapter shows {} columns: drawn as a VGA would draw them", display.columns));
+    if (drawn < rows)
+        art.notes.push_back(fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} "
+                                        "million pixels",
+                                        rows, drawn, MOST_PIXELS / 1000000));
+    return {art_png(screen, display, drawn, {cell_width(o)}, {o.scale, o.aspect}), std::move(art.notes)};
+}
+
+Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
+    std::vector<u8> bytes = files::read_file(input);
+    if (writer::is_mz_executable(bytes)) {
+        check_screen_file(bytes);
+        return picture(shown_png({std::move(bytes), o.machine.program_path(input, false), false}, o, machine), {});
+    }
+    if (bytes.empty()) throw std::runtime_error("the file is empty");
+    ReadArt art = read_art(input, bytes, o);
+    if (drawn_from_cells(art.piece, o)) return art_picture(std::move(art), o);
+    const import::Display display = import::decide_display(art.piece, art.choices);
+    const ScreenFile file{writer::build_screen_file(import::stored_screen(art.piece, display)),
+                          o.machine.program_path(input, true), true};
+    return picture(shown_png(file, o, machine), std::move(art.notes));
 }
 
 // One output per input; two inputs of the same name would overwrite each
@@ -237,12 +311,12 @@ Rendered rendered(const Job& job, const RenderCommandOptions& o, const sim::Mach
     std::string problem;
     try {
         refuse_output_onto_inputs(job.output, {job.input});
-        const PiecePicture picture = files::naming(job.input, [&] {
+        const Picture picture = files::naming(job.input, [&] {
             if (!job.problem.empty()) throw std::runtime_error(job.problem);
-            return png_of(job.input, o, machine, notes);
+            return picture_of(job.input, o, machine);
         });
-        write_output(job.output, picture.bytes, files::Sync::no);
-        if (picture.note) notes.push_back(*picture.note);
+        write_output(job.output, picture.png, files::Sync::no);
+        notes = picture.notes;
     } catch (const files::FileError& e) {
         problem = e.what();
     }
@@ -308,6 +382,16 @@ void add_render_command(CLI::App& app) {
                        "Files rendered at once [default: one per processor, as far as free memory holds 512 MB for each]")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
+    add_type_option(*render, options->art);
+    add_width_option(*render, options->art, RENDER_LIMITS);
+    add_rows_option(*render, options->art, RENDER_LIMITS);
+    add_font_option(*render, options->art);
+    add_ice_option(*render, options->art);
+    render->add_option("--cell-width", options->cell_width,
+                       "Text art: dots of a cell, 8 or 9 [default: the mode's, 9 as the VGA draws text, 8 at 132 "
+                       "columns]")
+        ->type_name("8|9")
+        ->check(CLI::IsMember({8, 9}));
     add_run_option(*render, options->build);
     options->machine.add_to(*render);
     render->footer(help_footer(help_text()));

@@ -7,14 +7,10 @@
 #include "record/screen_header.h"
 
 namespace cli {
-namespace {
 
-// The rows that fit in the picture's bound, at `row_pixels` pixels a row.
 unsigned rows_within_bound(unsigned rows, std::size_t row_pixels) {
     return static_cast<unsigned>(std::min<std::size_t>(rows, std::max<std::size_t>(1, MOST_PIXELS / row_pixels)));
 }
-
-}  // namespace
 
 bool shows_piece_of(const sim::Snapshot& shown, const writer::ScreenFileInfo& info) {
     return info.screen_type == viewer::SCREEN_TEXT && shown.kind == sim::ScreenKind::text &&

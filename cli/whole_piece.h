@@ -21,6 +21,8 @@ bool shows_piece_of(const sim::Snapshot& shown, const writer::ScreenFileInfo& in
 // A picture of a tall piece keeps to this many pixels, so that a render stays
 // within a few hundred MB: the rows beyond are cut, which the note says.
 constexpr std::size_t MOST_PIXELS = 40'000'000;
+// The rows that fit in that bound, at `row_pixels` pixels a row.
+unsigned rows_within_bound(unsigned rows, std::size_t row_pixels);
 
 struct PiecePicture {
     std::vector<u8> bytes;  // the file made

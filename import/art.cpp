@@ -22,7 +22,7 @@ u16 graphics_height(GraphicsKind kind) { return kind == GraphicsKind::hercules_7
 void check_art_width(unsigned width) {
     if (width == 0) fail("the art is 0 columns wide");
     if (width > MAX_ART_WIDTH)
-        fail(fmt::format("the art is {} columns wide; text screens have at most {}", width, MAX_ART_WIDTH));
+        fail(fmt::format("the art is {} columns wide; at most {} are read", width, MAX_ART_WIDTH));
 }
 
 std::vector<u8> cells_from_pairs(const u8* pairs, std::size_t size, u16 width, u16 height) {

@@ -50,10 +50,12 @@ struct GraphicsArt {
 u16 graphics_width(GraphicsKind kind);
 u16 graphics_height(GraphicsKind kind);
 
-// Text art is at most this wide: the widest text screen.
-constexpr u16 MAX_ART_WIDTH = 132;
+// Text art is read up to this width, as wide as pictures of it take; text
+// screens have at most MAX_SCREEN_COLUMNS.
+constexpr u16 MAX_ART_WIDTH = 4096;
+constexpr u16 MAX_SCREEN_COLUMNS = 132;
 
-// Refuses an art width that no text screen shows (0 or beyond 132 columns).
+// Refuses an art width that is not read (0 or beyond 4,096 columns).
 void check_art_width(unsigned width);
 
 // An empty cell: a space in light grey on black.

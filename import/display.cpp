@@ -47,7 +47,9 @@ void check_fits_viewer(u16 columns, unsigned rows) {
 
 u16 screen_columns(u16 art_width) {
     check_art_width(art_width);
-    return art_width <= 40 ? 40 : art_width <= 80 ? 80 : 132;
+    if (art_width > MAX_SCREEN_COLUMNS)
+        fail(fmt::format("the art is {} columns wide; text screens have at most {}", art_width, MAX_SCREEN_COLUMNS));
+    return art_width <= 40 ? 40 : art_width <= 80 ? 80 : MAX_SCREEN_COLUMNS;
 }
 
 struct Rows {
@@ -60,9 +62,7 @@ Rows display_rows(const TextArt& art, u16 columns, const std::optional<ArtFont>&
     if (font) return {font_rows(font->height), RowsFrom::font};
     const u16 named = rows_of_font_name(art.font_name);
     if (named && built(columns, named)) return {named, RowsFrom::font_name};
-    for (u16 rows : built_rows(columns))
-        if (rows >= art.height) return {rows, RowsFrom::art_height};
-    return {BASE_ROWS, RowsFrom::art_height};
+    return {BASE_ROWS, RowsFrom::standard};
 }
 
 u8 text_mode(u16 columns, u16 rows) {
@@ -71,10 +71,16 @@ u8 text_mode(u16 columns, u16 rows) {
     return 3;
 }
 
-Display text_display(const Piece& piece, const TextArt& art, const DisplayChoices& choices) {
+Display text_display(const Piece& piece, const TextArt& art, const DisplayChoices& choices, bool any_width) {
     const std::optional<ArtFont> font = choices.font ? choices.font : art.font;
     Display d;
-    if (piece.exact) {
+    if (any_width && art.width > MAX_SCREEN_COLUMNS) {
+        d.columns = art.width;
+        d.beyond_screens = true;
+        const Rows rows = display_rows(art, MAX_SCREEN_COLUMNS, font, choices.rows);
+        d.rows = rows.rows;
+        d.rows_from = rows.from;
+    } else if (piece.exact) {
         d.columns = art.width;
         d.rows = art.height;
         d.rows_from = RowsFrom::exact;
@@ -132,7 +138,12 @@ std::optional<std::string> unusual_rows(const Display& d) {
 
 Display decide_display(const Piece& piece, const DisplayChoices& choices) {
     if (const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art)) return graphics_display(*graphics, choices);
-    return text_display(piece, std::get<TextArt>(piece.art), choices);
+    return text_display(piece, std::get<TextArt>(piece.art), choices, false);
+}
+
+Display picture_display(const Piece& piece, const DisplayChoices& choices) {
+    if (const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art)) return graphics_display(*graphics, choices);
+    return text_display(piece, std::get<TextArt>(piece.art), choices, true);
 }
 
 }  // namespace import

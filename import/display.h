@@ -11,10 +11,9 @@
 // reasons, in the order make's help gives them): the rows chosen; the rows
 // that a stored font of height h fills on 400 scan lines (400 / h); the rows
 // of the SAUCE font name's cell ("IBM VGA" and "IBM EGA" 25, "IBM VGA50" 50,
-// "IBM EGA43" 43) where the viewer builds them at these columns; the fewest
-// of the row counts it builds (25, 28, 43, 50 at 80 columns; 25, 43, 50 at
-// 132; 25 at 40) that hold the art; else 25. The whole piece is stored: art
-// taller than the display scrolls, shorter art is padded with blank rows.
+// "IBM EGA43" 43) where the viewer builds them at these columns; else 25,
+// the rows every adapter shows. The whole piece is stored: art taller than
+// the display scrolls, shorter art is padded with blank rows.
 
 #include <optional>
 #include <string>
@@ -35,22 +34,28 @@ struct DisplayChoices {
 };
 
 // Where the display's rows come from.
-enum class RowsFrom : u8 { chosen, exact, font, font_name, art_height, graphics };
+enum class RowsFrom : u8 { chosen, exact, font, font_name, standard, graphics };
 
 struct Display {
     u16 columns = 80, rows = 25;
     u16 piece_rows = 25;  // at least rows
-    RowsFrom rows_from = RowsFrom::art_height;
+    RowsFrom rows_from = RowsFrom::standard;
     u8 mode = 3;
     u16 vesa_mode = 0;
     bool is_colour = true;
     bool ice = false;
+    bool beyond_screens = false;       // wider than any text screen: a picture's display only
     std::optional<ArtFont> font;       // stored with the screen
     std::optional<Palette16> palette;  // stored with the screen; the VGA's own with a font when none
 };
 
 // Throws std::runtime_error with one line for a choice the piece cannot take.
 Display decide_display(const Piece& piece, const DisplayChoices& choices = {});
+
+// The display that a picture of the piece is drawn in: decide_display's,
+// except that art wider than any text screen keeps its own width, as a VGA
+// with that many columns would show it.
+Display picture_display(const Piece& piece, const DisplayChoices& choices = {});
 
 // What to say of a display whose font gives rows that no plain mode has
 // ("its 8-line font gives 50 rows of 40 columns"), or nothing.

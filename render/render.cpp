@@ -13,13 +13,16 @@ namespace render {
 namespace {
 
 constexpr unsigned MAX_TEXT_CELLS = sim::Snapshot::VIDEO_BYTES / 2;
+constexpr unsigned MAX_STORED_CELLS = 4096u * 255;  // a screen of the widest art and the most rows
 constexpr unsigned MAX_GRAPHICS_SIDE = 1024;
 
 [[noreturn]] void refuse(const std::string& why) { throw std::runtime_error(why); }
 
-void check_text(const sim::Snapshot& s) {
+// Stored rows are drawn from their own cells, not from video memory, so
+// their screen may have more cells than video memory holds.
+void check_text(const sim::Snapshot& s, unsigned most_cells) {
     const unsigned cells = unsigned{s.columns} * s.rows;
-    if (cells == 0 || cells > MAX_TEXT_CELLS || s.char_height == 0 || s.char_height > viewer::MAX_FONT_HEIGHT ||
+    if (cells == 0 || cells > most_cells || s.char_height == 0 || s.char_height > viewer::MAX_FONT_HEIGHT ||
         (s.char_width != 8 && s.char_width != 9))
         refuse(fmt::format("a text screen of {} x {} cells of {} x {} dots cannot be rendered", s.columns, s.rows,
                            s.char_width, s.char_height));
@@ -40,20 +43,22 @@ void check_graphics(const sim::Snapshot& s) {
                            s.kind == sim::ScreenKind::cga ? "CGA" : "Hercules", s.columns, s.rows));
 }
 
-}  // namespace
-
-void check_snapshot(const sim::Snapshot& s) {
+void check_snapshot(const sim::Snapshot& s, unsigned most_cells) {
     if (s.kind == sim::ScreenKind::graphics)
         refuse(fmt::format("EGA/VGA graphics (mode {:02X}h) cannot be rendered", s.mode));
     if (s.video.size() != sim::Snapshot::VIDEO_BYTES)
         refuse(fmt::format("a snapshot with {} bytes of video memory cannot be rendered; it must hold {}",
                            s.video.size(), sim::Snapshot::VIDEO_BYTES));
-    if (s.kind == sim::ScreenKind::text) check_text(s);
+    if (s.kind == sim::ScreenKind::text) check_text(s, most_cells);
     else check_graphics(s);
 }
 
+}  // namespace
+
+void check_snapshot(const sim::Snapshot& s) { check_snapshot(s, MAX_TEXT_CELLS); }
+
 void check_stored_rows(const sim::Snapshot& s, StoredRows rows) {
-    check_snapshot(s);
+    check_snapshot(s, MAX_STORED_CELLS);
     if (s.kind != sim::ScreenKind::text || rows.cells.size() < std::size_t{rows.rows} * 2 * s.columns)
         refuse(fmt::format("{} stored rows of {} bytes cannot be rendered as rows of {} cells", rows.rows,
                            rows.cells.size(), s.columns));

@@ -122,9 +122,11 @@ TEST(Ansi, WrapsAtTheSauceWidth) {
     EXPECT_EQ(cell(art, 1, 0), std::make_pair(u8{'Y'}, u8{0x07}));
 }
 
-TEST(Ansi, RefusesWidthsNoScreenShows) {
-    EXPECT_EQ(error_of([] { import::read_ansi(fixtures::with_sauce(bytes("A"), {.tinfo1 = 160})); }),
-              "the art is 160 columns wide; text screens have at most 132");
+// Wider art than any screen is read for pictures; make refuses it later.
+TEST(Ansi, ReadsWidthsUpTo4096) {
+    EXPECT_EQ(import::read_ansi(fixtures::with_sauce(bytes("A"), {.tinfo1 = 160})).width, 160);
+    EXPECT_EQ(import::read_ansi(bytes("A"), 4096).width, 4096);
+    EXPECT_EQ(error_of([] { import::read_ansi(bytes("A"), 4097); }), "the art is 4097 columns wide; at most 4096 are read");
     EXPECT_EQ(error_of([] { import::read_ansi(bytes("A"), 0); }), "the art is 0 columns wide");
 }
 

@@ -46,12 +46,12 @@ TEST(Bin, SauceFlagsOfBinaryText) {
     EXPECT_FALSE(import::read_bin(with_sauce(pairs(80), {.data_type = 1, .flags = 0x01})).ice);
 }
 
-TEST(Bin, RefusesWhatHoldsNoCellsOrIsTooWide) {
+TEST(Bin, RefusesWhatHoldsNoCellsOrIsTooWideToRead) {
     EXPECT_EQ(error_of([] { import::read_bin(std::vector<u8>{0x41}); }), "the BIN file holds no character cells");
     EXPECT_EQ(error_of([] { import::read_bin(with_sauce({}, {.data_type = 5})); }),
               "the BIN file holds no character cells");
-    EXPECT_EQ(error_of([] { import::read_bin(with_sauce(pairs(160), {.data_type = 5, .file_type = 80})); }),
-              "the art is 160 columns wide; text screens have at most 132");
+    EXPECT_EQ(import::read_bin(with_sauce(pairs(160), {.data_type = 5, .file_type = 80})).width, 160);
+    EXPECT_EQ(error_of([] { import::read_bin(pairs(4097), 4097); }), "the art is 4097 columns wide; at most 4096 are read");
 }
 
 std::vector<u8> adf_file(std::size_t cells) {

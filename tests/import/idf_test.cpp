@@ -39,7 +39,8 @@ TEST(IceDraw, RefusalsAndDetection) {
     EXPECT_EQ(error_of([] { import::read_idf(bytes("\x04" "1.4 short")); }),
               "the iCE Draw file ends inside its font and palette");
     EXPECT_EQ(error_of([] { import::read_idf(bytes("1.4")); }), "not an iCE Draw file: it lacks the \\x04 1.4 header");
-    EXPECT_EQ(error_of([] { import::read_idf(idf(200, {})); }).substr(0, 10), "the art is");
+    EXPECT_EQ(import::read_idf(idf(200, {})).width, 200);
+    EXPECT_EQ(error_of([] { import::read_idf(idf(5000, {})); }), "the art is 5000 columns wide; at most 4096 are read");
     EXPECT_EQ(import::detect_source_type("art", idf(80, {})), import::SourceType::idf);
     EXPECT_EQ(import::detect_source_type("ART.IDF", bytes("x")), import::SourceType::idf);
 }

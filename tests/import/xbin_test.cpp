@@ -88,7 +88,7 @@ TEST(XBin, MalformedFiles) {
         {"wrong_id", with({'X', 'B', 'I', 'M', 0x1A, 1, 0, 1, 0, 16, 0}, {}),
          "the file is not XBin: it does not begin with \"XBIN\""},
         {"no_cells", header(0, 5, 16, 0), "the XBin image is 0 x 5: it holds no cells"},
-        {"too_wide", header(160, 1, 16, 0), "the art is 160 columns wide; text screens have at most 132"},
+        {"too_wide", header(4097, 1, 16, 0), "the art is 4097 columns wide; at most 4096 are read"},
         {"font_too_tall", header(1, 1, 33, FONT), "the XBin font is 33 lines high; text mode takes 1 to 32"},
         {"font_of_height_0", header(1, 1, 0, FONT), "the XBin font is 0 lines high; text mode takes 1 to 32"},
         {"512_without_font", header(1, 1, 16, CHARS_512), "the XBin file asks for 512 characters but has no font"},

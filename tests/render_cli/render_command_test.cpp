@@ -141,7 +141,7 @@ TEST_F(Render, EachFileGivesItsNameInTheFolderAndBadOnesAreSkipped) {
     // Files are rendered at once, so their lines come in any order.
     const std::string expected =
         "vitrine: " + path("empty.ans") + ": the file is empty\n" + "vitrine: " + path("note.xyz") +
-        ": the kind of art is not known: name it as ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf\n" + "vitrine: " +
+        ": the kind of art is not known: give --type ansi, bin, xbin, adf, raw, png, pcboard, tundra or idf\n" + "vitrine: " +
         path("missing.ans") + ": cannot open: No such file or directory\n" + "vitrine: " + path("fake.exe") +
         ": not a screen file: shorter than a screen file header (7 of 4336 bytes)\n" + "vitrine: " +
         path("huge.bin") + ": it is larger than 16 MiB\n" + "vitrine: " + path("b/art.ans") + ": its picture " +
