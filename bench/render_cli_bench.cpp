@@ -9,13 +9,8 @@
 // is given those first 25 rows as a file of their own, and is timed on the
 // whole file for reference.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fmt/core.h>
-#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +23,7 @@
 #include <vector>
 
 #include "bench_art.h"
+#include "quiet_process.h"
 #include "files/whole_file.h"
 #include "import/to_screen.h"
 #include "render/png.h"
@@ -68,20 +64,8 @@ double median(std::vector<double> values) {
 
 // One process, its output thrown away; the time from spawn to exit.
 double process_ms(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = Clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(fmt::format("failed: {}", fmt::join(arguments, " ")));
+    bench::run_quietly(arguments);
     return ms(Clock::now() - start);
 }
 

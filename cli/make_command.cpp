@@ -163,7 +163,7 @@ void check_adapters(std::span<const u8> file, const import::Display& display, co
 
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
-    refuse_output_onto_inputs(o.output, {o.source_path(), o.font, o.palette});
+    refuse_output_onto_inputs(o.output, {o.source_path(), o.art.font, o.palette});
     const std::string shown_as = program_path(o);
     const MadeScreen made = make_screen(o);
     const std::vector<u8> file = files::naming(o.source_path(), [&] {

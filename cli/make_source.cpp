@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/named_fonts.h"
 #include "cli/palette_file.h"
 #include "files/whole_file.h"
 #include "import/import_art.h"
