@@ -2,6 +2,8 @@
 // a message, its SAUCE texts, what its viewer writes to the DOS console.
 #include <gtest/gtest.h>
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -55,7 +57,8 @@ TEST_F(TerminalText, FileNamesAndHeaderTextsAreEscaped) {
     std::copy(HOSTILE.begin(), HOSTILE.end(), with_title.end() - 128 + 7);
     const std::string titled = file("titled.ans", with_title);
     const std::string art_file = file("art.ans", art);
-    const std::string made = "'" + path("X" + HOSTILE) + "'", missing = "'" + path("Y" + HOSTILE) + "'";
+    const std::string made = fmt::format("'{}'", path("X" + HOSTILE));
+    const std::string missing = fmt::format("'{}'", path("Y" + HOSTILE));
     for (const std::string& command : {"info " + titled, "make " + art_file + " -o " + made, "info " + missing,
                                        "render " + made + " -o " + path("pictures")}) {
         const TerminalRun r = run_in_terminal(std::string(VITRINE_EXE) + " " + command, "", "");
