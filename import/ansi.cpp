@@ -1,6 +1,7 @@
 #include "import/ansi.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -87,8 +88,11 @@ bool blank_character(u8 ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 // the art iCE), else a palette of the piece's (always iCE: attribute bit 7
 // is the bright background that a blinking one shows as).
 void colour_cells(const std::vector<Cell>& cells, TextArt& art) {
+    // Art in the 16 colours of the SGR codes alone, most art, needs no count.
+    const bool indexed = std::all_of(cells.begin(), cells.end(),
+                                     [](const Cell& c) { return (c.inks.back & c.inks.fore & INDEXED) != 0; });
     std::unordered_map<Rgb24, std::size_t> uses;
-    for (const Cell& c : cells) {
+    for (const Cell& c : indexed ? std::span<const Cell>{} : std::span<const Cell>(cells)) {
         ++uses[rgb_of(c.inks.back)];
         if (!blank_character(c.character)) ++uses[rgb_of(c.inks.fore)];
     }
