@@ -208,17 +208,21 @@ bool drawn_from_cells(const import::Piece& piece, const RenderCommandOptions& o)
            (o.machine.adapter() == "vga" || o.machine.adapter() == "svga");
 }
 
-std::optional<u8> cell_width(const RenderCommandOptions& o) {
-    if (!o.cell_width) return std::nullopt;
-    return static_cast<u8>(*o.cell_width);
+// The cell width and the rows' shape that the options give, else the ones
+// that the art's SAUCE asks for.
+ArtLook art_look(const import::TextArt& art, const RenderCommandOptions& o) {
+    if (o.cell_width) return {static_cast<u8>(*o.cell_width)};
+    if (art.letter_spacing) return {art.letter_spacing};
+    return {};
 }
 
 Picture art_picture(ReadArt art, const RenderCommandOptions& o) {
     const import::Display display = import::picture_display(art.piece, art.choices);
     const writer::StoredScreen screen = import::stored_screen(art.piece, display);
-    const u16 art_rows = std::get<import::TextArt>(art.piece.art).height;
-    const unsigned rows = o.screen ? display.rows : art_rows;
-    const sim::Snapshot look = text_look(screen, display, {cell_width(o)});
+    const import::TextArt& text = std::get<import::TextArt>(art.piece.art);
+    const unsigned rows = o.screen ? display.rows : text.height;
+    const ArtLook cells = art_look(text, o);
+    const sim::Snapshot look = text_look(screen, display, cells);
     const std::size_t row_pixels = std::size_t{render::picture_width(look)} * look.char_height * o.scale * o.scale;
     const unsigned drawn = rows_within_bound(rows, row_pixels);
     if (display.beyond_screens)
@@ -227,7 +231,8 @@ Picture art_picture(ReadArt art, const RenderCommandOptions& o) {
         art.notes.push_back(fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} "
                                         "million pixels",
                                         rows, drawn, MOST_PIXELS / 1000000));
-    return {art_png(screen, display, drawn, {cell_width(o)}, {o.scale, o.aspect}), std::move(art.notes)};
+    const render::PngOptions shape{o.scale, o.aspect || text.legacy_aspect};
+    return {art_png(screen, display, drawn, cells, shape), std::move(art.notes)};
 }
 
 Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
@@ -374,7 +379,8 @@ void add_render_command(CLI::App& app) {
         ->type_name("N")
         ->check(CLI::Range(1, 8))
         ->capture_default_str();
-    render->add_flag("--aspect", options->aspect, "Stretch rows to the 4:3 shape of the monitor");
+    render->add_flag("--aspect", options->aspect,
+                     "Stretch rows to the 4:3 shape of the monitor [default for art whose SAUCE asks for it]");
     CLI::Option* screen =
         render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
     render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
@@ -388,7 +394,8 @@ void add_render_command(CLI::App& app) {
     add_font_option(*render, options->art);
     add_ice_option(*render, options->art);
     render->add_option("--cell-width", options->cell_width,
-                       "Text art: dots of a cell, 8 or 9 [default: the mode's, 9 as the VGA draws text, 8 at 132 "
+                       "Text art: dots of a cell, 8 or 9 [default: SAUCE's letter spacing, else the mode's, 9 as the "
+                       "VGA draws text, 8 at 132 "
                        "columns]")
         ->type_name("8|9")
         ->check(CLI::IsMember({8, 9}));

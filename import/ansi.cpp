@@ -219,6 +219,7 @@ TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
     if (sauce && sauce->has_text_flags()) {
         art.ice = sauce->ice();
         art.letter_spacing = sauce->letter_spacing();
+        art.legacy_aspect = sauce->legacy_aspect();
         art.font_name = sauce->font_name;
     }
     unsigned columns = 80;

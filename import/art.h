@@ -35,6 +35,7 @@ struct TextArt {
     std::optional<ArtFont> font;
     bool ice = false;       // attribute bit 7 is a bright background, not blink
     u8 letter_spacing = 0;  // 8 or 9 pixels; 0 when the art does not say
+    bool legacy_aspect = false;  // its pixels as tall as a 4:3 monitor makes them
     std::string font_name;  // as SAUCE names it ("IBM VGA50"), or empty
     std::size_t merged_colours = 0;  // the colours that show, when more than 16 were merged into the palette
 };

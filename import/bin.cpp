@@ -25,6 +25,7 @@ TextArt read_bin(std::span<const u8> bytes, std::optional<u16> width) {
     if (binary_text) {
         art.ice = sauce->ice();
         art.letter_spacing = sauce->letter_spacing();
+        art.legacy_aspect = sauce->legacy_aspect();
         art.font_name = sauce->font_name;
     }
     return art;

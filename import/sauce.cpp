@@ -56,6 +56,8 @@ u8 Sauce::letter_spacing() const {
     }
 }
 
+bool Sauce::legacy_aspect() const { return ((flags >> 3) & 3) == 1; }
+
 SauceSplit split_sauce(std::span<const u8> bytes) {
     if (bytes.size() < SAUCE_SIZE) return {std::nullopt, bytes.size()};
     const std::size_t start = bytes.size() - SAUCE_SIZE;

@@ -43,6 +43,7 @@ struct Sauce {
     bool has_text_flags() const;        // those, or binary text
     bool ice() const { return flags & 1; }
     u8 letter_spacing() const;          // 8, 9, or 0 when not given
+    bool legacy_aspect() const;         // drawn stretched, as a 4:3 monitor shows it
 };
 
 struct SauceSplit {

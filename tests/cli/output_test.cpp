@@ -57,7 +57,8 @@ TEST_F(Output, OntoAnInputIsRefusedUnderAnyName) {
 TEST_F(Output, KillDuringABatchRenderLeavesNoTemporaryFile) {
     std::vector<std::string> arguments = {VITRINE_EXE, "render", "--jobs", "2", "-o", path("out")};
     std::string rows;
-    for (int row = 0; row < 50; ++row) rows += fmt::format("\x1b[{}m row {} of art to render\r\n", 31 + row % 7, row);
+    // Pieces tall enough that the batch is still at work when the kill comes.
+    for (int row = 0; row < 1000; ++row) rows += fmt::format("\x1b[{}m row {} of art to render\r\n", 31 + row % 7, row);
     for (int i = 0; i < 200; ++i) arguments.push_back(file(fmt::format("art{}.ans", i), bytes_of(rows)));
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -29,6 +29,11 @@ std::vector<u8> ansi_sauce(std::vector<u8> content, u16 width, const std::string
     return content;
 }
 
+// SAUCE's flags: letter spacing in bits 1-2 (1: 8 dots, 2: 9), aspect ratio
+// in bits 3-4 (1: a 4:3 monitor's stretched pixels).
+constexpr u8 EIGHT_DOTS = 0x02, NINE_DOTS = 0x04, LEGACY_ASPECT = 0x08;
+std::vector<u8> flagged_ansi(std::vector<u8> content, u8 flags) { return with_sauce(std::move(content), 1, 1, flags); }
+
 // 2 x columns/2 in SAUCE: binary text of that width.
 std::vector<u8> bin_sauce(std::vector<u8> content, u16 columns) { return with_sauce(std::move(content), 5, u8(columns / 2), 0); }
 
@@ -68,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                     400},
         PictureCase{"ansi_eight_dots", "art.ans", ansi_rows(25), "--cell-width 8", 640, 400},
         PictureCase{"dotted_name", "mb-6.5.ans", ansi_rows(25), "", 720, 400},
+        PictureCase{"sauce_eight_dots", "art.ans", flagged_ansi(ansi_rows(25), EIGHT_DOTS), "", 640, 400},
+        PictureCase{"sauce_nine_dots_at_132", "wide.bin",
+                    with_sauce(patterned_cells(132 * 25), 5, 66, NINE_DOTS), "", 1188, 400},
+        PictureCase{"cell_width_over_sauce", "art.ans", flagged_ansi(ansi_rows(25), EIGHT_DOTS), "--cell-width 9", 720,
+                    400},
+        PictureCase{"sauce_legacy_aspect", "art.ans", flagged_ansi(ansi_rows(25), LEGACY_ASPECT), "", 720, 540},
+        PictureCase{"sauce_eight_dots_legacy_aspect", "art.ans", flagged_ansi(ansi_rows(25), EIGHT_DOTS | LEGACY_ASPECT),
+                    "", 640, 480},
         PictureCase{"short_ends_at_its_last_row", "short.ans", ansi_rows(10), "", 720, 160},
         PictureCase{"short_screen_is_25_rows", "short.ans", ansi_rows(10), "--screen", 720, 400},
         PictureCase{"rows_37_in_8x16", "art.ans", ansi_rows(37), "", 720, 37 * 16},
