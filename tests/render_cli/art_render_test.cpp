@@ -15,11 +15,6 @@ namespace {
 using namespace cli_test;
 using namespace render_cli_test;
 
-std::vector<u8> ansi_rows(unsigned rows) {
-    Numbers numbers;
-    return coloured_rows(rows, numbers);
-}
-
 // A SAUCE record of character data (ANSI) with a width and a font name.
 std::vector<u8> ansi_sauce(std::vector<u8> content, u16 width, const std::string& font_name) {
     content = with_sauce(std::move(content), 1, 1, 0);

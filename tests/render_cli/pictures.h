@@ -86,4 +86,10 @@ inline std::vector<u8> coloured_rows(unsigned rows, Numbers& numbers) {
     return art;
 }
 
+// The same rows from a fresh sequence of numbers.
+inline std::vector<u8> ansi_rows(unsigned rows) {
+    Numbers numbers;
+    return coloured_rows(rows, numbers);
+}
+
 }  // namespace render_cli_test

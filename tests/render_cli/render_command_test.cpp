@@ -22,11 +22,6 @@ namespace {
 using namespace cli_test;
 using namespace render_cli_test;
 
-std::vector<u8> ansi_rows(unsigned rows) {
-    Numbers numbers;
-    return coloured_rows(rows, numbers);
-}
-
 // A Hercules picture: 720 x 348, black and white.
 std::vector<u8> hercules_png() { return png(720, 348, 0x000000, 0xFFFFFF); }
 
