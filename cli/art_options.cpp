@@ -8,6 +8,7 @@
 #include "cli/named_fonts.h"
 #include "files/file_error.h"
 #include "files/whole_file.h"
+#include "import/import_art.h"
 #include "import/psf.h"
 #include "import/source_types.h"
 
@@ -56,6 +57,21 @@ import::ArtFont load_font(const std::string& name_or_path) {
     if (std::optional<import::ArtFont> named = named_font(name_or_path)) return *named;
     return files::naming(name_or_path,
                          [&] { return import::text_font(import::read_psf(files::read_file(name_or_path))); });
+}
+
+ArtRead read_art(const ArtOptions& o, const std::string& file_name, std::span<const u8> bytes,
+                 const import::Detected& detected, std::optional<u16> width) {
+    const import::SourceType type = *detected.type;
+    const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
+    ArtRead art{import::read_piece(file_name, bytes, {type, width, raw_rows}), {}, {}};
+    if (detected.note) art.notes.push_back(*detected.note);
+    if (o.font.empty()) {
+        SauceFont named = sauce_font_of(type, bytes);
+        art.sauce_font = std::move(named.font);
+        if (named.note) art.notes.push_back(*named.note);
+    }
+    art.notes.insert(art.notes.end(), art.piece.notes.begin(), art.piece.notes.end());
+    return art;
 }
 
 import::Detected art_type(const ArtOptions& o, const std::string& file_name, std::span<const u8> bytes) {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "import/art.h"
 #include "import/detect.h"
+#include "import/piece.h"
 #include "platform/types.h"
 
 namespace cli {
@@ -46,6 +48,17 @@ CLI::Option* add_ice_option(CLI::App& command, ArtOptions& options);
 // A font named by its code page, or a PSF file. Throws files::FileError or
 // std::runtime_error with one line.
 import::ArtFont load_font(const std::string& name_or_path);
+
+// A piece read as `detected` says, and what reading it says: the detection's
+// note, the SAUCE font's (the font it names, taken when --font is not given)
+// and the reader's.
+struct ArtRead {
+    import::Piece piece;
+    std::optional<import::ArtFont> sauce_font;
+    std::vector<std::string> notes;
+};
+ArtRead read_art(const ArtOptions& options, const std::string& file_name, std::span<const u8> bytes,
+                 const import::Detected& detected, std::optional<u16> width);
 
 // The kind of art: --type, else found from the name and the content, with
 // what detection says of it. Throws std::runtime_error with one line when it

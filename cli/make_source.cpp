@@ -8,10 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/named_fonts.h"
 #include "cli/palette_file.h"
 #include "files/whole_file.h"
-#include "import/import_art.h"
 #include "import/display.h"
 #include "import/to_screen.h"
 
@@ -96,19 +94,11 @@ MadeScreen make_screen(const MakeOptions& o) {
         const import::Detected detected = source_type(o, bytes);
         const import::SourceType type = *detected.type;
         check_options(import::source_format(type), o);
-        std::vector<std::string> notes;
-        if (detected.note) notes.push_back(*detected.note);
-        if (o.art.font.empty()) {
-            SauceFont named = sauce_font_of(type, bytes);
-            if (named.font) choices.font = std::move(named.font);
-            if (named.note) notes.push_back(*named.note);
-        }
-        const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.art.rows : std::nullopt;
-        const import::Piece piece = import::read_piece(file_name(o), bytes, {type, o.columns ? o.columns : o.art.width, raw_rows});
-        notes.insert(notes.end(), piece.notes.begin(), piece.notes.end());
-        const import::Display display = import::decide_display(piece, choices);
-        if (std::optional<std::string> note = import::unusual_rows(display)) notes.push_back(*note);
-        return MadeScreen{display, import::stored_screen(piece, display), std::move(notes)};
+        ArtRead art = read_art(o.art, file_name(o), bytes, detected, o.columns ? o.columns : o.art.width);
+        if (art.sauce_font) choices.font = std::move(art.sauce_font);
+        const import::Display display = import::decide_display(art.piece, choices);
+        if (std::optional<std::string> note = import::unusual_rows(display)) art.notes.push_back(*note);
+        return MadeScreen{display, import::stored_screen(art.piece, display), std::move(art.notes)};
     });
 }
 

@@ -26,7 +26,6 @@
 #include "cli/art_picture.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
-#include "cli/named_fonts.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
@@ -35,7 +34,6 @@
 #include "files/whole_file.h"
 #include "import/bin.h"
 #include "import/display.h"
-#include "import/import_art.h"
 #include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
@@ -173,31 +171,22 @@ Picture picture(PiecePicture drawn, std::vector<std::string> notes) {
 
 // The piece's file read with the art options, and the choices of its
 // display; BIN without SAUCE as wide as ansilove draws it.
-struct ReadArt {
-    import::Piece piece;
+// The art with the art options, its display's choices with them; BIN
+// without SAUCE as wide as ansilove draws it.
+struct ChosenArt {
+    ArtRead read;
     import::DisplayChoices choices;
-    std::vector<std::string> notes;
 };
 
-ReadArt read_art(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
+ChosenArt chosen_art(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
     const std::string name = fs::path(path).filename().string();
     const import::Detected detected = art_type(o.art, name, bytes);
-    const import::SourceType type = *detected.type;
     std::optional<u16> width = o.art.width;
-    if (!width && type == import::SourceType::bin) width = import::picture_bin_width(bytes);
-    const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.art.rows : std::nullopt;
-    ReadArt art{import::read_piece(name, bytes, {type, width, raw_rows}), {}, {}};
-    if (detected.note) art.notes.push_back(*detected.note);
-    art.notes.insert(art.notes.end(), art.piece.notes.begin(), art.piece.notes.end());
+    if (!width && detected.type == import::SourceType::bin) width = import::picture_bin_width(bytes);
+    ChosenArt art{read_art(o.art, name, bytes, detected, width), {}};
     art.choices.rows = o.art.rows;
     if (o.art.ice) art.choices.ice = true;
-    if (!o.art.font.empty()) {
-        art.choices.font = load_font(o.art.font);
-    } else {
-        SauceFont named = sauce_font_of(type, bytes);
-        art.choices.font = std::move(named.font);
-        if (named.note) art.notes.push_back(*named.note);
-    }
+    art.choices.font = o.art.font.empty() ? std::move(art.read.sauce_font) : load_font(o.art.font);
     return art;
 }
 
@@ -216,23 +205,23 @@ ArtLook art_look(const import::TextArt& art, const RenderCommandOptions& o) {
     return {};
 }
 
-Picture art_picture(ReadArt art, const RenderCommandOptions& o) {
-    const import::Display display = import::picture_display(art.piece, art.choices);
-    const writer::StoredScreen screen = import::stored_screen(art.piece, display);
-    const import::TextArt& text = std::get<import::TextArt>(art.piece.art);
+Picture art_picture(ChosenArt art, const RenderCommandOptions& o) {
+    const import::Display display = import::picture_display(art.read.piece, art.choices);
+    const writer::StoredScreen screen = import::stored_screen(art.read.piece, display);
+    const import::TextArt& text = std::get<import::TextArt>(art.read.piece.art);
     const unsigned rows = o.screen ? display.rows : text.height;
     const ArtLook cells = art_look(text, o);
     const sim::Snapshot look = text_look(screen, display, cells);
     const std::size_t row_pixels = std::size_t{render::picture_width(look)} * look.char_height * o.scale * o.scale;
     const unsigned drawn = rows_within_bound(rows, row_pixels);
     if (display.beyond_screens)
-        art.notes.push_back(fmt::format("no adapter shows {} columns: drawn as a VGA would draw them", display.columns));
+        art.read.notes.push_back(fmt::format("no adapter shows {} columns: drawn as a VGA would draw them", display.columns));
     if (drawn < rows)
-        art.notes.push_back(fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} "
+        art.read.notes.push_back(fmt::format("its piece of {} rows is cut to {} in the picture, which holds at most {} "
                                         "million pixels",
                                         rows, drawn, MOST_PIXELS / 1000000));
     const render::PngOptions shape{o.scale, o.aspect || text.legacy_aspect};
-    return {art_png(screen, display, drawn, cells, shape), std::move(art.notes)};
+    return {art_png(screen, display, drawn, cells, shape), std::move(art.read.notes)};
 }
 
 Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
@@ -242,12 +231,12 @@ Picture picture_of(const std::string& input, const RenderCommandOptions& o, cons
         return picture(shown_png({std::move(bytes), o.machine.program_path(input, false), false}, o, machine), {});
     }
     if (bytes.empty()) throw std::runtime_error("the file is empty");
-    ReadArt art = read_art(input, bytes, o);
-    if (drawn_from_cells(art.piece, o)) return art_picture(std::move(art), o);
-    const import::Display display = import::decide_display(art.piece, art.choices);
-    const ScreenFile file{writer::build_screen_file(import::stored_screen(art.piece, display)),
+    ChosenArt art = chosen_art(input, bytes, o);
+    if (drawn_from_cells(art.read.piece, o)) return art_picture(std::move(art), o);
+    const import::Display display = import::decide_display(art.read.piece, art.choices);
+    const ScreenFile file{writer::build_screen_file(import::stored_screen(art.read.piece, display)),
                           o.machine.program_path(input, true), true};
-    return picture(shown_png(file, o, machine), std::move(art.notes));
+    return picture(shown_png(file, o, machine), std::move(art.read.notes));
 }
 
 // One output per input; two inputs of the same name would overwrite each
