@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/ansi_pen.h"
+#include "import/ansi_screen.h"
 #include "import/piece_palette.h"
 #include "import/sauce.h"
 
@@ -19,14 +20,14 @@ constexpr u8 ESC = 0x1B;
 constexpr u8 END_OF_FILE = 0x1A;
 constexpr u8 BELL = 0x07;
 
-struct Cell {
-    u8 character;
-    Inks inks;
-};
+using Cell = InkedCell;
+constexpr Cell BLANK = {BLANK_CHAR, {indexed(BLANK_ATTR & 0x0F), indexed(BLANK_ATTR >> 4), false}};
 
 class Canvas {
 public:
     explicit Canvas(u16 width) : width_(width) {}
+
+    void arrive(u32) {}  // the canvas is the art as it ends
 
     void put(u8 ch) {
         if (row_ >= MAX_ROWS) return;
@@ -74,8 +75,6 @@ private:
         reached_ = std::max(reached_, row + 1);
     }
 
-    static constexpr Cell BLANK = {BLANK_CHAR, {indexed(BLANK_ATTR & 0x0F), indexed(BLANK_ATTR >> 4), false}};
-
     u16 width_;
     unsigned row_ = 0, col_ = 0, saved_row_ = 0, saved_col_ = 0, reached_ = 0;
     std::vector<Cell> cells_;
@@ -87,30 +86,47 @@ bool blank_character(u8 ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 // every colour that shows is one of them (a bright background then makes
 // the art iCE), else a palette of the piece's (always iCE: attribute bit 7
 // is the bright background that a blinking one shows as).
-void colour_cells(const std::vector<Cell>& cells, TextArt& art) {
+struct ColouredCells {
+    std::vector<u8> cells;  // character, attribute
+    std::optional<Palette16> palette;
+    bool ice = false;
+    std::size_t merged_colours = 0;
+};
+
+ColouredCells colour_cells(std::span<const Cell> cells) {
     // Art in the 16 colours of the SGR codes alone, most art, needs no count.
     const bool indexed = std::all_of(cells.begin(), cells.end(),
                                      [](const Cell& c) { return (c.inks.back & c.inks.fore & INDEXED) != 0; });
     std::unordered_map<Rgb24, std::size_t> uses;
-    for (const Cell& c : indexed ? std::span<const Cell>{} : std::span<const Cell>(cells)) {
+    for (const Cell& c : indexed ? std::span<const Cell>{} : cells) {
         ++uses[rgb_of(c.inks.back)];
         if (!blank_character(c.character)) ++uses[rgb_of(c.inks.fore)];
     }
     const PiecePalette palette(uses);
     auto entry = [&](Ink ink) { return ink & INDEXED ? static_cast<u8>(ink & 0x0F) : palette.entry(ink); };
-    art.cells.resize(2 * cells.size());
+    ColouredCells out;
+    out.cells.resize(2 * cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Inks& inks = cells[i].inks;
         const u8 back = palette.standard() ? entry(inks.back) : palette.entry(rgb_of(inks.back));
         const u8 fore = palette.standard() ? entry(inks.fore) : palette.entry(rgb_of(inks.fore));
-        art.cells[2 * i] = cells[i].character;
-        art.cells[2 * i + 1] = static_cast<u8>(back << 4 | fore);
-        if (back >= 8 && !inks.blink_bright) art.ice = true;
+        out.cells[2 * i] = cells[i].character;
+        out.cells[2 * i + 1] = static_cast<u8>(back << 4 | fore);
+        if (back >= 8 && !inks.blink_bright) out.ice = true;
     }
-    if (palette.standard()) return;
-    art.palette = palette.palette();
-    art.ice = true;
-    art.merged_colours = palette.merged_from();
+    if (palette.standard()) return out;
+    out.palette = palette.palette();
+    out.ice = true;
+    out.merged_colours = palette.merged_from();
+    return out;
+}
+
+void colour_cells(std::span<const Cell> cells, TextArt& art) {
+    ColouredCells coloured = colour_cells(cells);
+    art.cells = std::move(coloured.cells);
+    art.ice = art.ice || coloured.ice;
+    art.palette = coloured.palette;
+    art.merged_colours = coloured.merged_colours;
 }
 
 // Rows up to the last one with a character or a background colour.
@@ -122,7 +138,8 @@ unsigned visible_rows(const TextArt& art) {
     return 0;
 }
 
-void act(Canvas& canvas, u8 final, const std::vector<Param>& params) {
+template <class Out>
+void act(Out& canvas, u8 final, const std::vector<Param>& params) {
     const unsigned first = params.empty() ? 0 : params[0].value;
     const unsigned count = std::max(first, 1u);
     switch (final) {
@@ -150,7 +167,8 @@ void act(Canvas& canvas, u8 final, const std::vector<Param>& params) {
 
 // Reads a control sequence from `at` (just after ESC [) and returns where the
 // next byte is. A byte that cannot be part of it ends it unperformed.
-std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Canvas& canvas) {
+template <class Out>
+std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Out& canvas) {
     bool private_mode = false;
     std::vector<Param> params;
     Param param{0, false};
@@ -170,6 +188,7 @@ std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Canvas& 
             continue;
         } else if (c >= 0x40 && c <= 0x7E) {
             if (have_value || !params.empty()) params.push_back(param);
+            canvas.arrive(static_cast<u32>(at + 1));
             if (!private_mode) act(canvas, c, params);
             return at + 1;
         } else {
@@ -191,11 +210,16 @@ std::size_t operating_system_command(std::span<const u8> bytes, std::size_t at) 
     return at;
 }
 
-void play(std::span<const u8> bytes, Canvas& canvas) {
+// `Out` is the canvas, or the canvas and the screen of the stream as it
+// arrives (Played).
+// Returns the characters of the stream, up to the end-of-file character.
+template <class Out>
+u32 play(std::span<const u8> bytes, Out& canvas) {
     for (std::size_t at = 0; at < bytes.size();) {
         const u8 c = bytes[at++];
+        canvas.arrive(static_cast<u32>(at));
         switch (c) {
-        case END_OF_FILE: return;
+        case END_OF_FILE: return static_cast<u32>(at - 1);
         case ESC:
             if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas);
             else if (at < bytes.size() && bytes[at] == ']') at = operating_system_command(bytes, at + 1);
@@ -208,13 +232,52 @@ void play(std::span<const u8> bytes, Canvas& canvas) {
         default: canvas.put(c); break;
         }
     }
+    return static_cast<u32>(bytes.size());
 }
 
-}  // namespace
+// The canvas and the screen, played at once.
+struct Played {
+    Canvas& canvas;
+    AnsiScreen& screen;
+    Pen& pen;
 
-TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
-    const SauceSplit split = split_sauce(bytes);
-    const std::optional<Sauce>& sauce = split.sauce;
+    void arrive(u32 characters) { screen.arrive(characters); }
+    void put(u8 ch) { screen.put(ch, pen.inks()), canvas.put(ch); }
+    void new_line() { screen.new_line(), canvas.new_line(); }
+    void carriage_return() { screen.carriage_return(), canvas.carriage_return(); }
+    void tab() { screen.tab(pen.inks()), canvas.tab(); }
+    void move_to(unsigned row, unsigned col) { screen.move_to(row, col), canvas.move_to(row, col); }
+    void up(unsigned n) { screen.up(n), canvas.up(n); }
+    void down(unsigned n) { screen.down(n), canvas.down(n); }
+    void right(unsigned n) { screen.right(n), canvas.right(n); }
+    void left(unsigned n) { screen.left(n), canvas.left(n); }
+    void save() { screen.save(), canvas.save(); }
+    void restore() { screen.restore(), canvas.restore(); }
+    void clear() { screen.clear(), canvas.clear(); }
+    void erase_to_line_end() { screen.erase_to_line_end(pen.inks()), canvas.erase_to_line_end(); }
+};
+
+// The steps in the colours of a text screen; the blank screen's colours
+// count among them.
+Animation animation_of(const AnsiScreen& screen, u32 length) {
+    std::vector<Cell> cells = screen.cells();
+    cells.push_back(BLANK);
+    ColouredCells coloured = colour_cells(cells);
+    Animation animation;
+    animation.columns = screen.columns();
+    animation.rows = screen.rows();
+    animation.steps = screen.steps();
+    animation.blank_attribute = coloured.cells.back();
+    coloured.cells.resize(coloured.cells.size() - 2);
+    animation.cells = std::move(coloured.cells);
+    animation.length = length;
+    animation.palette = coloured.palette;
+    animation.ice = coloured.ice;
+    return animation;
+}
+
+// The art before its cells: its width and what SAUCE says of it.
+TextArt begun_art(const std::optional<Sauce>& sauce, std::optional<u16> width) {
     TextArt art;
     if (sauce && sauce->has_text_flags()) {
         art.ice = sauce->ice();
@@ -227,9 +290,10 @@ TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
     else if (sauce && sauce->describes_text() && sauce->tinfo1 != 0) columns = sauce->tinfo1;
     check_art_width(columns);
     art.width = static_cast<u16>(columns);
+    return art;
+}
 
-    Canvas canvas(art.width);
-    play(bytes.first(split.content_end), canvas);
+void finish_art(const std::optional<Sauce>& sauce, const Canvas& canvas, TextArt& art) {
     colour_cells(canvas.cells(), art);
     unsigned rows = visible_rows(art);
     // SAUCE lines count when the art reaches that far and shows nothing below.
@@ -241,7 +305,30 @@ TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
         art.cells[2 * i] = BLANK_CHAR;
         art.cells[2 * i + 1] = BLANK_ATTR;
     }
+}
+
+
+}  // namespace
+
+TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width) {
+    const SauceSplit split = split_sauce(bytes);
+    TextArt art = begun_art(split.sauce, width);
+    Canvas canvas(art.width);
+    play(bytes.first(split.content_end), canvas);
+    finish_art(split.sauce, canvas, art);
     return art;
+}
+
+PlayedAnsi play_ansi(std::span<const u8> bytes, std::optional<u16> width, u16 rows) {
+    const SauceSplit split = split_sauce(bytes);
+    PlayedAnsi played{begun_art(split.sauce, width), {}};
+    Canvas canvas(played.art.width);
+    AnsiScreen screen(played.art.width, rows);
+    Played both{canvas, screen, canvas.pen};
+    const u32 length = play(bytes.first(split.content_end), both);
+    finish_art(split.sauce, canvas, played.art);
+    played.animation = animation_of(screen, length);
+    return played;
 }
 
 }  // namespace import

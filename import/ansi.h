@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "import/animation.h"
 #include "import/art.h"
 
 namespace import {
@@ -15,5 +16,13 @@ namespace import {
 // (import/ansi_pen.h) give the art a palette of its own
 // (import/piece_palette.h) and iCE colours.
 TextArt read_ansi(std::span<const u8> bytes, std::optional<u16> width = {});
+
+// The art as read_ansi reads it, and the stream as a screen of `rows` rows
+// as wide as the art shows it while it arrives.
+struct PlayedAnsi {
+    TextArt art;
+    Animation animation;
+};
+PlayedAnsi play_ansi(std::span<const u8> bytes, std::optional<u16> width, u16 rows);
 
 }  // namespace import
