@@ -26,6 +26,7 @@
 #include "cli/art_picture.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/moving_art.h"
 #include "cli/output.h"
 #include "cli/shown_png.h"
 #include "cli/simulated_run.h"
@@ -115,6 +116,10 @@ struct RenderCommandOptions {
     bool whole = false;   // every row of it, also for a screen file
     ArtOptions art;
     std::optional<unsigned> cell_width;
+    // ANSI art as it arrives: the screen at a moment, or the animation.
+    std::optional<std::uint64_t> at;  // microseconds
+    bool animate = false;
+    u32 baud = DEFAULT_BAUD;
 };
 
 constexpr ArtOptionLimits RENDER_LIMITS = {import::MAX_ART_WIDTH,
@@ -176,6 +181,8 @@ Picture picture(PiecePicture drawn, std::vector<std::string> notes) {
 struct ChosenArt {
     ArtRead read;
     import::DisplayChoices choices;
+    import::SourceType type;
+    std::optional<u16> width;  // as it was read with
 };
 
 ChosenArt chosen_art(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
@@ -183,7 +190,7 @@ ChosenArt chosen_art(const std::string& path, std::span<const u8> bytes, const R
     const import::Detected detected = art_type(o.art, name, bytes);
     std::optional<u16> width = o.art.width;
     if (!width && detected.type == import::SourceType::bin) width = import::picture_bin_width(bytes);
-    ChosenArt art{read_art(o.art, name, bytes, detected, width), {}};
+    ChosenArt art{read_art(o.art, name, bytes, detected, width), {}, *detected.type, width};
     art.choices.rows = o.art.rows;
     if (o.art.ice) art.choices.ice = true;
     art.choices.font = o.art.font.empty() ? std::move(art.read.sauce_font) : load_font(o.art.font);
@@ -224,14 +231,36 @@ Picture art_picture(ChosenArt art, const RenderCommandOptions& o) {
     return {art_png(screen, display, drawn, cells, shape), std::move(art.read.notes)};
 }
 
+bool plays(const RenderCommandOptions& o) { return o.at || o.animate; }
+
+// ANSI art at a moment of its stream, or all of it.
+Picture moving_picture(ChosenArt art, std::span<const u8> bytes, const RenderCommandOptions& o) {
+    if (art.type != import::SourceType::ansi)
+        throw std::runtime_error(fmt::format("--at and --animate play ANSI art, not {}",
+                                             import::source_format(art.type).what));
+    if (!drawn_from_cells(art.read.piece, o))
+        throw std::runtime_error(
+            fmt::format("--at and --animate draw art as a VGA or an SVGA shows it, not --adapter {}", o.machine.adapter()));
+    const import::TextArt& text = std::get<import::TextArt>(art.read.piece.art);
+    const MovingArt moving{bytes,           art.width, art.read.piece, art.choices, art_look(text, o),
+                           {o.scale, o.aspect || text.legacy_aspect}, o.baud};
+    if (o.at) return {moment_png(moving, *o.at), std::move(art.read.notes)};
+    MovingPicture drawn = animated_png(moving);
+    if (drawn.note) art.read.notes.push_back(*drawn.note);
+    return {std::move(drawn.png), std::move(art.read.notes)};
+}
+
 Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     std::vector<u8> bytes = files::read_file(input);
+    if (plays(o) && writer::is_mz_executable(bytes))
+        throw std::runtime_error("--at and --animate play ANSI art, not screen files");
     if (writer::is_mz_executable(bytes)) {
         check_screen_file(bytes);
         return picture(shown_png({std::move(bytes), o.machine.program_path(input, false), false}, o, machine), {});
     }
     if (bytes.empty()) throw std::runtime_error("the file is empty");
     ChosenArt art = chosen_art(input, bytes, o);
+    if (plays(o)) return moving_picture(std::move(art), bytes, o);
     if (drawn_from_cells(art.read.piece, o)) return art_picture(std::move(art), o);
     const import::Display display = import::decide_display(art.read.piece, art.choices);
     const ScreenFile file{writer::build_screen_file(import::stored_screen(art.read.piece, display)),
@@ -372,7 +401,8 @@ void add_render_command(CLI::App& app) {
                      "Stretch rows to the 4:3 shape of the monitor [default for art whose SAUCE asks for it]");
     CLI::Option* screen =
         render->add_flag("--screen", options->screen, "A piece that scrolls: its first screen [default for screen files]");
-    render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
+    CLI::Option* whole =
+        render->add_flag("--whole", options->whole, "A piece that scrolls: all its rows [default for art]")->excludes(screen);
     render->add_option("--jobs", options->jobs,
                        "Files rendered at once [default: one per processor, as far as free memory holds 512 MB for each]")
         ->type_name("N")
@@ -388,10 +418,30 @@ void add_render_command(CLI::App& app) {
                        "columns]")
         ->type_name("8|9")
         ->check(CLI::IsMember({8, 9}));
+    CLI::Option* at = render->add_option_function<std::string>(
+        "--at",
+        [options](const std::string& seconds) {
+            options->at = parse_moment(seconds);
+            if (!options->at)
+                throw CLI::ValidationError(
+                    fmt::format("--at takes seconds, as 1.5 (at most six decimals), not \"{}\"", seconds));
+        },
+        "ANSI art: the screen once SECONDS of the stream have arrived at the --baud pace, the screen as the stream "
+        "leaves it after its end");
+    at->type_name("SECONDS")->excludes(screen)->excludes(whole);
+    CLI::Option* animate = render->add_flag(
+        "--animate", options->animate,
+        "ANSI art: its whole stream as it arrives, as an animated PNG (APNG), a frame each 40 ms that the screen "
+        "changes");
+    animate->excludes(screen)->excludes(whole)->excludes(at);
+    CLI::Option* baud = add_baud_option(*render, options->baud);
     add_run_option(*render, options->build);
     options->machine.add_to(*render);
     render->footer(help_footer(help_text()));
-    render->callback([options] { run_render(*options); });
+    render->callback([options, baud] {
+        if (baud->count() && !plays(*options)) throw CLI::ValidationError("--baud plays ANSI art: give --at or --animate");
+        run_render(*options);
+    });
 }
 
 }  // namespace cli

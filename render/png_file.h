@@ -3,6 +3,8 @@
 // by our own encoder, in the few chunks a picture needs (IHDR, PLTE for a
 // palette, IDAT, IEND).
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "render/image.h"
@@ -23,5 +25,14 @@ struct PngRows {
 
 // Throws std::runtime_error with one line when the rows make no picture.
 std::vector<u8> png_file(const PngRows& rows);
+
+// The parts of a file, for one of many pictures (render/animated_png.h).
+inline constexpr std::array<u8, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+void put32(std::vector<u8>& out, u32 value);
+void chunk(std::vector<u8>& out, std::string_view type, const std::vector<u8>& data);
+void check_size(const PngRows& rows);
+std::vector<u8> header(const PngRows& rows);  // IHDR's data
+std::vector<u8> palette_chunk(const std::vector<Rgb>& palette);
+std::vector<u8> deflated(const PngRows& rows);  // the rows as IDAT holds them
 
 }  // namespace render
