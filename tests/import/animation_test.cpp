@@ -1,8 +1,10 @@
 #include "import/animation.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/whole_file.h"
 #include "fixtures.h"
 #include "import/ansi.h"
 
@@ -149,6 +151,31 @@ TEST(Animation, KeepsThePiecesOwnColours) {
     import::AnimationPlayer player(animation);
     player.advance(animation.length);
     EXPECT_NE(player.cells()[1], player.cells()[3]);
+}
+
+// The real animated piece beside the project: it plays to its end, where
+// the screen is its art; every run of cells is in one colour, as nothing
+// between its bytes changes the colours.
+TEST(Animation, TheRealAnimatedPiecePlaysToItsEndAsItsArt) {
+    const std::filesystem::path piece =
+        std::filesystem::path(VITRINE_SOURCE_DIR) / ".." / "shared" / "art" / "animated" / "JD-CH01.ANS";
+    if (!std::filesystem::exists(piece)) GTEST_SKIP() << piece.string() << " is absent";
+    const std::vector<u8> bytes = files::read_file(piece.string());
+    const import::PlayedAnsi both = import::play_ansi(bytes, std::nullopt, 25);
+    EXPECT_EQ(both.art.cells, import::read_ansi(bytes).cells);
+    const import::Animation& animation = both.animation;
+    EXPECT_EQ(animation.length, bytes.size() - 129) << "up to the end-of-file character before SAUCE";
+    import::AnimationPlayer player(animation);
+    player.advance(animation.length / 2);
+    EXPECT_FALSE(player.done());
+    player.advance(animation.length);
+    EXPECT_TRUE(player.done());
+    ASSERT_LE(both.art.height, animation.rows);
+    const std::vector<u8> shown(player.cells().begin(), player.cells().begin() + 2 * 80 * both.art.height);
+    EXPECT_EQ(shown, both.art.cells);
+    for (const import::Step& step : animation.steps)
+        for (std::size_t i = step.first; i < step.first + step.count; ++i)
+            ASSERT_EQ(animation.cells[2 * i + 1], animation.cells[2 * step.first + 1]);
 }
 
 }  // namespace
