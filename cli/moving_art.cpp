@@ -34,10 +34,18 @@ public:
     import::AnimationPlayer& player() { return player_; }
     const import::Display& display() const { return display_; }
 
-    // The screen that the player shows, stored as a screen file stores it.
-    writer::StoredScreen screen() {
-        std::get<import::TextArt>(piece_.art).cells = player_.cells();
+    // The screen that a player shows, stored as a screen file stores it.
+    writer::StoredScreen screen(const import::AnimationPlayer& player) {
+        std::get<import::TextArt>(piece_.art).cells = player.cells();
         return import::stored_screen(piece_, display_);
+    }
+    writer::StoredScreen screen() { return screen(player_); }
+
+    // The screen as the stream leaves it.
+    writer::StoredScreen last_screen() {
+        import::AnimationPlayer player(played_.animation);
+        player.advance(played_.animation.length);
+        return screen(player);
     }
 
 private:
@@ -128,7 +136,8 @@ MovingPicture animated_png(const MovingArt& art) {
     const std::vector<render::Rgb> colours = colours_of(look);
     render::IndexedImage picture = drawn(look, screen, rows, art.shape);
     const uint64_t pixels = uint64_t{picture.width} * picture.height;
-    render::AnimatedPng png(picture.width, picture.height, colours, picture.cell);
+    render::AnimatedPng png(picture.width, picture.height, colours, picture.cell,
+                            in_colours(drawn(look, frames.last_screen(), rows, art.shape), colours));
     png.add(in_colours(picture, colours), 0);
     uint64_t drawn_pixels = pixels, last_frame = 0;
     import::AnimationPlayer& player = frames.player();

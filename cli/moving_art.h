@@ -53,7 +53,8 @@ struct MovingPicture {
 // The screen once `microseconds` have passed (the last screen after the end).
 std::vector<u8> moment_png(const MovingArt& art, std::uint64_t microseconds);
 
-// Every 40 ms that the screen changes, a frame; the last stays.
+// Every 40 ms that the screen changes, a frame; the last stays, and is the
+// picture of viewers that do not play APNG.
 MovingPicture animated_png(const MovingArt& art);
 
 }  // namespace cli

@@ -29,7 +29,8 @@ constexpr u32 PLAYED_ONCE = 1;
 
 // The file begins with its header, the count of frames in acTL written at
 // the end: so the frames are never copied.
-AnimatedPng::AnimatedPng(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell)
+AnimatedPng::AnimatedPng(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell,
+                         const std::vector<u8>& still)
     : width_(width), height_(height), palette_(std::move(palette)), cell_(cell) {
     PngRows whole = palette_rows(width_, height_, palette_, cell_);
     check_size(whole);
@@ -38,6 +39,14 @@ AnimatedPng::AnimatedPng(unsigned width, unsigned height, std::vector<Rgb> palet
     frame_count_at_ = file_.size();
     chunk(file_, "acTL", std::vector<u8>(8));
     chunk(file_, "PLTE", palette_chunk(palette_));
+    chunk(file_, "IDAT", deflated_part(still, {0, 0, width_, height_}));
+}
+
+std::vector<u8> AnimatedPng::deflated_part(const std::vector<u8>& pixels, const Rectangle& place) const {
+    PngRows rows = palette_rows(place.width, place.height, palette_, cell_);
+    for (unsigned y = 0; y < place.height; ++y)
+        pack_line(&pixels[std::size_t{place.y + y} * width_ + place.x], y, rows);
+    return deflated(rows);
 }
 
 // The smallest rectangle of whole cells that holds every pixel that differs.
@@ -64,17 +73,12 @@ AnimatedPng::Rectangle AnimatedPng::changed(const std::vector<u8>& pixels) const
 void AnimatedPng::add(std::vector<u8> pixels, std::uint64_t milliseconds) {
     if (pixels == shown_) return;
     const Rectangle place = changed(pixels);
-    PngRows rows = palette_rows(place.width, place.height, palette_, cell_);
-    for (unsigned y = 0; y < place.height; ++y)
-        pack_line(&pixels[std::size_t{place.y + y} * width_ + place.x], y, rows);
     end_pending(milliseconds);
-    pending_ = Pending{place, deflated(rows), milliseconds};
+    pending_ = Pending{place, deflated_part(pixels, place), milliseconds};
     shown_ = std::move(pixels);
     ++frames_;
 }
 
-// fcTL, then IDAT for the first frame (the picture of a plain PNG viewer),
-// fdAT for the others.
 void AnimatedPng::end_pending(std::uint64_t milliseconds) {
     if (!pending_) return;
     std::vector<u8> control;
@@ -86,14 +90,10 @@ void AnimatedPng::end_pending(std::uint64_t milliseconds) {
     put16(control, denominator);
     control.insert(control.end(), {DISPOSE_NONE, BLEND_SOURCE});
     chunk(file_, "fcTL", control);
-    if (sequence_ == 1) {
-        chunk(file_, "IDAT", pending_->data);
-    } else {
-        std::vector<u8> data;
-        put32(data, sequence_++);
-        data.insert(data.end(), pending_->data.begin(), pending_->data.end());
-        chunk(file_, "fdAT", data);
-    }
+    std::vector<u8> data;
+    put32(data, sequence_++);
+    data.insert(data.end(), pending_->data.begin(), pending_->data.end());
+    chunk(file_, "fdAT", data);
     pending_.reset();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Animated PNG files (APNG, which browsers show; a viewer without it shows
-// the first picture): pictures of one size in one palette, each frame only
-// the rectangle of whole cells that differs from the picture before it, a
-// picture like the one before merged into it. Played once; the last picture
-// stays.
+// Animated PNG files (APNG, which browsers show): pictures of one size in
+// one palette, each frame only the rectangle of whole cells that differs
+// from the picture before it, a picture like the one before merged into it.
+// Played once; the last picture stays. A viewer without APNG shows a still
+// picture of its own, outside the animation.
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +15,9 @@ namespace render {
 
 class AnimatedPng {
 public:
-    // Pictures of `palette` entries, whose text is made of `cell`s.
-    AnimatedPng(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell);
+    // Pictures of `palette` entries, whose text is made of `cell`s; `still`
+    // is the still picture.
+    AnimatedPng(unsigned width, unsigned height, std::vector<Rgb> palette, CellSize cell, const std::vector<u8>& still);
 
     // The next picture, its palette entries row by row, shown from
     // `milliseconds` after the start (the first from 0) until the next.
@@ -34,6 +35,7 @@ private:
         unsigned x = 0, y = 0, width = 0, height = 0;
     };
     Rectangle changed(const std::vector<u8>& pixels) const;
+    std::vector<u8> deflated_part(const std::vector<u8>& pixels, const Rectangle& place) const;
     void end_pending(std::uint64_t milliseconds);
 
     unsigned width_, height_;

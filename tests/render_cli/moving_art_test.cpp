@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -264,6 +265,20 @@ TEST_F(Cli, ScreenFilesAreNotPlayed) {
     const Result r = run("render " + path("ART.EXE") + " --at 1 -o " + path("out.png"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vitrine: " + path("ART.EXE") + ": --at and --animate play ANSI art, not screen files\n");
+}
+
+// Another reader of APNG, where one is installed, sees the same frames.
+TEST_F(Cli, AnotherApngReaderSeesTheSameFrames) {
+    if (std::system("command -v apngdis >/dev/null") != 0) GTEST_SKIP() << "apngdis is not installed";
+    ASSERT_EQ(run("render " + example("cursor.ans") + " --animate -o " + path("moving.png")).exit_code, 0);
+    const Apng apng = read_apng(read("moving.png"));
+    ASSERT_EQ(std::system(("cd '" + folder_.string() + "' && apngdis moving.png frame >/dev/null").c_str()), 0);
+    // frame00 is the still picture, then the frames in order.
+    EXPECT_EQ(read_pixels(path("frame00.png")).rgb, apng.still);
+    for (std::size_t i = 0; i < apng.frames.size(); ++i)
+        EXPECT_EQ(read_pixels(path(fmt::format("frame{:02}.png", i + 1))).rgb, apng.frames[i].rgb) << "frame " << i;
+    EXPECT_FALSE(fs::exists(path(fmt::format("frame{:02}.png", apng.frames.size() + 1))));
+    EXPECT_EQ(files::read_file(path("frame01.txt")), std::vector<u8>({'d', 'e', 'l', 'a', 'y', '=', '4', '0', '/', '1', '0', '0', '0', '\n'}));
 }
 
 }  // namespace
