@@ -100,9 +100,8 @@ std::string seconds(uint64_t microseconds) { return fmt::format("{:.2f}", double
 
 CLI::Option* add_baud_option(CLI::App& command, u32& baud) {
     return command
-        .add_option("--baud", baud,
-                    fmt::format("Play ANSI art as if it arrived at N bits a second, ten bits a character, {}-{}",
-                                LOWEST_BAUD, HIGHEST_BAUD))
+        .add_option("--baud", baud, "ANSI art with --at or --animate: played as if it arrived at N bits a second, ten "
+                                    "bits a character")
         ->type_name("N")
         ->check(CLI::Range(LOWEST_BAUD, HIGHEST_BAUD))
         ->capture_default_str();

@@ -53,7 +53,9 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine render examples/hercules.png -o hercules.png --adapter hercules
   vitrine render tall.ans -o first.png --screen
   vitrine render TALL.EXE -o whole.png --whole
-  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4)";
+  vitrine render *.ans *.bin *.EXE -o pictures/ --jobs 4
+  vitrine render examples/moving/spinner.ans -o spinner.png --animate
+  vitrine render examples/moving/scroller.ans -o moment.png --at 0.75 --baud 2400)";
 
 // The width that the paragraphs of this help are set in.
 constexpr std::size_t HELP_WIDTH = 75;
@@ -70,6 +72,14 @@ constexpr const char* WHAT_IS_SHOWN =
     "into the screen file that make would write, and refused with the viewer's message where that adapter cannot "
     "show it, as on a real PC (Hercules graphics need --adapter hercules).";
 
+constexpr const char* MOVING =
+    "ANSI art was watched while it arrived over a modem: with --at or --animate it is played as if it arrived at "
+    "--baud bits a second, ten bits a character, each control sequence taking effect when its last byte arrives, "
+    "on a screen of its display's rows that scrolls at the bottom row. --at draws the screen once that many seconds "
+    "of the stream have arrived; --animate draws an animated PNG (APNG, which browsers play once, the last screen "
+    "staying; other viewers show the last screen), a frame each 40 ms in which the screen changed. An animation that "
+    "would draw more than {} million pixels or {} MB is cut there, with a note.";
+
 constexpr const char* OUTPUTS = R"(With one FILE and OUT ending in .png, the picture goes there, and with OUT
 -, to standard output; otherwise OUT is a folder, made if missing, and FILE
 NAME.EXT gives NAME.EXT.png there, so x.ans and x.bin keep pictures of
@@ -77,8 +87,9 @@ their own. A file that fails is reported on standard error, one line each,
 and the others are still rendered; the exit status is then 1.)";
 
 std::string help_text() {
-    return fmt::format("{}\n\n{}\n\n{}", EXAMPLES,
-                       wrapped(fmt::format(WHAT_IS_SHOWN, import::detected_titles()), HELP_WIDTH), OUTPUTS);
+    return fmt::format(
+        "{}\n\n{}\n\n{}\n\n{}", EXAMPLES, wrapped(fmt::format(WHAT_IS_SHOWN, import::detected_titles()), HELP_WIDTH),
+        wrapped(fmt::format(MOVING, MOST_ANIMATED_PIXELS / 1'000'000, MOST_ANIMATED_BYTES >> 20), HELP_WIDTH), OUTPUTS);
 }
 
 // A render's peak (the picture's pixel bound, the run, the PNG) stays below
