@@ -56,7 +56,7 @@ std::vector<u8> coded(const import::Animation& a) {
     for (const import::Step& s : a.steps) {
         const bool cells = s.kind == import::StepKind::cells;
         const bool goes_on = cells && s.row == end_row && s.column == end_column;
-        const bool same_colour = cells && a.cells[2 * s.first + 1] == colour;
+        const bool same_colour = cells && s.attribute == colour;
         const unsigned kind = cells ? (s.pace ? 0 : 1) : s.kind == import::StepKind::scroll ? 2 : 3;
         put_header(out, kind, goes_on, same_colour, s.kind == import::StepKind::clear ? 1 : s.count);
         put_wait(out, s.arrival - last);
@@ -66,9 +66,9 @@ std::vector<u8> coded(const import::Animation& a) {
             continue;
         }
         if (!goes_on) out.insert(out.end(), {static_cast<u8>(s.row), static_cast<u8>(s.column), static_cast<u8>(s.column >> 8)});
-        if (!same_colour) out.push_back(a.cells[2 * s.first + 1]);
-        for (std::size_t i = s.first; i < s.first + s.count; ++i) out.push_back(a.cells[2 * i]);
-        end_row = s.row, end_column = s.column + s.count, colour = a.cells[2 * s.first + 1];
+        if (!same_colour) out.push_back(s.attribute);
+        out.insert(out.end(), a.characters.begin() + s.first, a.characters.begin() + s.first + s.count);
+        end_row = s.row, end_column = s.column + s.count, colour = s.attribute;
     }
     return out;
 }

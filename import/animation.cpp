@@ -36,10 +36,11 @@ void AnimationPlayer::perform(const Step& step, u32 characters) {
     const std::size_t row_cells = animation_.columns;
     if (step.kind == StepKind::cells) {
         const u32 arrived = step.pace ? std::min<u32>(step.count, (characters - step.arrival) / step.pace + 1) : step.count;
-        const std::size_t to = 2 * (step.row * row_cells + step.column + shown_);
-        const std::size_t from = 2 * (std::size_t{step.first} + shown_);
-        std::memcpy(&cells_[to], &animation_.cells[from], 2 * (arrived - shown_));
-        shown_ = static_cast<u16>(arrived);
+        u8* to = &cells_[2 * (step.row * row_cells + step.column)];
+        for (; shown_ < arrived; ++shown_) {
+            to[2 * shown_] = animation_.characters[step.first + shown_];
+            to[2 * shown_ + 1] = step.attribute;
+        }
         if (shown_ < step.count) return;
     } else if (step.kind == StepKind::scroll) {
         const std::size_t moved = 2 * row_cells * step.count;

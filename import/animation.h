@@ -15,7 +15,7 @@ namespace import {
 using u64 = std::uint64_t;
 
 enum class StepKind : u8 {
-    cells,   // `count` cells from (row, column) to the right, from `first` in Animation::cells
+    cells,   // `count` cells from (row, column) to the right: characters from `first` in Animation::characters
     scroll,  // the rows move up `count` lines; blank rows come in at the bottom
     clear,   // every cell blank
 };
@@ -26,6 +26,9 @@ struct Step {
     // Cells: 1 when they arrive one a character (typed text: cell i shows at
     // arrival + i), 0 when they show all at once (an erase, a tab).
     u8 pace;
+    // Cells: their one attribute. Nothing between the bytes of a run
+    // changes the colours.
+    u8 attribute;
     u16 row, column, count;
     u32 first;
 
@@ -35,7 +38,7 @@ struct Step {
 struct Animation {
     u16 columns = 80, rows = 25;
     std::vector<Step> steps;  // by arrival
-    std::vector<u8> cells;    // character, attribute: the cells of the steps, one run after another
+    std::vector<u8> characters;  // of the cells of the steps, one run after another
     u32 length = 0;           // the characters of the stream
     // The colours of every cell it shows, as TextArt has them for its cells.
     std::optional<Palette16> palette;

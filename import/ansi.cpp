@@ -20,7 +20,10 @@ constexpr u8 ESC = 0x1B;
 constexpr u8 END_OF_FILE = 0x1A;
 constexpr u8 BELL = 0x07;
 
-using Cell = InkedCell;
+struct Cell {
+    u8 character;
+    Inks inks;
+};
 constexpr Cell BLANK = {BLANK_CHAR, {indexed(BLANK_ATTR & 0x0F), indexed(BLANK_ATTR >> 4), false}};
 
 class Canvas {
@@ -82,51 +85,46 @@ private:
 
 bool blank_character(u8 ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
+bool in_sixteen(const Inks& inks) { return (inks.back & inks.fore & INDEXED) != 0; }
+
+void count_uses(const Inks& inks, u8 character, std::unordered_map<Rgb24, std::size_t>& uses) {
+    ++uses[rgb_of(inks.back)];
+    if (!blank_character(character)) ++uses[rgb_of(inks.fore)];
+}
+
+// The attribute of cells in these colours, in the entries of the palette.
+u8 attribute_of(const Inks& inks, const PiecePalette& palette) {
+    auto entry = [&](Ink ink) { return ink & INDEXED ? static_cast<u8>(ink & 0x0F) : palette.entry(ink); };
+    const u8 back = palette.standard() ? entry(inks.back) : palette.entry(rgb_of(inks.back));
+    const u8 fore = palette.standard() ? entry(inks.fore) : palette.entry(rgb_of(inks.fore));
+    return static_cast<u8>(back << 4 | fore);
+}
+
+// A bright background that no blinking gave makes the art iCE.
+bool bright_background(const Inks& inks, u8 attribute) { return attribute >= 0x80 && !inks.blink_bright; }
+
 // The cells' colours in the 16 of a text screen: the adapter's own when
 // every colour that shows is one of them (a bright background then makes
 // the art iCE), else a palette of the piece's (always iCE: attribute bit 7
 // is the bright background that a blinking one shows as).
-struct ColouredCells {
-    std::vector<u8> cells;  // character, attribute
-    std::optional<Palette16> palette;
-    bool ice = false;
-    std::size_t merged_colours = 0;
-};
-
-ColouredCells colour_cells(std::span<const Cell> cells) {
+void colour_cells(const std::vector<Cell>& cells, TextArt& art) {
     // Art in the 16 colours of the SGR codes alone, most art, needs no count.
-    const bool indexed = std::all_of(cells.begin(), cells.end(),
-                                     [](const Cell& c) { return (c.inks.back & c.inks.fore & INDEXED) != 0; });
+    const bool indexed = std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return in_sixteen(c.inks); });
     std::unordered_map<Rgb24, std::size_t> uses;
-    for (const Cell& c : indexed ? std::span<const Cell>{} : cells) {
-        ++uses[rgb_of(c.inks.back)];
-        if (!blank_character(c.character)) ++uses[rgb_of(c.inks.fore)];
-    }
+    for (const Cell& c : indexed ? std::span<const Cell>{} : std::span<const Cell>(cells))
+        count_uses(c.inks, c.character, uses);
     const PiecePalette palette(uses);
-    auto entry = [&](Ink ink) { return ink & INDEXED ? static_cast<u8>(ink & 0x0F) : palette.entry(ink); };
-    ColouredCells out;
-    out.cells.resize(2 * cells.size());
+    art.cells.resize(2 * cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Inks& inks = cells[i].inks;
-        const u8 back = palette.standard() ? entry(inks.back) : palette.entry(rgb_of(inks.back));
-        const u8 fore = palette.standard() ? entry(inks.fore) : palette.entry(rgb_of(inks.fore));
-        out.cells[2 * i] = cells[i].character;
-        out.cells[2 * i + 1] = static_cast<u8>(back << 4 | fore);
-        if (back >= 8 && !inks.blink_bright) out.ice = true;
+        const u8 attribute = attribute_of(cells[i].inks, palette);
+        art.cells[2 * i] = cells[i].character;
+        art.cells[2 * i + 1] = attribute;
+        if (bright_background(cells[i].inks, attribute)) art.ice = true;
     }
-    if (palette.standard()) return out;
-    out.palette = palette.palette();
-    out.ice = true;
-    out.merged_colours = palette.merged_from();
-    return out;
-}
-
-void colour_cells(std::span<const Cell> cells, TextArt& art) {
-    ColouredCells coloured = colour_cells(cells);
-    art.cells = std::move(coloured.cells);
-    art.ice = art.ice || coloured.ice;
-    art.palette = coloured.palette;
-    art.merged_colours = coloured.merged_colours;
+    if (palette.standard()) return;
+    art.palette = palette.palette();
+    art.ice = true;
+    art.merged_colours = palette.merged_from();
 }
 
 // Rows up to the last one with a character or a background colour.
@@ -257,22 +255,36 @@ struct Played {
     void erase_to_line_end() { screen.erase_to_line_end(pen.inks()), canvas.erase_to_line_end(); }
 };
 
-// The steps in the colours of a text screen; the blank screen's colours
-// count among them.
+// The steps in the colours of a text screen, as colour_cells colours the
+// art; the blank screen's colours count among them.
 Animation animation_of(const AnsiScreen& screen, u32 length) {
-    std::vector<Cell> cells = screen.cells();
-    cells.push_back(BLANK);
-    ColouredCells coloured = colour_cells(cells);
     Animation animation;
+    animation.steps = screen.steps();
+    const std::vector<Inks>& inks = screen.inks();
+    const std::vector<u8>& characters = screen.characters();
+    bool indexed = true;
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        indexed = indexed && (animation.steps[i].kind != StepKind::cells || in_sixteen(inks[i]));
+    std::unordered_map<Rgb24, std::size_t> uses;
+    if (!indexed) {
+        count_uses(BLANK.inks, BLANK.character, uses);
+        for (std::size_t i = 0; i < inks.size(); ++i)
+            for (u32 k = 0; animation.steps[i].kind == StepKind::cells && k < animation.steps[i].count; ++k)
+                count_uses(inks[i], characters[animation.steps[i].first + k], uses);
+    }
+    const PiecePalette palette(uses);
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        Step& step = animation.steps[i];
+        if (step.kind != StepKind::cells) continue;
+        step.attribute = attribute_of(inks[i], palette);
+        if (bright_background(inks[i], step.attribute)) animation.ice = true;
+    }
     animation.columns = screen.columns();
     animation.rows = screen.rows();
-    animation.steps = screen.steps();
-    animation.blank_attribute = coloured.cells.back();
-    coloured.cells.resize(coloured.cells.size() - 2);
-    animation.cells = std::move(coloured.cells);
+    animation.characters = characters;
     animation.length = length;
-    animation.palette = coloured.palette;
-    animation.ice = coloured.ice;
+    animation.blank_attribute = attribute_of(BLANK.inks, palette);
+    if (!palette.standard()) animation.palette = palette.palette(), animation.ice = true;
     return animation;
 }
 

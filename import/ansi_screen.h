@@ -15,12 +15,6 @@
 
 namespace import {
 
-// A cell as the codes drew it, before the colours are those of a screen.
-struct InkedCell {
-    u8 character;
-    Inks inks;
-};
-
 class AnsiScreen {
 public:
     AnsiScreen(u16 columns, u16 rows) : columns_(columns), rows_(rows) {}
@@ -44,19 +38,24 @@ public:
 
     u16 columns() const { return columns_; }
     u16 rows() const { return rows_; }
+    // The steps, their characters, and the colours of each step's cells
+    // before they are those of a screen (none for scrolls and clears).
     const std::vector<Step>& steps() const { return steps_; }
-    const std::vector<InkedCell>& cells() const { return cells_; }
+    const std::vector<u8>& characters() const { return characters_; }
+    const std::vector<Inks>& inks() const { return inks_; }
 
 private:
     // Scrolls the cursor's row onto the screen before something is written there.
     void onto_screen();
-    Step& run_at_cursor(u8 pace);
+    Step& run_at_cursor(const Inks& inks);
+    void add(const Step& step, const Inks& inks);
 
     u16 columns_, rows_;
     u32 now_ = 0;
     unsigned row_ = 0, column_ = 0, saved_row_ = 0, saved_column_ = 0;  // row_ may be under the screen
     std::vector<Step> steps_;
-    std::vector<InkedCell> cells_;
+    std::vector<u8> characters_;
+    std::vector<Inks> inks_;  // a step's
 };
 
 }  // namespace import

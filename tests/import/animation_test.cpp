@@ -119,9 +119,10 @@ TEST(Animation, EndsAsTheArtOfAPieceThatFitsTheScreen) {
 TEST(Animation, TypedTextIsOneStepOfCellsThatArriveOneACharacter) {
     const import::Animation animation = played("abc\x1b[31mde\x1b[2;2Hf").animation;
     using import::StepKind;
-    EXPECT_EQ(animation.steps, (std::vector<import::Step>{{1, StepKind::cells, 1, 0, 0, 3, 0},
-                                                          {9, StepKind::cells, 1, 0, 3, 2, 3},
-                                                          {17, StepKind::cells, 0, 1, 1, 1, 5}}));
+    EXPECT_EQ(animation.steps, (std::vector<import::Step>{{1, StepKind::cells, 1, 0x07, 0, 0, 3, 0},
+                                                          {9, StepKind::cells, 1, 0x04, 0, 3, 2, 3},
+                                                          {17, StepKind::cells, 0, 0x04, 1, 1, 1, 5}}));
+    EXPECT_EQ(animation.characters, bytes("abcdef"));
     EXPECT_EQ(animation.length, 17u);
     import::AnimationPlayer player(animation);
     player.advance(2);
@@ -154,8 +155,7 @@ TEST(Animation, KeepsThePiecesOwnColours) {
 }
 
 // The real animated piece beside the project: it plays to its end, where
-// the screen is its art; every run of cells is in one colour, as nothing
-// between its bytes changes the colours.
+// the screen is its art.
 TEST(Animation, TheRealAnimatedPiecePlaysToItsEndAsItsArt) {
     const std::filesystem::path piece =
         std::filesystem::path(VITRINE_SOURCE_DIR) / ".." / "shared" / "art" / "animated" / "JD-CH01.ANS";
@@ -173,9 +173,6 @@ TEST(Animation, TheRealAnimatedPiecePlaysToItsEndAsItsArt) {
     ASSERT_LE(both.art.height, animation.rows);
     const std::vector<u8> shown(player.cells().begin(), player.cells().begin() + 2 * 80 * both.art.height);
     EXPECT_EQ(shown, both.art.cells);
-    for (const import::Step& step : animation.steps)
-        for (std::size_t i = step.first; i < step.first + step.count; ++i)
-            ASSERT_EQ(animation.cells[2 * i + 1], animation.cells[2 * step.first + 1]);
 }
 
 }  // namespace
