@@ -93,7 +93,7 @@ void count_uses(const Inks& inks, u8 character, std::unordered_map<Rgb24, std::s
 }
 
 // The attribute of cells in these colours, in the entries of the palette.
-u8 attribute_of(const Inks& inks, const PiecePalette& palette) {
+inline u8 attribute_of(const Inks& inks, const PiecePalette& palette) {
     auto entry = [&](Ink ink) { return ink & INDEXED ? static_cast<u8>(ink & 0x0F) : palette.entry(ink); };
     const u8 back = palette.standard() ? entry(inks.back) : palette.entry(rgb_of(inks.back));
     const u8 fore = palette.standard() ? entry(inks.fore) : palette.entry(rgb_of(inks.fore));
