@@ -1,8 +1,9 @@
 // Sizes of a compact stream of an ANSI animation, to store beside its first
 // screen: the importer's steps (import/animation.h) in a byte code of their
 // own, then in LZ blocks of the tall pieces' coder (writer/row_blocks.h),
-// beside zlib -9 of the same bytes and the ANSI file itself. Sizes only;
-// run on demand: build/bench/bench_animation_stream FILE.ANS... [--baud N]
+// beside zlib -9 of the same bytes and the ANSI file itself; and the time
+// that reading the steps and drawing the animated PNG of `render --animate`
+// take. Run on demand: build/bench/bench_animation_stream FILE.ANS... [--baud N]
 //
 // A step's code:
 //   header  bits 7-6: 0 cells that arrive one a character, 1 cells at once,
@@ -20,12 +21,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/whole_file.h"
+#include "cli/moving_art.h"
 #include "import/ansi.h"
+#include "import/import_art.h"
 #include "writer/row_blocks.h"
 
 namespace {
@@ -82,6 +86,13 @@ std::size_t lz_blocks(const std::vector<u8>& bytes) {
     return size;
 }
 
+template <class Work>
+double seconds_of(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 std::size_t zlib_size(const std::vector<u8>& bytes) {
     uLongf size = compressBound(bytes.size());
     std::vector<u8> out(size);
@@ -100,7 +111,15 @@ int main(int argc, char** argv) {
     }
     for (const std::string& file : files) {
         const std::vector<u8> bytes = files::read_file(file);
-        const import::Animation a = import::play_ansi(bytes, std::nullopt, 25).animation;
+        import::Animation a;
+        const double reading = seconds_of([&] { a = import::play_ansi(bytes, std::nullopt, 25).animation; });
+        const double art_alone = seconds_of([&] { import::read_ansi(bytes); });
+        const import::Piece piece = import::read_piece(file, bytes);
+        const import::DisplayChoices choices;
+        cli::MovingPicture apng;
+        const double drawing = seconds_of([&] {
+            apng = cli::animated_png({bytes, std::nullopt, piece, choices, {}, {}, baud});
+        });
         std::size_t cells = 0, scrolls = 0, clears = 0, runs = 0;
         for (const import::Step& s : a.steps) {
             if (s.kind == import::StepKind::cells) cells += s.count, ++runs;
@@ -114,5 +133,7 @@ int main(int argc, char** argv) {
                    clears);
         fmt::print("  coded {} bytes; in LZ blocks of {} bytes {}; zlib -9 {}\n", stream.size(), BLOCK_BYTES,
                    lz_blocks(stream), zlib_size(stream));
+        fmt::print("  read with its steps {:.3f} s, the art alone {:.3f} s; animated PNG {} bytes in {:.2f} s{}\n",
+                   reading, art_alone, apng.png.size(), drawing, apng.note ? " (" + *apng.note + ")" : "");
     }
 }
