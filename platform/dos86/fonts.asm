@@ -35,7 +35,7 @@ open_font_plane:
 close_font_plane:
     mov si, font_plane_close_colour
     call is_mono_port
-    jne write_register_table
+    jnc write_register_table
     mov si, font_plane_close_mono
 ; SI = a table of the record: five words of index (low) and value (high),
 ; two to the sequencer, three to the graphics controller.
@@ -140,7 +140,7 @@ load_screen_fonts:
     cmp ax, EGA_SCAN_LINES
     jbe .load
     call is_vga
-    jne .load
+    jc .load
     mov word [saved_font_seg], 0
 .done:
     ret

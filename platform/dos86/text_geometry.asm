@@ -70,7 +70,7 @@ build_text_geometry:
 
 settle_if_sync_changed:
     call is_vga
-    je .done
+    jnc .done
     mov dx, MISC_OUTPUT_READ
     in al, dx
     xor al, [entry_misc_output]
