@@ -103,7 +103,7 @@ show_text_screen:
     mov byte [mode_changed], 1
     call set_screen_mode
     call is_extended
-    jne .plain_geometry
+    jnc .plain_geometry
     call reach_exact_geometry
     jmp .draw
 .plain_geometry:
@@ -113,7 +113,7 @@ show_text_screen:
     call decode_screen
     call load_screen_fonts
     call is_extended
-    jne .shown
+    jnc .shown
     ; A stored font brings rows of its own height: the geometry is judged
     ; once it is loaded, and both columns and rows must be in place.
     call refresh_current_mode
