@@ -42,15 +42,16 @@ std::string block(const writer::ScreenFileInfo& info) {
 
 }  // namespace
 
-void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info) {
-    fmt::print(out, "made {}\n", charset::escaped(target));
-    print_line(out, "geometry", screen_geometry(info));
+std::string made_report(const std::string& target, const writer::ScreenFileInfo& info) {
+    std::string text = fmt::format("made {}\n", charset::escaped(target));
+    text += report_line("geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
-        print_line(out, "piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
-    print_line(out, "mode", mode(info));
-    print_line(out, "block", block(info));
-    print_line(out, "file size", info.file_size);
-    print_line(out, "compressed size", info.compressed_size);
+        text += report_line("piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
+    text += report_line("mode", mode(info));
+    text += report_line("block", block(info));
+    text += report_line("file size", info.file_size);
+    text += report_line("compressed size", info.compressed_size);
+    return text;
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // this build's viewer.
 #include <fmt/core.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,7 @@ void run_restub(const RestubOptions& o) {
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
                    charset::escaped(o.input));
     write_output(o.output, file, files::Sync::yes);
-    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+    std::fputs(made_report(o.output, writer::read_screen_file(file)).c_str(), report_stream(o.output));
 }
 
 }  // namespace
