@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charset/terminal_text.h"
@@ -144,20 +145,20 @@ struct CheckedFile {
 // refused when none shows it, with one line that says which do when not
 // all do; the notes of the piece after that line.
 CheckedFile checked_file(const MadeScreen& made, const Target& target) {
-    CheckedFile checked{writer::build_screen_file(made.screen), {}, {}};
-    const writer::ScreenFileInfo info = writer::read_screen_file(checked.bytes);
-    const std::vector<PresetRun> runs = runs_on_every_preset(checked.bytes, target.program_path);
+    std::vector<u8> bytes = writer::build_screen_file(made.screen);
+    const writer::ScreenFileInfo info = writer::read_screen_file(bytes);
+    const std::vector<PresetRun> runs = runs_on_every_preset(bytes, target.program_path);
     const auto shown = [](const PresetRun& run) { return run.shown; };
     if (std::none_of(runs.begin(), runs.end(), shown))
         throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
                                              runs.front().message, made.geometry_fix));
+    CheckedFile checked{std::move(bytes), {}, made_report(target.output, info)};
     const std::string& named = is_standard_output(target.output) ? target.source : target.output;
     if (!std::all_of(runs.begin(), runs.end(), shown))
         checked.notes = fmt::format("vitrine: note: {} needs {} for {}\n", charset::escaped(named),
                                     adapters_that_show(runs), screen_geometry(info));
     for (const std::string& note : made.notes)
         checked.notes += fmt::format("vitrine: note: {}: {}\n", charset::escaped(target.source), charset::escaped(note));
-    checked.report = made_report(target.output, info);
     return checked;
 }
 
