@@ -11,8 +11,8 @@
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
-#include "record/run_code.h"
 #include "record/viewer_state.h"
+#include "screen/row_codes.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
 #include "writer/sauce_tail.h"
@@ -119,9 +119,9 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
     return p;
 }
 
-// Decodes the rows as the viewer does: a row ends with the first code after
-// which its output has reached or passed its length; bytes that a run carries
-// past the end are not part of the row.
+// Decodes the rows with the viewer's own row decoder: a row ends with the
+// first code after which its output has reached or passed its length; bytes
+// that a run carries past the end are not part of the row.
 std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     const Bounds data(file, "compressed data", info.extension.has_value());
     const std::size_t length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
@@ -133,23 +133,18 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
     for (std::size_t row = 0; row < info.stored_rows(); ++row) {
         starts.push_back(p);
         std::size_t out = 0;
-        do {
+        const auto next = [&](u8& code) {
             data.need(p + 1);
-            const u8 code = file[p++];
-            std::size_t count = 1;
-            u8 value = code;
-            if (viewer::is_run_code(code)) {
-                data.need(p + 1);
-                count = viewer::run_count(code);
-                value = file[p++];
-                ++info.runs;
-            } else {
-                ++info.literals;
-            }
-            const std::size_t kept = std::min(count, length - std::min(out, length));
+            code = file[p++];
+            return true;
+        };
+        const auto keep = [&](u8 value, u8 count, bool run) {
+            ++(run ? info.runs : info.literals);
+            const std::size_t kept = std::min<std::size_t>(count, length - std::min(out, length));
             info.rows_data.insert(info.rows_data.end(), kept, value);
             out += count;
-        } while (out < length);
+        };
+        viewer::decode_row_codes(static_cast<u32>(length), next, keep);
     }
     info.compressed_size = p - info.data_offset;
     return starts;
