@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/palette_file.h"
 #include "files/whole_file.h"
 #include "import/display.h"
+#include "import/palette_file.h"
 #include "import/to_screen.h"
 
 namespace cli {
@@ -22,7 +22,7 @@ namespace {
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
     if (option == "default") return std::nullopt;
-    return files::naming(option, [&] { return parse_palette(files::read_file(option)); });
+    return files::naming(option, [&] { return import::parse_palette(files::read_file(option)); });
 }
 
 std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.source).filename().string(); }
