@@ -117,8 +117,9 @@ MadeScreen make_screen(const MakeOptions& o) {
         ArtRead art = read_art(o.art, file_name(o), bytes, detected, o.columns ? o.columns : o.art.width);
         if (art.sauce_font) choices.font = std::move(art.sauce_font);
         const import::Display display = import::decide_display(art.piece, choices);
+        std::string fix = geometry_fix(display, choices);
         if (std::optional<std::string> note = import::unusual_rows(display)) art.notes.push_back(*note);
-        return MadeScreen{import::stored_screen(art.piece, display), std::move(art.notes), geometry_fix(display, choices)};
+        return MadeScreen{import::stored_screen(art.piece, display), std::move(art.notes), std::move(fix)};
     });
 }
 
