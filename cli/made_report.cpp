@@ -15,7 +15,7 @@ constexpr u8 CGA_FOUR_COLOUR_HIGH = 5;
 
 }  // namespace
 
-std::string screen_geometry(const writer::ScreenFileInfo& info) {
+std::string screen_geometry(const reader::ScreenFileInfo& info) {
     if (info.screen_type == viewer::SCREEN_TEXT)
         return fmt::format("{} x {} {} text", info.columns, info.rows, info.is_colour ? "colour" : "monochrome");
     const bool two_bits = info.screen_mode == CGA_FOUR_COLOUR_LOW || info.screen_mode == CGA_FOUR_COLOUR_HIGH;
@@ -26,12 +26,12 @@ std::string screen_geometry(const writer::ScreenFileInfo& info) {
 
 namespace {
 
-std::string mode(const writer::ScreenFileInfo& info) {
+std::string mode(const reader::ScreenFileInfo& info) {
     if (info.vesa_mode == 0) return hex8(info.screen_mode);
     return fmt::format("{}, VESA {}", hex8(info.screen_mode), hex16(info.vesa_mode));
 }
 
-std::string block(const writer::ScreenFileInfo& info) {
+std::string block(const reader::ScreenFileInfo& info) {
     if (!info.block) return "none";
     std::string text = "palette";  // the writer stores no block without one
     if (info.block->font_sets)
@@ -42,7 +42,7 @@ std::string block(const writer::ScreenFileInfo& info) {
 
 }  // namespace
 
-std::string made_report(const std::string& target, const writer::ScreenFileInfo& info) {
+std::string made_report(const std::string& target, const reader::ScreenFileInfo& info) {
     std::string text = fmt::format("made {}\n", charset::escaped(target));
     text += report_line("geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)

@@ -146,7 +146,7 @@ struct CheckedFile {
 // all do; the notes of the piece after that line.
 CheckedFile checked_file(const MadeScreen& made, const Target& target) {
     std::vector<u8> bytes = writer::build_screen_file(made.screen);
-    const writer::ScreenFileInfo info = writer::read_screen_file(bytes);
+    const reader::ScreenFileInfo info = reader::read_screen_file(bytes);
     const std::vector<PresetRun> runs = runs_on_every_preset(bytes, target.program_path);
     const auto shown = [](const PresetRun& run) { return run.shown; };
     if (std::none_of(runs.begin(), runs.end(), shown))

@@ -152,7 +152,7 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
 
 PiecePicture shown_png(const ScreenFile& file, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
-    const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
+    const reader::ScreenFileInfo info = reader::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
         return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
@@ -226,7 +226,7 @@ Picture art_picture(ChosenArt art, const RenderCommandOptions& o) {
 
 Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     std::vector<u8> bytes = files::read_file(input);
-    if (writer::is_mz_executable(bytes)) {
+    if (reader::is_mz_executable(bytes)) {
         check_screen_file(bytes);
         return picture(shown_png({std::move(bytes), o.machine.program_path(input, false), false}, o, machine), {});
     }
