@@ -95,10 +95,7 @@ set_vesa_wide_text:
     je .set
     inc bx
     cmp ah, 50
-    je .set
-.none:
-    clc
-    ret
+    jne .none
 .set:
     push ax
     push bx
@@ -115,6 +112,7 @@ set_vesa_wide_text:
     je .shown
     cmp ah, [cur_rows]
     je .shown
+.none:
     clc
     ret
 .shown:
