@@ -67,9 +67,9 @@ std::vector<u8> xbin_with_sauce(const writer::StoredScreen& screen) {
 }
 
 PiecePicture converted(std::span<const u8> file, const std::string& format) {
-    const writer::ScreenFileInfo info = writer::read_runnable_screen_file(file);
+    const reader::ScreenFileInfo info = reader::read_runnable_screen_file(file);
     if (format == "png") return shown_png(file, info);
-    const writer::StoredScreen screen = writer::stored_screen(info);
+    const writer::StoredScreen screen = reader::stored_screen(info);
     return {format == "raw" ? writer::raw_dump(screen) : xbin_with_sauce(screen), std::nullopt};
 }
 

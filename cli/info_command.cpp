@@ -35,23 +35,23 @@ std::string screen_type_name(u8 type) {
 }
 
 // The code after the data: the 386 viewer's, or the 8086 viewer's module.
-std::string code_after_data(const writer::ViewerCode& code, const writer::ScreenFileInfo& info) {
+std::string code_after_data(const reader::ViewerCode& code, const reader::ScreenFileInfo& info) {
     const std::string at = fmt::format("at paragraph {:03X}h", code.paragraph);
     if (code.size == 0) return at + ", past the end of the file";
     const std::string text = fmt::format("{}, {} bytes", at, code.size);
     return info.data_ends_before_code() ? text : text + ", overlapping the screen data";
 }
 
-std::string viewer_code(const writer::ScreenFileInfo& info) {
+std::string viewer_code(const reader::ScreenFileInfo& info) {
     if (!info.code) return "none of vitrine's";
-    const writer::ViewerCode& code = *info.code;
-    if (code.kind == writer::ViewerKind::i386) return "386, " + code_after_data(code, info);
-    const std::string region = fmt::format("8086, {} bytes below the header", writer::VIEWER86_CODE_END - 0x14C);
+    const reader::ViewerCode& code = *info.code;
+    if (code.kind == reader::ViewerKind::i386) return "386, " + code_after_data(code, info);
+    const std::string region = fmt::format("8086, {} bytes below the header", viewer86::VIEWER86_CODE_END - 0x14C);
     return code.paragraph == 0 ? region : region + "; its module " + code_after_data(code, info);
 }
 
 // vitrine's own fields (writer/extended_layout.md), when the file has them.
-void print_extension(const writer::ScreenFileInfo& info) {
+void print_extension(const reader::ScreenFileInfo& info) {
     if (!info.extension) {
         print_line("extension", "none");
         return;
@@ -62,7 +62,7 @@ void print_extension(const writer::ScreenFileInfo& info) {
     print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
 }
 
-void print_info(const writer::ScreenFileInfo& info, std::span<const u8> file, const std::string& path) {
+void print_info(const reader::ScreenFileInfo& info, std::span<const u8> file, const std::string& path) {
     print_line("file size", info.file_size);
     print_line("mz pages", info.mz_pages);
     print_line("image pages", info.image_pages);
@@ -86,26 +86,26 @@ void print_info(const writer::ScreenFileInfo& info, std::span<const u8> file, co
     print_line("decoded size", info.rows_data.size());
     print_line("viewer code", viewer_code(info));
     // A file that the viewer cannot run safely is not run on the presets either.
-    if (!writer::harm_in(file, info))
+    if (!reader::harm_in(file, info))
         print_line("shown by", shown_by(runs_on_every_preset(file, shown_program_path(path))));
     if (!info.sauce.empty()) print_sauce(info.sauce);
 }
 
 // Last, whether the viewer runs the file within its bounds; a file it cannot
 // run safely is refused after its layout is shown.
-void print_verdict(std::span<const u8> file, const writer::ScreenFileInfo& info) {
-    const std::optional<std::string> harm = writer::harm_in(file, info);
+void print_verdict(std::span<const u8> file, const reader::ScreenFileInfo& info) {
+    const std::optional<std::string> harm = reader::harm_in(file, info);
     print_line("verdict", harm ? "refused: " + *harm : std::string("the viewer runs it within its bounds"));
     std::fflush(stdout);
-    writer::check_runnable(file, info);
+    reader::check_runnable(file, info);
 }
 
 // A screen file's layout and the SAUCE it keeps, or the SAUCE of art.
 void run_info(const std::string& path) {
     files::naming(path, [&] {
         const std::vector<u8> bytes = files::read_file(path);
-        if (writer::is_mz_executable(bytes)) {
-            const writer::ScreenFileInfo info = writer::read_screen_file(bytes);
+        if (reader::is_mz_executable(bytes)) {
+            const reader::ScreenFileInfo info = reader::read_screen_file(bytes);
             print_info(info, bytes, path);
             print_verdict(bytes, info);
         } else if (import::split_sauce(bytes).sauce) print_sauce(bytes);

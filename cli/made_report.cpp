@@ -15,7 +15,7 @@ constexpr u8 CGA_FOUR_COLOUR_HIGH = 5;
 
 }  // namespace
 
-std::string screen_geometry(const writer::ScreenFileInfo& info) {
+std::string screen_geometry(const reader::ScreenFileInfo& info) {
     if (info.screen_type == viewer::SCREEN_TEXT)
         return fmt::format("{} x {} {} text", info.columns, info.rows, info.is_colour ? "colour" : "monochrome");
     const bool two_bits = info.screen_mode == CGA_FOUR_COLOUR_LOW || info.screen_mode == CGA_FOUR_COLOUR_HIGH;
@@ -26,12 +26,12 @@ std::string screen_geometry(const writer::ScreenFileInfo& info) {
 
 namespace {
 
-std::string mode(const writer::ScreenFileInfo& info) {
+std::string mode(const reader::ScreenFileInfo& info) {
     if (info.vesa_mode == 0) return hex8(info.screen_mode);
     return fmt::format("{}, VESA {}", hex8(info.screen_mode), hex16(info.vesa_mode));
 }
 
-std::string block(const writer::ScreenFileInfo& info) {
+std::string block(const reader::ScreenFileInfo& info) {
     if (!info.block) return "none";
     std::string text = "palette";  // the writer stores no block without one
     if (info.block->font_sets)
@@ -42,15 +42,16 @@ std::string block(const writer::ScreenFileInfo& info) {
 
 }  // namespace
 
-void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info) {
-    fmt::print(out, "made {}\n", charset::escaped(target));
-    print_line(out, "geometry", screen_geometry(info));
+std::string made_report(const std::string& target, const reader::ScreenFileInfo& info) {
+    std::string text = fmt::format("made {}\n", charset::escaped(target));
+    text += report_line("geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
-        print_line(out, "piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
-    print_line(out, "mode", mode(info));
-    print_line(out, "block", block(info));
-    print_line(out, "file size", info.file_size);
-    print_line(out, "compressed size", info.compressed_size);
+        text += report_line("piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
+    text += report_line("mode", mode(info));
+    text += report_line("block", block(info));
+    text += report_line("file size", info.file_size);
+    text += report_line("compressed size", info.compressed_size);
+    return text;
 }
 
 }  // namespace cli

@@ -1,7 +1,6 @@
 #pragma once
 // What `make` and `restub` print about the screen file they wrote.
 
-#include <cstdio>
 #include <string>
 
 #include "reader/screen_file_reader.h"
@@ -9,8 +8,9 @@
 namespace cli {
 
 // "80 x 25 colour text", "320 x 200 CGA graphics": the display's geometry.
-std::string screen_geometry(const writer::ScreenFileInfo& info);
+std::string screen_geometry(const reader::ScreenFileInfo& info);
 
-void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info);
+// What is said of the file written to `target`, made before it is written.
+std::string made_report(const std::string& target, const reader::ScreenFileInfo& info);
 
 }  // namespace cli

@@ -2,11 +2,12 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charset/terminal_text.h"
@@ -21,7 +22,6 @@
 #include "cli/simulated_run.h"
 #include "files/file_error.h"
 #include "import/source_types.h"
-#include "import/display.h"
 #include "writer/screen_file.h"
 #include "reader/screen_file_reader.h"
 
@@ -103,25 +103,6 @@ CLI::Validator mode_number() {
         "");
 }
 
-// "25, 28, 43 or 50"
-std::string either(const std::vector<u16>& counts) {
-    std::string text;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        text += fmt::format("{}{}", i == 0 ? "" : i + 1 == counts.size() ? " or " : ", ", counts[i]);
-    return text;
-}
-
-// How to make a text screen that some adapter shows.
-std::string geometry_fix(const import::Display& d, const MakeOptions& o) {
-    if (o.mode) return "leave out --mode";
-    if (o.mono) return "leave out --mono";
-    if (d.columns != 40 && d.columns != 80 && d.columns != 132) return "give --columns 40, 80 or 132";
-    if (d.font && import::font_rows(d.font->height) != d.rows)
-        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", d.font->height,
-                           import::font_rows(d.font->height), import::font_rows(d.font->height));
-    return fmt::format("give --rows {}", either(import::built_rows(d.columns)));
-}
-
 // The path DOS will give the program: --path, else C:\ and the name of the
 // file written, which must be one DOS runs; of a file that goes to standard
 // output, the name that make would give it, or the plain one of a screen
@@ -145,36 +126,51 @@ std::string program_path(const MakeOptions& o) {
     return shown_program_path(o.source_path(), true);
 }
 
-// Refuses a screen that no adapter shows; says which adapters show it when
-// not all do.
-void check_adapters(std::span<const u8> file, const import::Display& display, const MakeOptions& o,
-                    const std::string& shown_as) {
-    const writer::ScreenFileInfo info = writer::read_screen_file(file);
-    const std::vector<PresetRun> runs = runs_on_every_preset(file, shown_as);
+// Where the file goes and what it was made from, as make names them.
+struct Target {
+    std::string output;
+    std::string source;
+    std::string program_path;  // as DOS will give it
+};
+
+// The screen file, checked, and what make says of it: before it is written
+// and after.
+struct CheckedFile {
+    std::vector<u8> bytes;
+    std::string notes;
+    std::string report;
+};
+
+// The screen built and run on the simulated PC of every adapter preset:
+// refused when none shows it, with one line that says which do when not
+// all do; the notes of the piece after that line.
+CheckedFile checked_file(const MadeScreen& made, const Target& target) {
+    std::vector<u8> bytes = writer::build_screen_file(made.screen);
+    const reader::ScreenFileInfo info = reader::read_screen_file(bytes);
+    const std::vector<PresetRun> runs = runs_on_every_preset(bytes, target.program_path);
     const auto shown = [](const PresetRun& run) { return run.shown; };
-    if (std::all_of(runs.begin(), runs.end(), shown)) return;
     if (std::none_of(runs.begin(), runs.end(), shown))
         throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
-                                             runs.front().message, geometry_fix(display, o)));
-    const std::string& named = o.output == "-" ? o.source_path() : o.output;
-    fmt::print(stderr, "vitrine: note: {} needs {} for {}\n", charset::escaped(named), adapters_that_show(runs),
-               screen_geometry(info));
+                                             runs.front().message, made.geometry_fix));
+    CheckedFile checked{std::move(bytes), {}, made_report(target.output, info)};
+    const std::string& named = is_standard_output(target.output) ? target.source : target.output;
+    if (!std::all_of(runs.begin(), runs.end(), shown))
+        checked.notes = fmt::format("vitrine: note: {} needs {} for {}\n", charset::escaped(named),
+                                    adapters_that_show(runs), screen_geometry(info));
+    for (const std::string& note : made.notes)
+        checked.notes += fmt::format("vitrine: note: {}: {}\n", charset::escaped(target.source), charset::escaped(note));
+    return checked;
 }
 
 void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     refuse_output_onto_inputs(o.output, {o.source_path(), o.art.font, o.palette});
-    const std::string shown_as = program_path(o);
+    const Target target{o.output, o.source_path(), program_path(o)};
     const MadeScreen made = make_screen(o);
-    const std::vector<u8> file = files::naming(o.source_path(), [&] {
-        std::vector<u8> bytes = writer::build_screen_file(made.screen);
-        check_adapters(bytes, made.display, o, shown_as);
-        return bytes;
-    });
-    for (const std::string& note : made.notes)
-        fmt::print(stderr, "vitrine: note: {}: {}\n", charset::escaped(o.source_path()), charset::escaped(note));
-    write_output(o.output, file, files::Sync::yes);
-    report_made(stderr, o.output, writer::read_screen_file(file));
+    const CheckedFile checked = files::naming(target.source, [&] { return checked_file(made, target); });
+    std::fputs(checked.notes.c_str(), stderr);
+    write_output(target.output, checked.bytes, files::Sync::yes);
+    std::fputs(checked.report.c_str(), stderr);
 }
 
 constexpr ArtOptionLimits MAKE_LIMITS = {import::MAX_SCREEN_COLUMNS, "SAUCE's, else 80",

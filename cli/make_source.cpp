@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "cli/palette_file.h"
 #include "files/whole_file.h"
 #include "import/display.h"
+#include "import/palette_file.h"
 #include "import/to_screen.h"
 
 namespace cli {
@@ -21,7 +22,7 @@ namespace {
 // A palette file, or nullopt for "default".
 std::optional<import::Palette16> palette_option(const std::string& option) {
     if (option == "default") return std::nullopt;
-    return files::naming(option, [&] { return parse_palette(files::read_file(option)); });
+    return files::naming(option, [&] { return import::parse_palette(files::read_file(option)); });
 }
 
 std::string file_name(const MakeOptions& o) { return std::filesystem::path(o.source).filename().string(); }
@@ -70,6 +71,25 @@ void check_options(const import::SourceFormat& format, const MakeOptions& o) {
     }
 }
 
+// "25, 28, 43 or 50"
+std::string either(const std::vector<u16>& counts) {
+    std::string text;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        text += fmt::format("{}{}", i == 0 ? "" : i + 1 == counts.size() ? " or " : ", ", counts[i]);
+    return text;
+}
+
+// How to make a text screen that some adapter shows.
+std::string geometry_fix(const import::Display& d, const import::DisplayChoices& choices) {
+    if (choices.mode) return "leave out --mode";
+    if (choices.mono) return "leave out --mono";
+    if (d.columns != 40 && d.columns != 80 && d.columns != 132) return "give --columns 40, 80 or 132";
+    if (d.font && import::font_rows(d.font->height) != d.rows)
+        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", d.font->height,
+                           import::font_rows(d.font->height), import::font_rows(d.font->height));
+    return fmt::format("give --rows {}", either(import::built_rows(d.columns)));
+}
+
 // The options as the choices that decide the display.
 import::DisplayChoices display_choices(const MakeOptions& o) {
     import::DisplayChoices choices;
@@ -97,8 +117,9 @@ MadeScreen make_screen(const MakeOptions& o) {
         ArtRead art = read_art(o.art, file_name(o), bytes, detected, o.columns ? o.columns : o.art.width);
         if (art.sauce_font) choices.font = std::move(art.sauce_font);
         const import::Display display = import::decide_display(art.piece, choices);
+        std::string fix = geometry_fix(display, choices);
         if (std::optional<std::string> note = import::unusual_rows(display)) art.notes.push_back(*note);
-        return MadeScreen{display, import::stored_screen(art.piece, display), std::move(art.notes)};
+        return MadeScreen{import::stored_screen(art.piece, display), std::move(art.notes), std::move(fix)};
     });
 }
 

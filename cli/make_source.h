@@ -1,6 +1,7 @@
 #pragma once
 // The screen that `make` stores: the source read, its display decided with
-// the options' geometry, mode, font and palette, and stored.
+// the options' geometry, mode, font and palette, and stored; and how to
+// change the options should no adapter show that display.
 
 #include <optional>
 #include <string>
@@ -29,9 +30,9 @@ struct MakeOptions {
 };
 
 struct MadeScreen {
-    import::Display display;
     writer::StoredScreen screen;
     std::vector<std::string> notes;  // what make says of the piece and of a geometry the user may not expect
+    std::string geometry_fix;        // how to make a text screen that some adapter shows, should none show this
 };
 
 // Throws std::runtime_error with one line that names the file at fault.

@@ -168,7 +168,7 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
 
 PiecePicture shown_png(const ScreenFile& file, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     const sim::Snapshot shown = shown_while_waiting(file, o, machine);
-    const writer::ScreenFileInfo info = writer::read_screen_file(file.bytes);
+    const reader::ScreenFileInfo info = reader::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))
         return whole_piece_png(shown, info, monitor_look(shown), {o.scale, o.aspect});
@@ -263,9 +263,9 @@ Picture moving_picture(ChosenArt art, std::span<const u8> bytes, const RenderCom
 
 Picture picture_of(const std::string& input, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
     std::vector<u8> bytes = files::read_file(input);
-    if (plays(o) && writer::is_mz_executable(bytes))
+    if (plays(o) && reader::is_mz_executable(bytes))
         throw std::runtime_error("--at and --animate play ANSI art, not screen files");
-    if (writer::is_mz_executable(bytes)) {
+    if (reader::is_mz_executable(bytes)) {
         check_screen_file(bytes);
         return picture(shown_png({std::move(bytes), o.machine.program_path(input, false), false}, o, machine), {});
     }

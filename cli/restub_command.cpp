@@ -2,6 +2,7 @@
 // this build's viewer.
 #include <fmt/core.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ void run_restub(const RestubOptions& o) {
     bool colours_supplied = false;
     const std::vector<u8> file = files::naming(o.input, [&] {
         const std::vector<u8> old = files::read_file(o.input);
-        writer::StoredScreen screen = writer::stored_screen(writer::read_runnable_screen_file(old));
+        writer::StoredScreen screen = reader::stored_screen(reader::read_runnable_screen_file(old));
         colours_supplied = complete_block(screen);
         return writer::build_screen_file(screen);
     });
@@ -45,7 +46,7 @@ void run_restub(const RestubOptions& o) {
         fmt::print(stderr, "vitrine: warning: {}: its fonts have no palette; the new file has the VGA's own colours\n",
                    charset::escaped(o.input));
     write_output(o.output, file, files::Sync::yes);
-    report_made(report_stream(o.output), o.output, writer::read_screen_file(file));
+    std::fputs(made_report(o.output, reader::read_screen_file(file)).c_str(), report_stream(o.output));
 }
 
 }  // namespace

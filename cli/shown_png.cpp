@@ -12,7 +12,7 @@ namespace {
 
 // The display that shows the screen as stored: Hercules graphics on a
 // Hercules card, 132 columns with VBE, monochrome text on a monochrome VGA.
-const char* preset_for(const writer::ScreenFileInfo& info) {
+const char* preset_for(const reader::ScreenFileInfo& info) {
     if (info.screen_type == viewer::SCREEN_HERCULES) return "hercules";
     if (info.screen_type != viewer::SCREEN_TEXT) return "vga";
     if (!info.is_colour) return "vga-mono";
@@ -27,7 +27,7 @@ render::RenderOptions monitor_look(const sim::Snapshot& shown) {
     return look;
 }
 
-PiecePicture shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info) {
+PiecePicture shown_png(std::span<const u8> file, const reader::ScreenFileInfo& info) {
     sim::ScreenFileRun run;
     run.file = file;
     run.command_tail = " /N";

@@ -20,6 +20,6 @@ render::RenderOptions monitor_look(const sim::Snapshot& shown);
 // simulated PC that suits the screen, the picture it leaves, with every row
 // of a piece that scrolls. Throws
 // std::runtime_error with one line when the viewer refuses the screen.
-PiecePicture shown_png(std::span<const u8> file, const writer::ScreenFileInfo& info);
+PiecePicture shown_png(std::span<const u8> file, const reader::ScreenFileInfo& info);
 
 }  // namespace cli

@@ -20,23 +20,23 @@ std::string one_line(const std::string& console) {
 }
 
 void check_screen_file(std::span<const u8> file) {
-    std::optional<writer::ScreenFileInfo> info;
+    std::optional<reader::ScreenFileInfo> info;
     try {
-        info = writer::read_screen_file(file);
-    } catch (const writer::ScreenFileError& e) {
+        info = reader::read_screen_file(file);
+    } catch (const reader::ScreenFileError& e) {
         throw std::runtime_error(fmt::format("not a screen file: {}", e.what()));
     }
-    writer::check_runnable(file, *info);
+    reader::check_runnable(file, *info);
 }
 
 void check_harmless(std::span<const u8> file) {
-    std::optional<writer::ScreenFileInfo> info;
+    std::optional<reader::ScreenFileInfo> info;
     try {
-        info = writer::read_screen_file(file);
-    } catch (const writer::ScreenFileError&) {
+        info = reader::read_screen_file(file);
+    } catch (const reader::ScreenFileError&) {
         return;
     }
-    writer::check_runnable(file, *info);
+    reader::check_runnable(file, *info);
 }
 
 std::runtime_error viewer_refusal(const std::string& adapter, const std::string& console) {

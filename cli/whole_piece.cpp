@@ -12,12 +12,12 @@ unsigned rows_within_bound(unsigned rows, std::size_t row_pixels) {
     return static_cast<unsigned>(std::min<std::size_t>(rows, std::max<std::size_t>(1, MOST_PIXELS / row_pixels)));
 }
 
-bool shows_piece_of(const sim::Snapshot& shown, const writer::ScreenFileInfo& info) {
+bool shows_piece_of(const sim::Snapshot& shown, const reader::ScreenFileInfo& info) {
     return info.screen_type == viewer::SCREEN_TEXT && shown.kind == sim::ScreenKind::text &&
            shown.columns == info.row_bytes && shown.rows == info.rows;
 }
 
-PiecePicture whole_piece_png(const sim::Snapshot& shown, const writer::ScreenFileInfo& info,
+PiecePicture whole_piece_png(const sim::Snapshot& shown, const reader::ScreenFileInfo& info,
                              const render::RenderOptions& look, const render::PngOptions& options) {
     const unsigned rows = info.stored_rows();
     const std::size_t scale = options.scale;

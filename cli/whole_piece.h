@@ -16,7 +16,7 @@ namespace cli {
 
 // Whether the monitor shows the screen's text geometry, so that the rest of
 // its piece can be drawn in the same look.
-bool shows_piece_of(const sim::Snapshot& shown, const writer::ScreenFileInfo& info);
+bool shows_piece_of(const sim::Snapshot& shown, const reader::ScreenFileInfo& info);
 
 // A picture of a tall piece keeps to this many pixels, so that a render stays
 // within a few hundred MB: the rows beyond are cut, which the note says.
@@ -31,7 +31,7 @@ struct PiecePicture {
 
 // `shown` is the monitor with the screen's first rows (shows_piece_of).
 // With aspect, rows are stretched as much as those of the first screen.
-PiecePicture whole_piece_png(const sim::Snapshot& shown, const writer::ScreenFileInfo& info,
+PiecePicture whole_piece_png(const sim::Snapshot& shown, const reader::ScreenFileInfo& info,
                              const render::RenderOptions& look, const render::PngOptions& options);
 
 }  // namespace cli

@@ -11,13 +11,13 @@
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
-#include "record/run_code.h"
 #include "record/viewer_state.h"
+#include "screen/row_codes.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
 #include "writer/sauce_tail.h"
 
-namespace writer {
+namespace reader {
 namespace {
 
 // What the viewer may read ends at the end of the file or, unless it reads
@@ -28,7 +28,7 @@ public:
 
     void need(std::size_t end) const {
         if (end > file_.size()) fail("the end of the file");
-        if (!far_ && end > SEGMENT_END_FILE_OFFSET) fail("64 KB of the viewer segment");
+        if (!far_ && end > writer::SEGMENT_END_FILE_OFFSET) fail("64 KB of the viewer segment");
     }
 
 private:
@@ -45,7 +45,7 @@ private:
 // least as tall as its display, an index of one entry a row.
 void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
     viewer::ScreenHeader h;
-    std::memcpy(&h, file.data() + HEADER_FILE_OFFSET, sizeof h);
+    std::memcpy(&h, file.data() + writer::HEADER_FILE_OFFSET, sizeof h);
     if (h.ext_signature[0] != viewer::EXT_SIGNATURE_0 || h.ext_signature[1] != viewer::EXT_SIGNATURE_1) return;
     if (h.ext_version != viewer::EXT_VERSION)
         throw ScreenFileError(fmt::format("its extension is version {}; this build reads version {}", h.ext_version,
@@ -56,7 +56,7 @@ void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
     const u16 piece_rows = h.piece_rows, rows = h.rows;
     if (piece_rows < rows)
         throw ScreenFileError(fmt::format("its piece of {} rows is shorter than its display of {}", piece_rows, rows));
-    info.extension = Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows};
+    info.extension = writer::Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows};
     info.index_offset = h.index_offset;
     if ((piece_rows > rows) != (info.index_offset != 0))
         throw ScreenFileError("its row index does not match its piece: one goes with a piece taller than its display");
@@ -65,50 +65,50 @@ void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
 // Each entry of the row index must name where its row's codes begin.
 void check_row_index(std::span<const u8> file, const ScreenFileInfo& info, const std::vector<std::size_t>& starts) {
     if (info.index_offset == 0) return;
-    const std::size_t at = SEGMENT_FILE_OFFSET + std::size_t{info.index_offset};
+    const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset};
     const std::size_t size = std::size_t{viewer::ROW_INDEX_ENTRY} * starts.size();
     if (at > file.size() || file.size() - at < size) throw ScreenFileError("its row index runs past the end of the file");
     for (std::size_t row = 0; row < starts.size(); ++row) {
         const std::size_t p = at + row * viewer::ROW_INDEX_ENTRY;
-        const u32 entry = get16(file, p) | u32{get16(file, p + 2)} << 16;
-        if (SEGMENT_FILE_OFFSET + std::size_t{entry} != starts[row])
+        const u32 entry = writer::get16(file, p) | u32{writer::get16(file, p + 2)} << 16;
+        if (writer::SEGMENT_FILE_OFFSET + std::size_t{entry} != starts[row])
             throw ScreenFileError(fmt::format("its row index puts row {} at {:X}h, where the codes of row {} do not begin",
                                               row, entry, row));
     }
 }
 
 void read_header(std::span<const u8> file, ScreenFileInfo& info) {
-    const std::size_t h = HEADER_FILE_OFFSET;
+    const std::size_t h = writer::HEADER_FILE_OFFSET;
     read_extension(file, info);
-    info.mz_pages = get16(file, viewer::MZ_PAGES);
-    info.image_pages = get16(file, SEGMENT_FILE_OFFSET + STATE_FIELD(image_pages));
+    info.mz_pages = writer::get16(file, viewer::MZ_PAGES);
+    info.image_pages = writer::get16(file, writer::SEGMENT_FILE_OFFSET + STATE_FIELD(image_pages));
     info.screen_type = file[h + offsetof(viewer::ScreenHeader, screen_type)];
     info.screen_mode = file[h + offsetof(viewer::ScreenHeader, screen_mode)];
     info.colour_select = file[h + offsetof(viewer::ScreenHeader, colour_select)];
-    info.columns = get16(file, h + offsetof(viewer::ScreenHeader, columns));
-    info.rows = get16(file, h + offsetof(viewer::ScreenHeader, rows));
-    info.row_bytes = get16(file, h + offsetof(viewer::ScreenHeader, row_bytes));
+    info.columns = writer::get16(file, h + offsetof(viewer::ScreenHeader, columns));
+    info.rows = writer::get16(file, h + offsetof(viewer::ScreenHeader, rows));
+    info.row_bytes = writer::get16(file, h + offsetof(viewer::ScreenHeader, row_bytes));
     info.is_colour = file[h + offsetof(viewer::ScreenHeader, is_colour)];
-    info.mode_call = get16(file, h + offsetof(viewer::ScreenHeader, mode_call));
-    info.vesa_mode = get16(file, h + offsetof(viewer::ScreenHeader, vesa_mode));
+    info.mode_call = writer::get16(file, h + offsetof(viewer::ScreenHeader, mode_call));
+    info.vesa_mode = writer::get16(file, h + offsetof(viewer::ScreenHeader, vesa_mode));
 }
 
 // Follows the block's lengths as the viewer does; returns where the data begins.
 std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
-    std::size_t p = BLOCK_FILE_OFFSET;
-    if (file.size() < p + 2 || get16(file, p) != viewer::BLOCK_MARKER) return p;
+    std::size_t p = writer::BLOCK_FILE_OFFSET;
+    if (file.size() < p + 2 || writer::get16(file, p) != viewer::BLOCK_MARKER) return p;
     BlockInfo block;
     const Bounds palette(file, "palette block");
     palette.need(p + 4);
-    block.palette_length = get16(file, p + 2);
+    block.palette_length = writer::get16(file, p + 2);
     p += 4;
     palette.need(p + block.palette_length);
     block.palette.assign(file.begin() + p, file.begin() + p + block.palette_length);
     p += block.palette_length;
     const Bounds fonts(file, "font block");
     fonts.need(p + 4);
-    block.font_set_size = get16(file, p);
-    const u16 pair = get16(file, p + 2);
+    block.font_set_size = writer::get16(file, p);
+    const u16 pair = writer::get16(file, p + 2);
     p += 4;
     if (block.font_set_size != 0) block.font_sets = low_byte(pair) == high_byte(pair) ? 1 : 2;
     const std::size_t font_bytes = static_cast<std::size_t>(block.font_sets) * block.font_set_size;
@@ -119,9 +119,9 @@ std::size_t read_block(std::span<const u8> file, ScreenFileInfo& info) {
     return p;
 }
 
-// Decodes the rows as the viewer does: a row ends with the first code after
-// which its output has reached or passed its length; bytes that a run carries
-// past the end are not part of the row.
+// Decodes the rows with the viewer's own row decoder: a row ends with the
+// first code after which its output has reached or passed its length; bytes
+// that a run carries past the end are not part of the row.
 std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& info) {
     const Bounds data(file, "compressed data", info.extension.has_value());
     const std::size_t length = viewer::decoded_row_length(info.screen_type, info.row_bytes);
@@ -133,23 +133,18 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
     for (std::size_t row = 0; row < info.stored_rows(); ++row) {
         starts.push_back(p);
         std::size_t out = 0;
-        do {
+        const auto next = [&](u8& code) {
             data.need(p + 1);
-            const u8 code = file[p++];
-            std::size_t count = 1;
-            u8 value = code;
-            if (viewer::is_run_code(code)) {
-                data.need(p + 1);
-                count = viewer::run_count(code);
-                value = file[p++];
-                ++info.runs;
-            } else {
-                ++info.literals;
-            }
-            const std::size_t kept = std::min(count, length - std::min(out, length));
+            code = file[p++];
+            return true;
+        };
+        const auto keep = [&](u8 value, u8 count, bool run) {
+            ++(run ? info.runs : info.literals);
+            const std::size_t kept = std::min<std::size_t>(count, length - std::min(out, length));
             info.rows_data.insert(info.rows_data.end(), kept, value);
             out += count;
-        } while (out < length);
+        };
+        viewer::decode_row_codes(static_cast<u32>(length), next, keep);
     }
     info.compressed_size = p - info.data_offset;
     return starts;
@@ -157,8 +152,8 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
 
 // The same bytes as `image` outside the record, from the viewer's segment on.
 bool holds_outside_record(std::span<const u8> file, std::span<const u8> image) {
-    if (file.size() < SEGMENT_FILE_OFFSET + image.size()) return false;
-    const std::span<const u8> held = file.subspan(SEGMENT_FILE_OFFSET, image.size());
+    if (file.size() < writer::SEGMENT_FILE_OFFSET + image.size()) return false;
+    const std::span<const u8> held = file.subspan(writer::SEGMENT_FILE_OFFSET, image.size());
     for (std::size_t i = 0; i < image.size(); ++i) {
         const bool record = i >= viewer::STATE_OFFSET && i < viewer::STATE_OFFSET + sizeof(viewer::ViewerState);
         if (!record && held[i] != image[i]) return false;
@@ -177,9 +172,9 @@ ViewerCode viewer86_code(std::span<const u8> file, const ScreenFileInfo& info) {
     ViewerCode code;
     code.kind = ViewerKind::i8086;
     if (!info.extension) return code;
-    code.paragraph = get16(file, HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, module_paragraph));
+    code.paragraph = writer::get16(file, writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, module_paragraph));
     if (code.paragraph == 0) return code;
-    code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
+    code.offset = writer::SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
     const std::size_t end = code_end(file, info);
     code.size = end - std::min(code.offset, end);
     return code;
@@ -198,8 +193,8 @@ constexpr u16 STUB_386_START = 0x014C;
 constexpr u16 STUB_386_PARAGRAPH_WORD = 0x015B;
 
 bool has_386_stub(std::span<const u8> file) {
-    if (file.size() < SEGMENT_FILE_OFFSET + STUB_386_START + sizeof STUB_386) return false;
-    const std::span<const u8> segment = file.subspan(SEGMENT_FILE_OFFSET);
+    if (file.size() < writer::SEGMENT_FILE_OFFSET + STUB_386_START + sizeof STUB_386) return false;
+    const std::span<const u8> segment = file.subspan(writer::SEGMENT_FILE_OFFSET);
     auto same = [&](std::size_t stub_from, std::size_t stub_to, std::size_t at) {
         return std::equal(STUB_386 + stub_from, STUB_386 + stub_to, segment.begin() + static_cast<std::ptrdiff_t>(at));
     };
@@ -209,20 +204,20 @@ bool has_386_stub(std::span<const u8> file) {
 }
 
 std::optional<ViewerCode> viewer_code(std::span<const u8> file, const ScreenFileInfo& info) {
-    if (holds_outside_record(file, viewer86_region())) return viewer86_code(file, info);
+    if (holds_outside_record(file, viewer86::viewer86_region())) return viewer86_code(file, info);
     if (!has_386_stub(file)) return std::nullopt;
     ViewerCode code;
     code.kind = ViewerKind::i386;
-    code.paragraph = get16(file, SEGMENT_FILE_OFFSET + STUB_386_PARAGRAPH_WORD);
-    code.offset = SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
+    code.paragraph = writer::get16(file, writer::SEGMENT_FILE_OFFSET + STUB_386_PARAGRAPH_WORD);
+    code.offset = writer::SEGMENT_FILE_OFFSET + std::size_t{code.paragraph} * 16;
     const std::size_t end = code_end(file, info);
     code.size = end - std::min(code.offset, end);
     return code;
 }
 
-std::optional<PaletteImage> palette_image(const std::vector<u8>& part) {
+std::optional<writer::PaletteImage> palette_image(const std::vector<u8>& part) {
     if (part.size() < viewer::PALETTE_IMAGE_SIZE) return std::nullopt;
-    PaletteImage image;
+    writer::PaletteImage image;
     std::copy_n(part.begin(), image.attribute.size(), image.attribute.begin());
     image.overscan = part[image.attribute.size()];
     std::copy_n(part.begin() + image.attribute.size() + 1, image.dac.size(), image.dac.begin());
@@ -230,11 +225,11 @@ std::optional<PaletteImage> palette_image(const std::vector<u8>& part) {
 }
 
 // Each set is the first 256 x height bytes of its font_set_size bytes.
-std::optional<FontSets> font_sets(const BlockInfo& block) {
+std::optional<writer::FontSets> font_sets(const BlockInfo& block) {
     const u8 height = high_byte(block.font_set_size);
     if (block.font_sets == 0 || height == 0) return std::nullopt;
     const std::size_t size = 256u * height;
-    FontSets sets;
+    writer::FontSets sets;
     sets.height = height;
     sets.set0.assign(block.fonts.begin(), block.fonts.begin() + size);
     if (block.font_sets == 2) {
@@ -246,8 +241,8 @@ std::optional<FontSets> font_sets(const BlockInfo& block) {
 
 }  // namespace
 
-StoredScreen stored_screen(const ScreenFileInfo& info) {
-    StoredScreen screen;
+writer::StoredScreen stored_screen(const ScreenFileInfo& info) {
+    writer::StoredScreen screen;
     screen.screen_type = info.screen_type;
     screen.screen_mode = info.screen_mode;
     screen.colour_select = info.colour_select;
@@ -260,7 +255,7 @@ StoredScreen stored_screen(const ScreenFileInfo& info) {
     screen.rows_data = info.rows_data;
     screen.extension = info.extension;
     screen.sauce = info.sauce;
-    if (info.block) screen.block = FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
+    if (info.block) screen.block = writer::FontPaletteBlock{palette_image(info.block->palette), font_sets(*info.block)};
     return screen;
 }
 
@@ -268,17 +263,17 @@ bool is_mz_executable(std::span<const u8> file) { return file.size() >= 2 && fil
 
 ScreenFileInfo read_screen_file(std::span<const u8> file) {
     if (!is_mz_executable(file)) throw ScreenFileError("not an MZ executable");
-    if (file.size() < BLOCK_FILE_OFFSET)
+    if (file.size() < writer::BLOCK_FILE_OFFSET)
         throw ScreenFileError(
-            fmt::format("shorter than a screen file header ({} of {} bytes)", file.size(), BLOCK_FILE_OFFSET));
+            fmt::format("shorter than a screen file header ({} of {} bytes)", file.size(), writer::BLOCK_FILE_OFFSET));
     ScreenFileInfo info;
     info.file_size = file.size();
     read_header(file, info);
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
-    info.sauce = kept_sauce(file, info.mz_pages);
+    info.sauce = writer::kept_sauce(file, info.mz_pages);
     info.code = viewer_code(file, info);
     return info;
 }
 
-}  // namespace writer
+}  // namespace reader

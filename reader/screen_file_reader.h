@@ -12,7 +12,7 @@
 #include "platform/types.h"
 #include "writer/stored_screen.h"
 
-namespace writer {
+namespace reader {
 
 // A file that is not a screen file, with one line that names the problem.
 class ScreenFileError : public std::runtime_error {
@@ -58,7 +58,7 @@ struct ScreenFileInfo {
     u16 vesa_mode = 0;
 
     // vitrine's own fields (writer/extended_layout.md), when the file has them.
-    std::optional<Extension> extension;
+    std::optional<writer::Extension> extension;
     u32 index_offset = 0;  // segment offset of the row index; 0 without one
 
     std::optional<BlockInfo> block;
@@ -98,6 +98,6 @@ ScreenFileInfo read_screen_file(std::span<const u8> file);
 // the rows, the block's fonts, and its palette when the palette part holds a
 // whole palette image (a shorter part is not one: the viewer would read the
 // font words as colours).
-StoredScreen stored_screen(const ScreenFileInfo& info);
+writer::StoredScreen stored_screen(const ScreenFileInfo& info);
 
-}  // namespace writer
+}  // namespace reader

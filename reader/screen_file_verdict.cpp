@@ -11,14 +11,14 @@
 #include "writer/bytes.h"
 #include "writer/layout.h"
 
-namespace writer {
+namespace reader {
 namespace {
 
 // The layout's executable header: the image behind 3 paragraphs, entered at
 // 0008h:0000h, the viewer's first byte (the simulated PC runs the core from
 // there alone).
-constexpr u16 HEADER_PARAGRAPHS = MZ_HEADER_SIZE / 16;
-constexpr u16 ENTRY_CS = SEGMENT_FILE_OFFSET / 16 - HEADER_PARAGRAPHS, ENTRY_IP = 0;
+constexpr u16 HEADER_PARAGRAPHS = writer::MZ_HEADER_SIZE / 16;
+constexpr u16 ENTRY_CS = writer::SEGMENT_FILE_OFFSET / 16 - HEADER_PARAGRAPHS, ENTRY_IP = 0;
 // The paragraphs of the PSP, ahead of the load image in the program's block.
 constexpr u32 PSP_PARAGRAPHS = 0x10;
 
@@ -26,19 +26,19 @@ constexpr u32 PSP_PARAGRAPHS = 0x10;
 // last one holding as many bytes as it says (0: a whole page), less the
 // header.
 std::size_t image_bytes(std::span<const u8> file) {
-    const std::size_t pages = get16(file, viewer::MZ_PAGES);
-    const std::size_t last = get16(file, viewer::MZ_LAST_PAGE_BYTES) % viewer::MZ_PAGE_SIZE;
+    const std::size_t pages = writer::get16(file, viewer::MZ_PAGES);
+    const std::size_t last = writer::get16(file, viewer::MZ_LAST_PAGE_BYTES) % viewer::MZ_PAGE_SIZE;
     const std::size_t bytes =
         pages * viewer::MZ_PAGE_SIZE - (pages != 0 && last != 0 ? viewer::MZ_PAGE_SIZE - last : 0);
-    return bytes - std::min(bytes, MZ_HEADER_SIZE);
+    return bytes - std::min(bytes, writer::MZ_HEADER_SIZE);
 }
 
 std::optional<std::string> mz_harm(std::span<const u8> file) {
-    const u16 paragraphs = get16(file, viewer::MZ_HEADER_PARAGRAPHS);
+    const u16 paragraphs = writer::get16(file, viewer::MZ_HEADER_PARAGRAPHS);
     if (paragraphs != HEADER_PARAGRAPHS)
         return fmt::format("its MZ header size is {} paragraphs: the viewer's code lies behind a header of {}",
                            paragraphs, HEADER_PARAGRAPHS);
-    const u16 cs = get16(file, viewer::MZ_CS), ip = get16(file, viewer::MZ_IP);
+    const u16 cs = writer::get16(file, viewer::MZ_CS), ip = writer::get16(file, viewer::MZ_IP);
     if (cs != ENTRY_CS || ip != ENTRY_IP)
         return fmt::format("its MZ entry point {:04X}h:{:04X}h is not the viewer's, {:04X}h:{:04X}h", cs, ip, ENTRY_CS,
                            ENTRY_IP);
@@ -46,13 +46,13 @@ std::optional<std::string> mz_harm(std::span<const u8> file) {
 }
 
 // What DOS loads ends here, as a file offset.
-std::size_t loaded_end(std::span<const u8> file) { return std::min(file.size(), MZ_HEADER_SIZE + image_bytes(file)); }
+std::size_t loaded_end(std::span<const u8> file) { return std::min(file.size(), writer::MZ_HEADER_SIZE + image_bytes(file)); }
 
 // The viewer keeps image_pages x 32 + 64 paragraphs (a 16-bit sum) and
 // frees the rest: the PSP and all that DOS loaded must stay inside.
 std::optional<std::string> image_pages_harm(std::span<const u8> file, const ScreenFileInfo& info) {
     const u32 kept = (u32{info.image_pages} * 32 + 64) & 0xFFFF;
-    const u32 loaded = PSP_PARAGRAPHS + static_cast<u32>((loaded_end(file) - MZ_HEADER_SIZE + 15) / 16);
+    const u32 loaded = PSP_PARAGRAPHS + static_cast<u32>((loaded_end(file) - writer::MZ_HEADER_SIZE + 15) / 16);
     if (kept >= loaded) return std::nullopt;
     return fmt::format("its viewer page count {} keeps {} paragraphs, fewer than the {} that DOS loads it in",
                        info.image_pages, kept, loaded);
@@ -64,7 +64,7 @@ std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileI
         return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the data's end at {:X}h",
                            info.mz_pages, end, info.data_end());
     if (info.index_offset == 0) return std::nullopt;
-    const std::size_t index_end = SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} +
+    const std::size_t index_end = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} +
                                   std::size_t{viewer::ROW_INDEX_ENTRY} * info.stored_rows();
     if (index_end <= end) return std::nullopt;
     return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the row index's end at {:X}h",
@@ -75,7 +75,7 @@ std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileI
 // for its padding byte.
 std::optional<std::string> module_harm(std::span<const u8> file, const ScreenFileInfo& info) {
     if (!info.code || info.code->kind != ViewerKind::i8086 || info.code->paragraph == 0) return std::nullopt;
-    const std::span<const u8> module = viewer86_module();
+    const std::span<const u8> module = viewer86::viewer86_module();
     const std::size_t at = info.code->offset, used = module.size() - 1;
     const bool loaded = at <= loaded_end(file) && loaded_end(file) - at >= used;
     if (loaded && std::equal(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(used),
@@ -111,4 +111,4 @@ ScreenFileInfo read_runnable_screen_file(std::span<const u8> file) {
     return info;
 }
 
-}  // namespace writer
+}  // namespace reader

@@ -12,7 +12,7 @@
 #include "platform/types.h"
 #include "reader/screen_file_reader.h"
 
-namespace writer {
+namespace reader {
 
 // One line that names the field at fault; none for a file the viewer runs
 // within its bounds.
@@ -24,4 +24,4 @@ void check_runnable(std::span<const u8> file, const ScreenFileInfo& info);
 // read_screen_file, then check_runnable.
 ScreenFileInfo read_runnable_screen_file(std::span<const u8> file);
 
-}  // namespace writer
+}  // namespace reader

@@ -4,9 +4,9 @@
 #include "record/adapter_class.h"
 #include "record/extension.h"
 #include "record/row_layout.h"
-#include "record/run_code.h"
 #include "record/screen_header.h"
 #include "record/screen_layout.h"
+#include "screen/row_codes.h"
 
 namespace viewer {
 
@@ -29,21 +29,18 @@ void put(u32 out, u8 value) {
 // Decodes one row from the data at `at`; returns where the next row's codes
 // begin, or DATA_ENDED when the loaded image ends first.
 u32 decode_row(u32 at, u32 start) {
-    u32 end = start + decoded_row_length(header().screen_type, header().row_bytes);
-    u32 limit = data_end();
-    // The end test follows each code, so a row takes at least one.
+    const u32 limit = data_end();
     u32 out = start;
-    do {
-        if (at >= limit) return DATA_ENDED;
-        u8 code = image_byte(at++);
-        if (!is_run_code(code)) {
-            put(out++, code);
-            continue;
-        }
-        if (at >= limit) return DATA_ENDED;
-        u8 value = image_byte(at++);
-        for (u8 count = run_count(code); count > 0; --count) put(out++, value);
-    } while (out < end);
+    const auto next = [&](u8& code) {
+        if (at >= limit) return false;
+        code = image_byte(at++);
+        return true;
+    };
+    const auto put_run = [&](u8 value, u8 count, bool) {
+        for (; count > 0; --count) put(out++, value);
+    };
+    if (!decode_row_codes(decoded_row_length(header().screen_type, header().row_bytes), next, put_run))
+        return DATA_ENDED;
     return at;
 }
 

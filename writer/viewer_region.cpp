@@ -9,7 +9,7 @@
 namespace writer {
 
 std::vector<u8> viewer_region(u16 image_pages) {
-    std::span<const u8> code = viewer86_region();
+    std::span<const u8> code = viewer86::viewer86_region();
     std::vector<u8> region(code.begin(), code.end());
     region.resize(VIEWER_REGION_SIZE, 0);
     const StateBytes state = initial_state(image_pages);
@@ -17,7 +17,7 @@ std::vector<u8> viewer_region(u16 image_pages) {
     return region;
 }
 
-std::span<const u8> viewer_module() { return viewer86_module(); }
+std::span<const u8> viewer_module() { return viewer86::viewer86_module(); }
 
 u16 module_paragraph(std::size_t parts_end_segment_offset) {
     return static_cast<u16>((parts_end_segment_offset + 15) / 16);

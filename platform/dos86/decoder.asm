@@ -208,18 +208,18 @@ reorder_text_row:
 
 copy_to_video:
     call is_ega_active
-    jne .shown
+    jc .shown
     call is_mono_port
-    je .shown
+    jc .shown
     call video_off                  ; a CGA: the picture goes off
 .shown:
     call wait_retrace
     mov cx, VIDEO_TRANSFER_WORDS
     call is_ega_active
-    jne move_work_to_video
+    jc move_work_to_video
     mov ch, CGA_MEMORY_WORDS >> 8
     call is_mono_port
-    jne move_work_to_video
+    jnc move_work_to_video
     mov ch, MDA_MEMORY_WORDS >> 8
     cmp byte [retrace_mask], HERCULES_RETRACE
     jne move_work_to_video

@@ -50,7 +50,7 @@ def main():
     text = f"""// Generated from viewer86.bin and viewer86.map by platform/dos86/embed.py.
 #include "platform/dos86/viewer86.h"
 
-namespace writer {{
+namespace viewer86 {{
 
 namespace {{
 constexpr u8 REGION[] = {{
@@ -73,7 +73,7 @@ std::span<const Viewer86Label> viewer86_labels() {{ return LABELS; }}
 std::span<const Viewer86Constant> viewer86_constants() {{ return CONSTANTS; }}
 const u16 VIEWER86_CODE_END = 0x{code_end[0]:04X};
 
-}}  // namespace writer
+}}  // namespace viewer86
 """
     with open(out, "w") as f:
         f.write(text)

@@ -85,9 +85,9 @@ capture_entry_state:
 ; monochrome display is no Hercules.
 detect_hercules:
     call is_mono_port
-    jne .done
+    jnc .done
     call is_ega_active
-    jne .done
+    jc .done
     mov dx, MONO_STATUS
     in al, dx
     and al, HERCULES_RETRACE
@@ -127,13 +127,13 @@ refresh_current_mode:
     mov [status_port], cx
     mov al, CGA_MDA_ROWS
     call is_ega_active
-    je .rows
+    jnc .rows
     mov al, [es:BIOS_ROWS_LESS_ONE]
     inc ax
 .rows:
     mov [cur_rows], al
     call is_vga
-    je check_text_mode.done
+    jnc check_text_mode.done
 check_text_mode:
     mov dx, GRAPHICS_INDEX
     mov al, GRAPHICS_MISC
@@ -170,19 +170,25 @@ bios_es:
     ret
 
 ; The adapter classes (record/adapter_class.h), as flags.
-; ZF set on a monochrome display: MDA, Hercules, or an EGA/VGA in a
+; CF set on a monochrome display: MDA, Hercules, or an EGA/VGA in a
 ; monochrome mode.
 is_mono_port:
     cmp word [crtc_port], MONO_CRTC
+    stc
+    je .done
+    clc
+.done:
     ret
 
-; ZF clear when an EGA or VGA answered the font query at entry and is the
+; CF set when an EGA or VGA answered the font query at entry and is the
 ; active display.
 is_ega_active:
-    cmp byte [ega_rows], 0
+    cmp byte [ega_rows], 1
+    cmc
     ret
 
-; ZF clear on a VGA.
+; CF set on a VGA.
 is_vga:
-    cmp byte [vga_present], 0
+    cmp byte [vga_present], 1
+    cmc
     ret

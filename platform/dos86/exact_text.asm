@@ -19,7 +19,7 @@ reach_exact_geometry:
     cmp word [saved_font_seg], 0
     jne .wide
     call is_ega_active
-    je .rows
+    jnc .rows
     mov al, [hd_columns]
     cmp al, [cur_columns]
     jne .rows
@@ -34,13 +34,15 @@ reach_exact_geometry:
 .done:
     ret
 
-; ZF set when the display shows the stored columns and rows, in a text mode
+; CF set when the display shows the stored columns and rows, in a text mode
 ; on a VGA.
 stored_geometry_shown:
     call stored_size_current
-    jne .done
+    jnc .done
     call is_vga
-    je .done
+    cmc
+    jc .done
     cmp byte [vga_alpha_mode], 1
+    cmc
 .done:
     ret

@@ -6,10 +6,10 @@
 ; and has one; flags as the entry returns them, CF clear without one.
 call_module:
     call is_extended
-    jne .none
+    jnc .back
     mov ax, [hd_module_paragraph]
-    test ax, ax
-    jz .none
+    test ax, ax                     ; CF clear
+    jz .back
     mov cx, ds
     add ax, cx
     push cs
@@ -18,8 +18,6 @@ call_module:
     push ax
     push bx
     retf
-.none:
-    clc
 .back:
     ret
 

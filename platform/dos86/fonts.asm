@@ -12,10 +12,11 @@ SECOND_FONT_BLOCK   equ 0x4000
 ONE_SET_PARAGRAPHS  equ 256 * MAX_FONT_HEIGHT / 16 + 2
 TWO_SET_PARAGRAPHS  equ 2 * 256 * MAX_FONT_HEIGHT / 16 + 2
 
-; ZF clear when the two bytes of font_pair differ: two sets.
+; CF set when the two bytes of font_pair differ: two sets.
 two_sets:
     mov ax, [font_pair]
-    cmp al, ah
+    sub al, ah
+    neg al
     ret
 
 ; AL = the height the saved block is sized for; a BIOS byte above it cannot
@@ -35,7 +36,7 @@ open_font_plane:
 close_font_plane:
     mov si, font_plane_close_colour
     call is_mono_port
-    jne write_register_table
+    jnc write_register_table
     mov si, font_plane_close_mono
 ; SI = a table of the record: five words of index (low) and value (high),
 ; two to the sequencer, three to the graphics controller.
@@ -91,7 +92,7 @@ save_entry_fonts:
     je .done
     mov bx, ONE_SET_PARAGRAPHS
     call two_sets
-    je .allocate
+    jnc .allocate
     mov bx, TWO_SET_PARAGRAPHS
 .allocate:
     mov ah, 0x48
@@ -102,7 +103,7 @@ save_entry_fonts:
     xor di, di
     call copy_entry_set
     call two_sets
-    je .done
+    jnc .done
     mov si, SECOND_FONT_BLOCK
     call entry_height
     mov ah, al
@@ -140,14 +141,14 @@ load_screen_fonts:
     cmp ax, EGA_SCAN_LINES
     jbe .load
     call is_vga
-    jne .load
+    jc .load
     mov word [saved_font_seg], 0
 .done:
     ret
 .load:
     mov bl, 0x00
     call two_sets
-    je .map
+    jnc .map
     mov bl, 0x04                    ; attribute bit 3 selects font block 1
 .map:
     call select_char_map
@@ -158,7 +159,7 @@ load_screen_fonts:
     mov bl, 0
     call load_font
     call two_sets
-    je .done
+    jnc .done
     mov bp, [screen_font_ptr]
     add bp, [font_set_size]
     mov bh, [font_set_size + 1]
@@ -184,7 +185,7 @@ restore_entry_fonts:
     mov bl, 0
     call load_font
     call two_sets
-    je .map
+    jnc .map
     call entry_height
     mov bh, al
     mov ah, al
@@ -200,7 +201,7 @@ restore_entry_fonts:
     mov bl, PALETTE7
     call set_attribute_register
     call two_sets
-    je .done
+    jnc .done
     mov bx, (ALL_PLANES << 8) | COLOUR_PLANE_ENABLE
     jmp set_attribute_register
 .done:

@@ -24,7 +24,7 @@ select_screen_mode:
     cmp al, SCREEN_CGA
     jne show_text_screen
     call is_mono_port
-    je refuse_colour_adapter
+    jc refuse_colour_adapter
     mov al, [hd_screen_mode]
     cmp al, [entry_mode]
     je .drawn
@@ -82,7 +82,7 @@ show_hercules_screen:
 show_text_screen:
     mov ax, [hd_columns]
     call is_mono_port
-    jne .colour_port
+    jnc .colour_port
     cmp ax, 40
     je refuse_colour_adapter
     cmp al, 80
@@ -99,11 +99,11 @@ show_text_screen:
     mov byte [hd_screen_mode], COLOUR_80_MODE
 .modes:
     call text_geometry_in_place
-    je .draw
+    jc .draw
     mov byte [mode_changed], 1
     call set_screen_mode
     call is_extended
-    jne .plain_geometry
+    jnc .plain_geometry
     call reach_exact_geometry
     jmp .draw
 .plain_geometry:
@@ -113,12 +113,12 @@ show_text_screen:
     call decode_screen
     call load_screen_fonts
     call is_extended
-    jne .shown
+    jnc .shown
     ; A stored font brings rows of its own height: the geometry is judged
     ; once it is loaded, and both columns and rows must be in place.
     call refresh_current_mode
     call stored_geometry_shown
-    jne refuse_text_geometry
+    jnc refuse_text_geometry
 .shown:
     call hide_cursor
     call copy_to_video
@@ -136,46 +136,44 @@ refuse_text_geometry:
     call restore_cursor_shape
     jmp refuse_geometry
 
-; ZF set when the display already shows the stored geometry in a text mode.
+; CF set when the display already shows the stored geometry in a text mode.
 text_geometry_in_place:
     call stored_size_current
-    jne .done
+    jnc .done
     cmp byte [vga_alpha_mode], 0
     jne .yes
     mov al, [entry_mode]
     cmp al, MDA_MODE
-    je .done
-    cmp al, LAST_CGA_TEXT_MODE
-    ja .done
-.yes:
-    cmp al, al
+    je .yes
+    cmp al, LAST_CGA_TEXT_MODE + 1
 .done:
     ret
+.yes:
+    stc
+    ret
 
-; ZF set when the current mode has the stored columns and rows.
+; CF set when the current mode has the stored columns and rows.
 stored_size_current:
-    mov al, [hd_rows]
-    cmp al, [cur_rows]
-    jne .done
     mov al, [hd_columns]
-    cmp al, [cur_columns]
-.done:
+    mov ah, [hd_rows]
+    sub ax, [cur_columns]           ; cur_rows follows it
+    cmp ax, 1
     ret
 
 ; After the mode set: CF set when the stored geometry is shown, trying the
 ; alternate geometries where the columns came out right.
 reach_text_geometry:
     call stored_size_current
-    jne .different
+    jnc .different
     call is_vga
-    je .yes
+    jnc .yes
     call check_text_mode
     cmp byte [vga_alpha_mode], 0
     jne .yes
     jmp .wide
 .different:
     call is_ega_active
-    je .wide
+    jnc .wide
     mov al, [hd_columns]
     cmp al, [cur_columns]
     jne .wide

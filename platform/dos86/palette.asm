@@ -15,9 +15,9 @@ RETRACE_POLLS       equ 0xFFFF
 ; CF set when the entry fonts are not to be saved after it.
 save_entry_palette:
     call is_ega_active
-    je .no_fonts
+    jnc .no_fonts
     call is_vga
-    je .done
+    jnc .done
     mov bx, SAVED_PALETTE_PARAGRAPHS
     mov ah, 0x48
     int 0x21
@@ -90,7 +90,7 @@ move_dac:
     call select_attribute
     pop dx
     call is_vga
-    je .done
+    jnc .done
     mov al, 0
     out dx, al
     mov bl, DAC_GROUPS

@@ -64,7 +64,7 @@ switch_picture:
     call wait_retrace
     pop cx
     call is_ega_active
-    je .mode_control
+    jnc .mode_control
     mov dx, [status_port]
     in al, dx
     mov al, cl                      ; palette address source 20h, or 0
@@ -178,7 +178,7 @@ restore_cursor_shape:
 ; as a CGA palette change (adapter/primitives.cpp).
 set_colour_select:
     call is_mono_port
-    je .done
+    jc .done
     cmp byte [hd_screen_mode], CGA_GRAPHICS_640
     je .done
     call bios_es

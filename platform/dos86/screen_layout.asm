@@ -26,14 +26,18 @@ image_end:
 ; file, which reads with segment arithmetic, the end of the whole image.
 data_end:
     call is_extended
-    je image_bytes
+    jc image_bytes
     jmp image_end
 
-; ZF set for a file with vitrine's own header fields.
+; CF set for a file with vitrine's own header fields.
 is_extended:
     cmp word [hd_ext_signature], EXT_SIGNATURE
-    jne .done
+    jne .no
     cmp byte [hd_ext_version], EXT_VERSION
+    stc
+    je .done
+.no:
+    clc
 .done:
     ret
 

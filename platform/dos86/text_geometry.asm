@@ -70,7 +70,7 @@ build_text_geometry:
 
 settle_if_sync_changed:
     call is_vga
-    je .done
+    jnc .done
     mov dx, MISC_OUTPUT_READ
     in al, dx
     xor al, [entry_misc_output]
@@ -95,10 +95,7 @@ set_vesa_wide_text:
     je .set
     inc bx
     cmp ah, 50
-    je .set
-.none:
-    clc
-    ret
+    jne .none
 .set:
     push ax
     push bx
@@ -115,6 +112,7 @@ set_vesa_wide_text:
     je .shown
     cmp ah, [cur_rows]
     je .shown
+.none:
     clc
     ret
 .shown:

@@ -3,22 +3,21 @@
 
 VBE_OK            equ 0x004F
 MODE_LIST_POINTER equ 0x0E
-MODE_SUPPORTED    equ 0x0001
 
 check_vesa_mode:
     cmp word [hd_vesa_mode], 0
     je .done
     call vesa_mode_available
-    jnc .done
+    jc .done
     mov word [hd_vesa_mode], 0
 .done:
     ret
 
-; CF set when the mode is not available.
+; CF set when the mode is available.
 vesa_mode_available:
     mov ax, 0x4F00
     call vbe_call
-    jne .no
+    jnc .no
     mov si, vbe_signature
     xor di, di
     mov cx, 4
@@ -43,23 +42,24 @@ vesa_mode_available:
     inc si
     loop .entry
 .no:
-    stc
+    clc
     ret
 .listed:
     mov ax, 0x4F01
     mov cx, bx
     call vbe_call
-    jne .no
-    test byte [es:0], MODE_SUPPORTED
-    jz .no
+    jnc .no
+    mov al, [es:0]
+    shr al, 1                       ; CF = attribute bit 0: the hardware supports it
     ret
 
 ; AX = a VBE function, CX its mode, the block at the WorkArea's start.
-; ZF set when the VBE answers 004Fh; ES = the WorkArea.
+; CF set when the VBE answers 004Fh; ES = the WorkArea.
 vbe_call:
     mov es, [work_seg]
     xor di, di
     int 0x10
     mov es, [work_seg]
-    cmp ax, VBE_OK
+    sub ax, VBE_OK
+    cmp ax, 1
     ret

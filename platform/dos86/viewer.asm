@@ -7,7 +7,14 @@
 ; - DS is the viewer's segment (the segment of this file's first byte), ES
 ;   is free for one access after another, SS is the stack's; CLD holds.
 ; - Every register is scratch across a call; a routine's arguments and
-;   results are in the registers its comment names, yes or no in CF.
+;   results are in the registers its comment names.
+; - A yes or no comes back in CF, set when what the routine's comment names
+;   holds (for a test, yes). Not ZF: DOS and the BIOS answer in CF, a
+;   comparison of sizes or a borrow leaves its answer there at no cost, and
+;   INC, DEC and MOV keep it; only an equality costs one to four bytes to
+;   turn into CF. Measured when it was chosen: CF took 9 bytes more of
+;   this region than ZF would have, but ZF would cost more than that in the
+;   module, whose routines mostly compare sizes and pass on DOS's answers.
 ; - The ViewerState record at 0003h-014Bh and the ScreenHeader at 0FC0h are
 ;   the only data: the writer stores their initial values in the file.
 ;

@@ -13,7 +13,7 @@
 
 #include "platform/types.h"
 
-namespace writer {
+namespace viewer86 {
 
 std::span<const u8> viewer86_region();
 std::span<const u8> viewer86_module();
@@ -40,4 +40,4 @@ std::span<const Viewer86Constant> viewer86_constants();
 // at its end.
 extern const u16 VIEWER86_CODE_END;
 
-}  // namespace writer
+}  // namespace viewer86

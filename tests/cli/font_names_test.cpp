@@ -20,7 +20,7 @@ protected:
         file("hello.ans", bytes_of("Hello"));
         const Result r = run("make " + path("hello.ans") + " --font " + name + " -o " + path("F.EXE"));
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        const writer::StoredScreen screen = writer::stored_screen(writer::read_screen_file(read("F.EXE")));
+        const writer::StoredScreen screen = reader::stored_screen(reader::read_screen_file(read("F.EXE")));
         return screen.block && screen.block->fonts ? screen.block->fonts->set0 : std::vector<u8>{};
     }
 };
@@ -96,8 +96,8 @@ TEST_F(FontNames, SauceFontNamesChooseTheCodePagesFont) {
         const std::string note = "vitrine: note: " + art + ": vitrine has no font \"" + c.font_name +
                                  "\" (its SAUCE font): the adapter's own is used\n";
         EXPECT_EQ(r.err.find(note) != std::string::npos, c.lacking) << c.font_name << r.err;
-        const writer::ScreenFileInfo info = writer::read_screen_file(read("F.EXE"));
-        const writer::StoredScreen screen = writer::stored_screen(info);
+        const reader::ScreenFileInfo info = reader::read_screen_file(read("F.EXE"));
+        const writer::StoredScreen screen = reader::stored_screen(info);
         EXPECT_EQ(screen.block && screen.block->fonts ? screen.block->fonts->set0 : std::vector<u8>{}, c.font)
             << c.font_name;
         EXPECT_EQ(info.rows, c.rows) << c.font_name;

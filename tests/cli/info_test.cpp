@@ -25,7 +25,7 @@ std::vector<u8> blank_cells(std::size_t size = 4000) {
 const std::size_t BLANK_SIZE = writer_test::layout_size(4536);
 const std::string RUNS = "verdict: the viewer runs it within its bounds\n";
 const std::string VIEWER_LINE =
-    "viewer code: 8086, " + std::to_string(writer::VIEWER86_CODE_END - 0x14C) + " bytes below the header";
+    "viewer code: 8086, " + std::to_string(viewer86::VIEWER86_CODE_END - 0x14C) + " bytes below the header";
 
 TEST_F(Cli, MakeReportsWhatItMade) {
     const Result r = run("make --raw " + file("blank.raw", blank_cells()) + " -o " + path("BLANK.EXE"));
@@ -113,7 +113,7 @@ TEST_F(Cli, InfoNamesTheViewerCode) {
         return f;
     };
     screen.extension = writer::Extension{true, 0};
-    const std::string module = std::to_string(writer::viewer86_module().size());
+    const std::string module = std::to_string(viewer86::viewer86_module().size());
     const std::string past = "its 386 code paragraph 1000h lies past what DOS loads";
     const struct {
         std::vector<u8> file;

@@ -38,14 +38,14 @@ protected:
         const std::vector<u8> bytes = read(name);
         const writer_test::DataExtent data = writer_test::data_extent(bytes);
         const std::size_t layout = writer_test::layout_size_of(bytes, data.end);
-        const std::vector<u8> sauce = writer::read_screen_file(bytes).sauce;
+        const std::vector<u8> sauce = reader::read_screen_file(bytes).sauce;
         const std::size_t size = sauce.empty() ? layout : writer::page_count(layout) * 512 + 1 + sauce.size();
         EXPECT_EQ(bytes.size(), size) << name;
         return fmt::format("made {}\ngeometry: {}\nmode: {}\nblock: {}\nfile size: {}\ncompressed size: {}\n",
                            path(name), geometry, mode, block, size, data.end - data.begin);
     }
 
-    writer::ScreenFileInfo made(const std::string& name) const { return writer::read_screen_file(read(name)); }
+    reader::ScreenFileInfo made(const std::string& name) const { return reader::read_screen_file(read(name)); }
 };
 
 TEST_F(Make, EachKindOfArt) {
@@ -85,11 +85,11 @@ TEST_F(Make, EachKindOfArt) {
 TEST_F(Make, TheWelcomeScreenHasTheLayoutsSize) {
     const std::string welcome = std::string(VITRINE_SOURCE_DIR) + "/examples/welcome.raw";
     ASSERT_EQ(run("make --raw " + welcome + " -o " + path("WELCOME.EXE")).exit_code, 0);
-    const writer::ScreenFileInfo info = made("WELCOME.EXE");
+    const reader::ScreenFileInfo info = made("WELCOME.EXE");
     EXPECT_LE(info.file_size, 5734u);
     EXPECT_EQ(info.file_size, 48 + 128 + 4032 + 128 + info.compressed_size);
     ASSERT_TRUE(info.code);
-    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->kind, reader::ViewerKind::i8086);
     EXPECT_EQ(info.code->paragraph, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Make, FontFromAPsfFileWithTheVgaColours) {
     EXPECT_EQ(r.err, "vitrine: note: " + path("F.EXE") +
                          " needs one of the adapter presets mda, hercules, cga, ega, ega-mono for 80 x 25 colour text\n" +
                          report("F.EXE", "80 x 25 colour text", "03h", "palette, 2 font sets of 14 lines"));
-    const writer::StoredScreen s = writer::stored_screen(made("F.EXE"));
+    const writer::StoredScreen s = reader::stored_screen(made("F.EXE"));
     ASSERT_TRUE(s.block && s.block->palette && s.block->fonts && s.block->fonts->set1);
     EXPECT_EQ(palette_bytes(*s.block->palette), DEFAULT_PALETTE);
     const std::vector<u8> all = glyphs(512, 14);
@@ -144,7 +144,7 @@ TEST_F(Make, PaletteFilesInBothForms) {
     for (const std::string& palette : {file("colours.txt", bytes_of(text)), file("colours.pal", raw)}) {
         const Result r = run("make --raw " + dump + " --palette " + palette + " -o " + path("P.EXE"));
         EXPECT_EQ(r.err, report("P.EXE", "80 x 25 colour text", "03h", "palette")) << palette;
-        const writer::StoredScreen s = writer::stored_screen(made("P.EXE"));
+        const writer::StoredScreen s = reader::stored_screen(made("P.EXE"));
         ASSERT_TRUE(s.block && s.block->palette && !s.block->fonts) << palette;
         EXPECT_EQ(s.block->palette->attribute, std::to_array(viewer::BIOS_PALETTE_REGISTERS));
         EXPECT_EQ(s.block->palette->dac[0], 63);
@@ -157,7 +157,7 @@ TEST_F(Make, PaletteFilesInBothForms) {
 TEST_F(Make, DefaultPaletteReplacesTheArtsOwn) {
     // ADF brings palette and font: the font stays, with the VGA's colours.
     ASSERT_EQ(run("make " + file("art.adf", adf(patterned_cells(80))) + " --palette default -o " + path("A.EXE")).exit_code, 0);
-    const writer::StoredScreen a = writer::stored_screen(made("A.EXE"));
+    const writer::StoredScreen a = reader::stored_screen(made("A.EXE"));
     ASSERT_TRUE(a.block && a.block->palette && a.block->fonts);
     EXPECT_EQ(palette_bytes(*a.block->palette), DEFAULT_PALETTE);
     // XBin with a palette and the font dropped by --palette: nothing to store.

@@ -53,7 +53,7 @@ TEST_P(RealArtFiles, RoundTripWholeAndScrollAsAReaderExpects) {
     const std::string art = file(c.art.name, c.art.bytes), screen = path("ART.EXE");
     const Result made = run("make " + art + " " + c.options + " -o " + screen);
     ASSERT_EQ(made.exit_code, 0) << made.err;
-    const writer::ScreenFileInfo info = writer::read_screen_file(read("ART.EXE"));
+    const reader::ScreenFileInfo info = reader::read_screen_file(read("ART.EXE"));
     EXPECT_EQ(info.columns, c.art.columns);
     EXPECT_EQ(info.rows, c.display_rows);
     const u16 piece_rows = std::max(c.art.rows, c.display_rows);

@@ -53,11 +53,11 @@ TEST_F(Cli, RestubKeepsTheDecodedScreenOfAForeignFile) {
     const std::vector<u8> ours = writer::build_screen_file(screen);
     const std::size_t data_end = writer_test::data_extent(ours).end;
     const std::vector<u8> foreign = foreign_file(screen, *screen.block);
-    ASSERT_FALSE(writer::read_screen_file(foreign).code);
+    ASSERT_FALSE(reader::read_screen_file(foreign).code);
     ASSERT_EQ(foreign.size(), data_end);
     const std::vector<u8> with_386 = writer_test::file_of_386_viewer(ours, 10893);
-    const writer::ScreenFileInfo old_info = writer::read_screen_file(with_386);
-    ASSERT_TRUE(old_info.code && old_info.code->kind == writer::ViewerKind::i386);
+    const reader::ScreenFileInfo old_info = reader::read_screen_file(with_386);
+    ASSERT_TRUE(old_info.code && old_info.code->kind == reader::ViewerKind::i386);
     std::vector<u8> cut_code = with_386;
     cut_code.resize(old_info.code->offset + 10);
     for (const std::vector<u8>& old : {foreign, with_386, cut_code}) {

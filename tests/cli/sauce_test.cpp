@@ -66,10 +66,10 @@ TEST_F(Sauce, RestubKeepsItAndExtractWritesItBackAsXbin) {
     const std::string art = file("card.ans", titled_art());
     ASSERT_EQ(run("make " + art + " -o " + path("CARD.EXE")).exit_code, 0);
     const std::vector<u8> kept = import::sauce_tail(titled_art());
-    EXPECT_EQ(writer::read_screen_file(read("CARD.EXE")).sauce, kept);
+    EXPECT_EQ(reader::read_screen_file(read("CARD.EXE")).sauce, kept);
 
     ASSERT_EQ(run("restub " + path("CARD.EXE") + " -o " + path("NEW.EXE")).exit_code, 0);
-    EXPECT_EQ(writer::read_screen_file(read("NEW.EXE")).sauce, kept);
+    EXPECT_EQ(reader::read_screen_file(read("NEW.EXE")).sauce, kept);
 
     ASSERT_EQ(run("extract " + path("CARD.EXE") + " -o " + path("card.xb")).exit_code, 0);
     const std::vector<u8> xbin = read("card.xb");

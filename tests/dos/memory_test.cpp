@@ -144,7 +144,7 @@ class ShortFileInDosbox : public InRunFolder<ShortFile> {};
 // memory as it was, and the rest of the screen is the file's.
 TEST_P(ShortFileInDosbox, RunsAsUnderDos) {
     const std::vector<u8> file = file_cut_in_its_last_code();
-    EXPECT_THROW(writer::read_screen_file(file), writer::ScreenFileError);
+    EXPECT_THROW(reader::read_screen_file(file), reader::ScreenFileError);
     const DosboxRun dosbox = run_in_dosbox({"vgaonly", file, " /N", {}}, folder_);
     ASSERT_EQ(dosbox.dump.exec_error, 0);
     const sim::RunShown simulated = simulated_run(file, std::nullopt);

@@ -500,6 +500,17 @@ std::vector<Scenario> rare_scenarios() {
         s.keys = "{down}{enter}";
         all.push_back(s);
     }
+    {  // vitrine's signature with another version: a plain file, whose rows do not scroll
+        Scenario s = rare("extension_of_another_version");
+        tall_piece(s, 60);
+        s.prepare = [](sim::Machine& m) {
+            m.memory().set(sim::linear_address(m.viewer_segment(), viewer::HEADER_OFFSET) +
+                               offsetof(viewer::ScreenHeader, ext_version),
+                           viewer::EXT_VERSION + 1);
+        };
+        s.keys = "{down}{enter}";
+        all.push_back(s);
+    }
     {  // an image of 64 KB or more and a block whose palette length runs past it
         Scenario s = rare("block_past_a_64k_image");
         s.prepare = [](sim::Machine& m) {

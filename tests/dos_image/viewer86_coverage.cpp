@@ -23,14 +23,14 @@ u16 module_paragraph(sim::Machine& machine) {
 }  // namespace
 
 Viewer86Code::Viewer86Code()
-    : region_index_(viewer::HEADER_OFFSET, -1), module_index_(writer::viewer86_module().size(), -1) {
+    : region_index_(viewer::HEADER_OFFSET, -1), module_index_(viewer86::viewer86_module().size(), -1) {
     sweep(false, 0, 3);  // the entry jump over the record
-    sweep(false, CODE_START, writer::VIEWER86_CODE_END);
-    sweep(true, 0, static_cast<u16>(writer::viewer86_module().size() - 1));  // its last byte is padding
+    sweep(false, CODE_START, viewer86::VIEWER86_CODE_END);
+    sweep(true, 0, static_cast<u16>(viewer86::viewer86_module().size() - 1));  // its last byte is padding
 }
 
 void Viewer86Code::sweep(bool in_module, u16 from, u16 to) {
-    const std::span<const u8> image = in_module ? writer::viewer86_module() : writer::viewer86_region();
+    const std::span<const u8> image = in_module ? viewer86::viewer86_module() : viewer86::viewer86_region();
     std::vector<int>& index = in_module ? module_index_ : region_index_;
     for (u16 at = from; at < to;) {
         const std::optional<Decoded8086> insn = decode_8086(image.subspan(at, to - at));
@@ -48,8 +48,8 @@ int Viewer86Code::site_at(bool in_module, u16 offset) const {
 }
 
 std::string Viewer86Code::where(const CodeSite& site) const {
-    const writer::Viewer86Label* best = nullptr;
-    for (const writer::Viewer86Label& label : writer::viewer86_labels())
+    const viewer86::Viewer86Label* best = nullptr;
+    for (const viewer86::Viewer86Label& label : viewer86::viewer86_labels())
         if (label.in_module == site.in_module && label.offset <= site.offset && (!best || label.offset >= best->offset))
             best = &label;
     const std::string name = best ? std::string(best->name) : "?";

@@ -21,7 +21,7 @@
 namespace {
 
 u32 constant(std::string_view name) {
-    for (const writer::Viewer86Constant& c : writer::viewer86_constants())
+    for (const viewer86::Viewer86Constant& c : viewer86::viewer86_constants())
         if (c.name == name) return c.value;
     ADD_FAILURE() << "the assembly has no " << name;
     return 0;
@@ -88,7 +88,7 @@ TEST(Viewer86Layout, EveryConstantOfBothBuildsHasOneValue) {
     const std::map<std::string, std::string> core = core_constants();
     const std::regex literal(R"(0x[0-9A-Fa-f]+|[0-9]+)");
     std::size_t shared = 0;
-    for (const writer::Viewer86Constant& c : writer::viewer86_constants()) {
+    for (const viewer86::Viewer86Constant& c : viewer86::viewer86_constants()) {
         const auto in_core = core.find(std::string(c.name));
         if (in_core == core.end()) continue;
         ++shared;

@@ -131,7 +131,7 @@ std::vector<Scenario> only_the_runs_asked_for(std::vector<Scenario> all) {
 TEST(Viewer86, EveryInstructionIsAnInstructionOfThe8086) {
     Viewer86Code code;
     EXPECT_GT(code.sites().size(), 1000u);
-    EXPECT_LE(writer::VIEWER86_CODE_END, 0x0FC0) << "the code passes the ScreenHeader";
+    EXPECT_LE(viewer86::VIEWER86_CODE_END, 0x0FC0) << "the code passes the ScreenHeader";
 }
 
 TEST(Viewer86, AgreesWithTheCoreOnEveryRunAndRunsAllOfItsCode) {

@@ -70,7 +70,7 @@ TEST_P(ArtLook, EqualsTheMonitorOfTheViewer) {
     run.keys = {{sim::ENTER_KEY, std::nullopt}};
     const sim::RunShown shown = sim::run_screen_file(run);
     ASSERT_TRUE(shown.waiting) << shown.console;
-    const writer::ScreenFileInfo info = writer::read_screen_file(file);
+    const reader::ScreenFileInfo info = reader::read_screen_file(file);
     const render::StoredRows rows{info.rows_data, info.stored_rows()};
     EXPECT_EQ(cli::art_png(screen, display, info.stored_rows(), {}, {}),
               render::stored_rows_png(*shown.waiting, rows, {}));

@@ -56,7 +56,7 @@ std::vector<DamagedFile> build() {
     cut.resize(module_offset(tall) + 100);
     const std::string loads =
         fmt::format("its MZ page count 8 loads up to file offset FFFh, short of the data's end at {:X}h",
-                    writer::read_screen_file(plain).data_end());
+                    reader::read_screen_file(plain).data_end());
     return {
         {"module_paragraph_1", with_word(tall, MODULE_PARAGRAPH, 1), not_the_module(1, true)},
         {"module_paragraph_FF", with_word(tall, MODULE_PARAGRAPH, 0xFF), not_the_module(0xFF, true)},

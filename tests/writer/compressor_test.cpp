@@ -173,13 +173,13 @@ TEST(Compressor, RoundTripsEveryRowLayoutThroughTheReader) {
         const writer::StoredScreen s = writer_test::random_screen(rng, layout.type, layout.row_bytes, layout.rows);
         const CompressedData data = writer::compress_screen_data(s);
         EXPECT_EQ(data.bytes.size(), screen_optimum(s));
-        const writer::ScreenFileInfo info = writer::read_screen_file(writer::build_screen_file(s));
+        const reader::ScreenFileInfo info = reader::read_screen_file(writer::build_screen_file(s));
         EXPECT_EQ(info.rows_data, s.rows_data);
         EXPECT_EQ(info.compressed_size, data.bytes.size());
         EXPECT_EQ(info.literals, data.literals);
         EXPECT_EQ(info.runs, data.runs);
         ASSERT_TRUE(info.code);
-        EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+        EXPECT_EQ(info.code->kind, reader::ViewerKind::i8086);
         EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end()));
     }
 }

@@ -33,8 +33,8 @@ u32 dword_at(const std::vector<u8>& f, std::size_t at) { return word_at(f, at) |
 
 std::string refusal(const std::vector<u8>& file) {
     try {
-        writer::read_screen_file(file);
-    } catch (const writer::ScreenFileError& e) {
+        reader::read_screen_file(file);
+    } catch (const reader::ScreenFileError& e) {
         return e.what();
     }
     return "accepted";
@@ -61,7 +61,7 @@ TEST(ExtendedFile, HeaderFieldsAndTheRowIndexBehindTheData) {
     EXPECT_EQ(word_at(f, HEADER + 0x37), 100);
     for (std::size_t i = 0x3F; i < 0x80; ++i) EXPECT_EQ(f[HEADER + i], 0) << i;
 
-    const writer::ScreenFileInfo info = writer::read_screen_file(f);
+    const reader::ScreenFileInfo info = reader::read_screen_file(f);
     const std::size_t index = 0xB0 + dword_at(f, HEADER + 0x39);
     EXPECT_EQ(index % 16, 0u);
     EXPECT_GE(index, info.data_end());
@@ -72,13 +72,13 @@ TEST(ExtendedFile, HeaderFieldsAndTheRowIndexBehindTheData) {
     const std::size_t module = (index + 4 * 100 + 15) / 16 * 16;
     EXPECT_EQ(info.code->offset, module);
     EXPECT_EQ(word_at(f, HEADER + 0x3D), (module - 0xB0) / 16);
-    EXPECT_EQ(info.code->size, writer::viewer86_module().size());
-    EXPECT_EQ(f.size(), module + writer::viewer86_module().size());
+    EXPECT_EQ(info.code->size, viewer86::viewer86_module().size());
+    EXPECT_EQ(f.size(), module + viewer86::viewer86_module().size());
     EXPECT_EQ(info.rows_data, s.rows_data);
     EXPECT_EQ(info.stored_rows(), 100);
     ASSERT_TRUE(info.extension);
     EXPECT_TRUE(info.extension->ice);
-    EXPECT_EQ(writer::stored_screen(info).rows_data, s.rows_data);
+    EXPECT_EQ(reader::stored_screen(info).rows_data, s.rows_data);
 }
 
 TEST(ExtendedFile, OnePieceOfOneScreenHasNoIndex) {
@@ -86,7 +86,7 @@ TEST(ExtendedFile, OnePieceOfOneScreenHasNoIndex) {
     const std::vector<u8> f = writer::build_screen_file(s);
     EXPECT_EQ(word_at(f, HEADER + 0x37), 25);
     EXPECT_EQ(dword_at(f, HEADER + 0x39), 0u);
-    EXPECT_EQ(writer::read_screen_file(f).index_offset, 0u);
+    EXPECT_EQ(reader::read_screen_file(f).index_offset, 0u);
 }
 
 // Data of bytes from C1h up takes two bytes of code a byte: 420 rows of 160
@@ -94,7 +94,7 @@ TEST(ExtendedFile, OnePieceOfOneScreenHasNoIndex) {
 TEST(ExtendedFile, DataPasses64KbOnlyWithTheExtension) {
     writer::StoredScreen s = tall(25, 420, 0xC1);
     for (std::size_t i = 0; i < s.rows_data.size(); ++i) s.rows_data[i] = static_cast<u8>(0xC1 + i % 3);
-    const writer::ScreenFileInfo info = writer::read_screen_file(writer::build_screen_file(s));
+    const reader::ScreenFileInfo info = reader::read_screen_file(writer::build_screen_file(s));
     EXPECT_GT(info.data_end(), 0xB0 + 0x10000u);
     EXPECT_EQ(info.rows_data, s.rows_data);
 
@@ -146,7 +146,7 @@ TEST(ExtendedFile, ReaderRefusesContradictions) {
 TEST(ExtendedFile, PlainFilesKeepTheirHeaderBytesZero) {
     const std::vector<u8> f = writer::build_screen_file(writer::text_screen(80, 25, std::vector<u8>(4000, 0x20)));
     for (std::size_t i = 0x33; i < 0x80; ++i) EXPECT_EQ(f[HEADER + i], 0) << i;
-    EXPECT_FALSE(writer::read_screen_file(f).extension);
+    EXPECT_FALSE(reader::read_screen_file(f).extension);
 }
 
 }  // namespace

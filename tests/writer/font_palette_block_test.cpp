@@ -85,7 +85,7 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
                   c.expected)
             << c.name;
 
-        const writer::ScreenFileInfo info = writer::read_screen_file(f);
+        const reader::ScreenFileInfo info = reader::read_screen_file(f);
         ASSERT_TRUE(info.block) << c.name;
         EXPECT_EQ(info.block->palette_length, c.palette_length) << c.name;
         EXPECT_EQ(info.block->font_set_size, c.font_set_size) << c.name;
@@ -95,7 +95,7 @@ TEST(FontPaletteBlock, BytesAndReadBack) {
         EXPECT_EQ(info.file_size, writer_test::layout_size(info.data_end())) << c.name;
         EXPECT_EQ(info.rows_data, s.rows_data) << c.name;
 
-        const writer::StoredScreen again = writer::stored_screen(info);
+        const writer::StoredScreen again = reader::stored_screen(info);
         ASSERT_TRUE(again.block && again.block->palette) << c.name;
         EXPECT_EQ(palette_bytes(*again.block->palette), palette_bytes(*c.block.palette)) << c.name;
         EXPECT_EQ(again.block->fonts.has_value(), c.block.fonts.has_value()) << c.name;
@@ -138,7 +138,7 @@ TEST(FontPaletteBlock, StoredScreenOfAForeignBlock) {
     append(block, sets);
     file.insert(file.begin() + 4336, block.begin(), block.end());
 
-    const writer::StoredScreen again = writer::stored_screen(writer::read_screen_file(file));
+    const writer::StoredScreen again = reader::stored_screen(reader::read_screen_file(file));
     ASSERT_TRUE(again.block && again.block->fonts);
     EXPECT_FALSE(again.block->palette);
     EXPECT_EQ(again.block->fonts->height, 8);

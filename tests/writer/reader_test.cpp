@@ -11,7 +11,7 @@
 
 namespace {
 
-using writer::read_screen_file;
+using reader::read_screen_file;
 using writer_test::put_word;
 
 // The first 4,336 bytes of a capture tool's text screen file of the given row
@@ -29,7 +29,7 @@ std::vector<u8> file_with(u16 row_bytes, u16 rows, const std::vector<u8>& rest) 
 std::string refusal(const std::vector<u8>& file) {
     try {
         read_screen_file(file);
-    } catch (const writer::ScreenFileError& e) {
+    } catch (const reader::ScreenFileError& e) {
         return e.what();
     }
     return "accepted";
@@ -42,7 +42,7 @@ TEST(Reader, ReadsTheHeaderFields) {
     s.mode_call = 0x1234;
     s.vesa_mode = 0x010A;
     s.is_colour = false;
-    const writer::ScreenFileInfo info = read_screen_file(writer::build_screen_file(s));
+    const reader::ScreenFileInfo info = read_screen_file(writer::build_screen_file(s));
     const std::size_t size = writer_test::layout_size(5734);
     EXPECT_EQ(info.file_size, size);
     EXPECT_EQ(info.mz_pages, (size + 511) / 512);
@@ -61,7 +61,7 @@ TEST(Reader, ReadsTheHeaderFields) {
     EXPECT_EQ(info.compressed_size, 1398u);
     EXPECT_EQ(info.rows_data, s.rows_data);
     ASSERT_TRUE(info.code);
-    EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(info.code->kind, reader::ViewerKind::i8086);
     EXPECT_EQ(info.code->paragraph, 0);
     EXPECT_TRUE(info.data_ends_before_code());
 }
@@ -74,7 +74,7 @@ TEST(Reader, ReadsFilesWithoutCodeBehindTheData) {
     std::vector<u8> older = writer_test::capture_tool_file(s);
     std::fill(older.begin() + 0xB0 + 0x14C, older.begin() + 0x1070, 0);
     for (const std::vector<u8>& f : {writer_test::capture_tool_file(s), older}) {
-        const writer::ScreenFileInfo info = read_screen_file(f);
+        const reader::ScreenFileInfo info = read_screen_file(f);
         EXPECT_EQ(info.file_size, 5734u);
         EXPECT_EQ(info.mz_pages, 12);
         EXPECT_EQ(info.image_pages, 12);
@@ -108,9 +108,9 @@ TEST(Reader, ReportsThe386ViewersCodeWhereItsStubPutsIt) {
         {with_word(0xFFFF, ours.size()), 0xFFFF * 16 + 0xB0, 0, true},      // far past the end
     };
     for (const auto& c : cases) {
-        const writer::ScreenFileInfo info = read_screen_file(c.file);
+        const reader::ScreenFileInfo info = read_screen_file(c.file);
         ASSERT_TRUE(info.code) << c.offset;
-        EXPECT_EQ(info.code->kind, writer::ViewerKind::i386);
+        EXPECT_EQ(info.code->kind, reader::ViewerKind::i386);
         EXPECT_EQ(info.code->paragraph, (c.offset - 0xB0) / 16) << c.offset;
         EXPECT_EQ(info.code->offset, c.offset);
         EXPECT_EQ(info.code->size, c.size) << c.offset;
@@ -132,18 +132,18 @@ TEST(Reader, KnowsThe8086ViewerByItsRegion) {
     changed[0xB0 + 0x200] ^= 1;
     EXPECT_FALSE(read_screen_file(changed).code);
     s.extension = writer::Extension{true, 0};
-    const writer::ScreenFileInfo ice = read_screen_file(writer::build_screen_file(s));
+    const reader::ScreenFileInfo ice = read_screen_file(writer::build_screen_file(s));
     ASSERT_TRUE(ice.code);
-    EXPECT_EQ(ice.code->kind, writer::ViewerKind::i8086);
+    EXPECT_EQ(ice.code->kind, reader::ViewerKind::i8086);
     EXPECT_EQ(ice.code->offset, (5734u + 15) / 16 * 16);
-    EXPECT_EQ(ice.code->size, writer::viewer86_module().size());
+    EXPECT_EQ(ice.code->size, viewer86::viewer86_module().size());
     EXPECT_TRUE(ice.data_ends_before_code());
 }
 
 TEST(Reader, DecodesAsTheViewerDoes) {
     // Row bytes 2: a text row decodes to 4 bytes. A run of 6 ends row 0 and its
     // extra 2 bytes are not part of any row; C0h is a literal.
-    const writer::ScreenFileInfo info = read_screen_file(file_with(2, 2, {0xC6, 'x', 'a', 0xC0, 0xC1, 'c', 'd'}));
+    const reader::ScreenFileInfo info = read_screen_file(file_with(2, 2, {0xC6, 'x', 'a', 0xC0, 0xC1, 'c', 'd'}));
     EXPECT_EQ(info.rows_data, (std::vector<u8>{'x', 'x', 'x', 'x', 'a', 0xC0, 'c', 'd'}));
     EXPECT_EQ(info.literals, 3u);
     EXPECT_EQ(info.runs, 2u);
@@ -151,7 +151,7 @@ TEST(Reader, DecodesAsTheViewerDoes) {
 }
 
 TEST(Reader, IgnoresWhatFollowsTheLastRow) {
-    const writer::ScreenFileInfo info = read_screen_file(file_with(1, 1, {'a', 'b', 'z', 'z', 'z'}));
+    const reader::ScreenFileInfo info = read_screen_file(file_with(1, 1, {'a', 'b', 'z', 'z', 'z'}));
     EXPECT_EQ(info.compressed_size, 2u);
     EXPECT_EQ(info.rows_data, (std::vector<u8>{'a', 'b'}));
 }

@@ -37,15 +37,15 @@ TEST(SauceTail, FollowsTheLastPageBehindTheEndOfFileByte) {
                                 file.begin() + static_cast<std::ptrdiff_t>(pages * 512), [](u8 b) { return b == 0; }));
         EXPECT_EQ(file[pages * 512], 0x1A);
 
-        const writer::ScreenFileInfo info = writer::read_screen_file(file);
+        const reader::ScreenFileInfo info = reader::read_screen_file(file);
         EXPECT_EQ(info.mz_pages, pages);
         EXPECT_EQ(info.image_pages, pages);
         EXPECT_EQ(info.sauce, screen.sauce);
         ASSERT_TRUE(info.code);
-        EXPECT_EQ(info.code->kind, writer::ViewerKind::i8086);
+        EXPECT_EQ(info.code->kind, reader::ViewerKind::i8086);
         EXPECT_EQ(info.data_end(), plain.size());
         // Written again (restub), the file is the same.
-        EXPECT_EQ(writer::build_screen_file(writer::stored_screen(info)), file);
+        EXPECT_EQ(writer::build_screen_file(reader::stored_screen(info)), file);
     }
 }
 
@@ -58,7 +58,7 @@ TEST(SauceTail, BytesPastThePagesThatAreNoRecordAreNotKept) {
     no_eof[eof] = 0;
     wrong_count[file.size() - 128 + 104] = 1;
     cut.pop_back();
-    for (const std::vector<u8>& f : {no_eof, wrong_count, cut}) EXPECT_TRUE(writer::read_screen_file(f).sauce.empty());
+    for (const std::vector<u8>& f : {no_eof, wrong_count, cut}) EXPECT_TRUE(reader::read_screen_file(f).sauce.empty());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(ScreenFile, EntryJumpLeadsOverTheRecord) {
     const auto& f = example_file();
     EXPECT_EQ(slice(f, 0xB0, 3), (std::vector<u8>{0xE9, 0x49, 0x01}));
     EXPECT_EQ(3 + word_at(f, 0xB1), 0x014C);
-    EXPECT_EQ(slice(f, 0xB0, 3), slice(writer::viewer86_region(), 0, 3));
+    EXPECT_EQ(slice(f, 0xB0, 3), slice(viewer86::viewer86_region(), 0, 3));
 }
 
 TEST(ScreenFile, RecordInitialValuesAtTheirOffsets) {
@@ -110,11 +110,11 @@ TEST(ScreenFile, MessageTextsEndTheRecord) {
 // From 014Ch to the header the 8086 viewer, its code and the zeros behind it.
 TEST(ScreenFile, ViewerCodeFromTheRecordsEndToTheHeader) {
     const auto& f = example_file();
-    const std::span<const u8> region = writer::viewer86_region();
+    const std::span<const u8> region = viewer86::viewer86_region();
     ASSERT_EQ(region.size(), 0x0FC0u);
     EXPECT_EQ(slice(f, 0xB0 + 0x14C, 0x0FC0 - 0x14C), slice(region, 0x14C, 0x0FC0 - 0x14C));
-    EXPECT_EQ(slice(f, 0xB0 + writer::VIEWER86_CODE_END, 0x0FC0 - writer::VIEWER86_CODE_END),
-              std::vector<u8>(0x0FC0 - writer::VIEWER86_CODE_END, 0));
+    EXPECT_EQ(slice(f, 0xB0 + viewer86::VIEWER86_CODE_END, 0x0FC0 - viewer86::VIEWER86_CODE_END),
+              std::vector<u8>(0x0FC0 - viewer86::VIEWER86_CODE_END, 0));
 }
 
 // The example of the layout: MZ header, banner, viewer region, header and
@@ -266,7 +266,7 @@ TEST(ScreenFile, DataNeverStartsWithTheBlockMarker) {
     EXPECT_EQ(file[data], 0xC1);
     EXPECT_EQ(file[data + 1], 0x00);
     EXPECT_EQ(file[data + 2], 0xAA);
-    EXPECT_FALSE(writer::read_screen_file(file).block.has_value());
+    EXPECT_FALSE(reader::read_screen_file(file).block.has_value());
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ inline std::size_t layout_size_of(const std::vector<u8>& f, std::size_t data_end
     const u16 module = extended ? word_at(f, header + 0x3D) : 0;
     if (module == 0) return layout_size(data_end);
     const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{module} * 16;
-    return at >= data_end ? at + writer::viewer86_module().size() : 0;
+    return at >= data_end ? at + viewer86::viewer86_module().size() : 0;
 }
 
 // A file as the capture tool writes it: its own viewer below the header (no

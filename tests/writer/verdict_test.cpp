@@ -43,14 +43,14 @@ TEST(Verdict, EveryFileTheWriterMakesRunsWithinItsBounds) {
     };
     for (const auto& s : screens) {
         const std::vector<u8> file = writer::build_screen_file(s.screen);
-        const writer::ScreenFileInfo info = writer::read_screen_file(file);
-        EXPECT_EQ(writer::harm_in(file, info), std::nullopt) << s.name;
+        const reader::ScreenFileInfo info = reader::read_screen_file(file);
+        EXPECT_EQ(reader::harm_in(file, info), std::nullopt) << s.name;
         if (s.screen.extension) continue;
         const std::vector<u8> captured = writer_test::capture_tool_file(s.screen);
-        EXPECT_EQ(writer::harm_in(captured, writer::read_screen_file(captured)), std::nullopt) << s.name;
+        EXPECT_EQ(reader::harm_in(captured, reader::read_screen_file(captured)), std::nullopt) << s.name;
     }
     const std::vector<u8> old = writer_test::file_of_386_viewer(writer::build_screen_file(screens[0].screen), 100);
-    EXPECT_EQ(writer::harm_in(old, writer::read_screen_file(old)), std::nullopt);
+    EXPECT_EQ(reader::harm_in(old, reader::read_screen_file(old)), std::nullopt);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ std::vector<Seed> screen_files() {
 
     // Cut inside the compressed data; the viewer's code behind it goes too.
     Bytes cut = files[0].bytes;
-    const writer::ScreenFileInfo info = writer::read_screen_file(cut);
+    const reader::ScreenFileInfo info = reader::read_screen_file(cut);
     cut.resize(info.data_offset + info.compressed_size / 2);
     files.push_back({"text80x25-truncated", cut, false});
     return files;

@@ -30,10 +30,10 @@ bool check_import(std::string_view name, Input art, const import::ReadRequest& r
         require_one_line(error);
         return false;
     }
-    writer::ScreenFileInfo info;
+    reader::ScreenFileInfo info;
     try {
-        info = writer::read_runnable_screen_file(file);
-    } catch (const writer::ScreenFileError& error) {
+        info = reader::read_runnable_screen_file(file);
+    } catch (const reader::ScreenFileError& error) {
         fail("the reader refuses a written screen file: " + std::string(error.what()));
     }
     require(info.rows_data == imported.rows_data, "the written rows read back differently");

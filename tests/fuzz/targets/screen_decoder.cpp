@@ -62,7 +62,7 @@ u32 image_end(u16 pages) {
 }
 
 // A text screen that fits the WorkArea shows the cells the reader reads.
-void reader_agrees(sim::Machine& machine, const std::vector<u8>& file, const writer::ScreenFileInfo& info) {
+void reader_agrees(sim::Machine& machine, const std::vector<u8>& file, const reader::ScreenFileInfo& info) {
     if (info.screen_type != viewer::SCREEN_TEXT || info.rows == 0 ||
         viewer::work_area_needed(info.screen_type, info.row_bytes, info.rows) > viewer::WORK_AREA_SIZE)
         return;
@@ -92,10 +92,10 @@ bool screen_decoder(Input input) {
     bool own_pages = false;
     const std::vector<u8> file = file_from(input, own_pages);
     // What the reader refuses, every command refuses: no case.
-    writer::ScreenFileInfo info;
+    reader::ScreenFileInfo info;
     try {
-        info = writer::read_runnable_screen_file(file);
-    } catch (const writer::ScreenFileError&) {
+        info = reader::read_runnable_screen_file(file);
+    } catch (const reader::ScreenFileError&) {
         return false;
     }
     std::unique_ptr<sim::Machine> machine;

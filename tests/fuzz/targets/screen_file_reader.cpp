@@ -8,10 +8,10 @@
 namespace fuzz {
 
 bool screen_file_reader(Input input) {
-    writer::ScreenFileInfo info;
+    reader::ScreenFileInfo info;
     try {
-        info = writer::read_screen_file(input);
-    } catch (const writer::ScreenFileError& error) {
+        info = reader::read_screen_file(input);
+    } catch (const reader::ScreenFileError& error) {
         require_one_line(error);
         return false;
     }

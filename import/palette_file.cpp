@@ -1,26 +1,25 @@
-#include "cli/palette_file.h"
+#include "import/palette_file.h"
 
 #include <fmt/core.h>
 
 #include <cctype>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace cli {
+#include "import/error.h"
+
+namespace import {
 namespace {
 
 constexpr std::size_t RAW_PALETTE_SIZE = 48;
 constexpr std::size_t COLOURS = 16;
 
-[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-import::Palette16 raw_palette(std::span<const u8> bytes) {
+Palette16 raw_palette(std::span<const u8> bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] > 63)
             fail(fmt::format("byte {} is {}; a 48-byte palette holds 6-bit values, 0-63", i, bytes[i]));
-    import::Palette16 colours;
+    Palette16 colours;
     for (std::size_t i = 0; i < COLOURS; ++i) colours[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
     return colours;
 }
@@ -38,14 +37,14 @@ bool is_colour(std::string_view text) {
     return true;
 }
 
-import::Rgb six_bit(std::string_view text) {
+Rgb six_bit(std::string_view text) {
     const unsigned long value = std::stoul(std::string(text.substr(1)), nullptr, 16);
     return {static_cast<u8>((value >> 18) & 0x3F), static_cast<u8>((value >> 10) & 0x3F),
             static_cast<u8>((value >> 2) & 0x3F)};
 }
 
-import::Palette16 text_palette(std::string_view text) {
-    std::vector<import::Rgb> colours;
+Palette16 text_palette(std::string_view text) {
+    std::vector<Rgb> colours;
     std::size_t number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -57,16 +56,16 @@ import::Palette16 text_palette(std::string_view text) {
         colours.push_back(six_bit(line));
     }
     if (colours.size() != COLOURS) fail(fmt::format("it holds {} colours; a palette has 16", colours.size()));
-    import::Palette16 palette;
+    Palette16 palette;
     std::copy(colours.begin(), colours.end(), palette.begin());
     return palette;
 }
 
 }  // namespace
 
-import::Palette16 parse_palette(std::span<const u8> bytes) {
+Palette16 parse_palette(std::span<const u8> bytes) {
     if (bytes.size() == RAW_PALETTE_SIZE) return raw_palette(bytes);
     return text_palette(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-}  // namespace cli
+}  // namespace import

@@ -10,9 +10,9 @@
 
 #include "import/art.h"
 
-namespace cli {
+namespace import {
 
 // Throws std::runtime_error with one line that does not name the file.
-import::Palette16 parse_palette(std::span<const u8> bytes);
+Palette16 parse_palette(std::span<const u8> bytes);
 
-}  // namespace cli
+}  // namespace import
