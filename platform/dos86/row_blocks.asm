@@ -1,0 +1,128 @@
+; A row block's codes into its cells (writer/row_blocks.h): a token, its
+; literals, then the match's offset and length, until the block's bytes are
+; made. Every length is checked before its copy, so that no byte goes past
+; the block's end nor is read past its codes.
+
+LITERAL_FIELD_MAX equ 7
+MATCH_FIELD_MAX   equ 15
+MATCH_LENGTH_MIN  equ 3
+LENGTH_WORD_FOLLOWS equ 0xFF
+NEAR_OFFSET       equ 0x80          ; the token's bit: the offset is one byte, in cells
+
+; DS:SI = a block's codes, CX = their length (SI + CX within the segment);
+; ES:0 = where its bytes go, DX = their count. CF clear when the codes make
+; exactly DX bytes and end there. CF set otherwise: the bytes up to where the
+; codes went wrong are made, none past DX.
+decode_block:
+    push bp
+    mov bp, si
+    add bp, cx                      ; the codes' end
+    xor di, di
+.sequence:
+    cmp di, dx
+    jae .made
+    cmp si, bp
+    jae .fail
+    lodsb
+    mov bl, al                      ; the token
+    mov cl, 4
+    shr al, cl
+    and ax, LITERAL_FIELD_MAX
+    mov cx, LITERAL_FIELD_MAX
+    call block_length
+    jc .fail
+    call fits_both
+    jc .fail
+    rep movsb
+    cmp di, dx
+    jae .made
+    cmp si, bp
+    jae .fail
+    lodsb
+    mov ah, 0
+    test bl, NEAR_OFFSET
+    jz .word_offset
+    inc ax
+    shl ax, 1                       ; whole cells, 2-512 bytes back
+    jmp .offset
+.word_offset:
+    cmp si, bp
+    jae .fail
+    mov ah, [si]
+    inc si
+.offset:
+    test ax, ax
+    jz .fail
+    cmp di, ax
+    jb .fail                        ; before the block's start
+    xchg ax, bx                     ; BX = the offset, AL = the token
+    and ax, MATCH_FIELD_MAX
+    mov cx, MATCH_FIELD_MAX
+    call block_length
+    jc .fail
+    add ax, MATCH_LENGTH_MIN
+    jc .fail
+    mov cx, dx
+    sub cx, di
+    cmp cx, ax
+    jb .fail
+    xchg ax, cx
+    ; Copied forward a byte at a time: an overlapping match repeats.
+    push ds
+    push si
+    push es
+    pop ds
+    mov si, di
+    sub si, bx
+    rep movsb
+    pop si
+    pop ds
+    jmp .sequence
+.made:
+    cmp si, bp                      ; codes left over: CF set
+    pop bp
+    ret
+.fail:
+    stc
+    pop bp
+    ret
+
+; AX = a length field, CX = its largest value: AX = the length, with the
+; length byte (and word) after SI when the field holds the largest. CF set
+; when the codes end first or the length passes 65,535.
+block_length:
+    cmp ax, cx
+    cmc
+    jc .long
+    ret
+.long:
+    cmp si, bp
+    jae .none
+    lodsb                           ; AH is still 0
+    cmp al, LENGTH_WORD_FOLLOWS
+    jne .add
+    mov ax, bp
+    sub ax, si
+    cmp ax, 2
+    jb .none
+    lodsw
+.add:
+    add ax, cx
+    ret
+.none:
+    stc
+    ret
+
+; AX = a count of literals -> CX; CF set when they pass the block's end or
+; the codes' end.
+fits_both:
+    xchg ax, cx
+    mov ax, dx
+    sub ax, di
+    cmp ax, cx
+    jb .no
+    mov ax, bp
+    sub ax, si
+    cmp ax, cx
+.no:
+    ret
