@@ -10,14 +10,16 @@ LENGTH_WORD_FOLLOWS equ 0xFF
 NEAR_OFFSET       equ 0x80          ; the token's bit: the offset is one byte, in cells
 
 ; DS:SI = a block's codes, CX = their length (SI + CX within the segment);
-; ES:0 = where its bytes go, DX = their count. CF clear when the codes make
-; exactly DX bytes and end there. CF set otherwise: the bytes up to where the
-; codes went wrong are made, none past DX.
+; ES:DI = where its bytes go, DX = their count (DI + DX within the segment).
+; CF clear when the codes make the DX bytes; what follows them is not looked
+; at. CF set when they go wrong first: the bytes up to there are made, none
+; past DX.
 decode_block:
     push bp
     mov bp, si
     add bp, cx                      ; the codes' end
-    xor di, di
+    push di                         ; the block's start
+    add dx, di                      ; its end
 .sequence:
     cmp di, dx
     jae .made
@@ -53,7 +55,11 @@ decode_block:
 .offset:
     test ax, ax
     jz .fail
-    cmp di, ax
+    pop cx
+    push cx
+    neg cx
+    add cx, di                      ; the bytes made
+    cmp cx, ax
     jb .fail                        ; before the block's start
     xchg ax, bx                     ; BX = the offset, AL = the token
     and ax, MATCH_FIELD_MAX
@@ -79,11 +85,12 @@ decode_block:
     pop ds
     jmp .sequence
 .made:
-    cmp si, bp                      ; codes left over: CF set
-    pop bp
-    ret
+    clc
+    jmp .back
 .fail:
     stc
+.back:
+    pop di
     pop bp
     ret
 

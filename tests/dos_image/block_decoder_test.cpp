@@ -17,6 +17,7 @@ namespace {
 constexpr u16 CODES_SEGMENT = 0x3000;
 constexpr u16 CODES_OFFSET = 0x0007;  // not paragraph-aligned, as a block in a read buffer may lie
 constexpr u16 CELLS_SEGMENT = 0x5000;
+constexpr u16 CELLS_OFFSET = 0x1043;  // the cache lies where the screen's rows end
 constexpr u8 UNTOUCHED = 0xA5;
 
 struct Decoded {
@@ -27,26 +28,29 @@ struct Decoded {
 
 bool inside(u32 at, u32 start, std::size_t size) { return at >= start && at < start + size; }
 
-Decoded decode_86(const std::vector<u8>& codes, std::size_t size) {
+// The codes as a block is stored may go on past its cells: a padding byte.
+Decoded decode_86(const std::vector<u8>& codes, std::size_t size, std::size_t stored_size) {
     ModuleRoutine routine("decode_block");
     std::vector<u8>& memory = routine.memory();
     std::copy(codes.begin(), codes.end(), memory.begin() + ModuleRoutine::linear(CODES_SEGMENT, CODES_OFFSET));
-    const u32 cells = ModuleRoutine::linear(CELLS_SEGMENT, 0);
-    std::fill(memory.begin() + cells, memory.begin() + cells + 0x10000, UNTOUCHED);
+    const u32 cells = ModuleRoutine::linear(CELLS_SEGMENT, CELLS_OFFSET);
+    std::fill(memory.begin() + cells, memory.begin() + cells + 0x10000 - CELLS_OFFSET, UNTOUCHED);
     RoutineRegisters in;
     in.ds = CODES_SEGMENT;
     in.si = CODES_OFFSET;
-    in.cx = static_cast<u16>(codes.size());
+    in.cx = static_cast<u16>(stored_size);
     in.es = CELLS_SEGMENT;
+    in.di = CELLS_OFFSET;
     in.dx = static_cast<u16>(size);
-    in.di = 0x1234;  // set by the routine
     const RoutineRegisters out = routine.run(in);
     const u32 code_start = ModuleRoutine::linear(CODES_SEGMENT, CODES_OFFSET);
     bool strayed = false;
-    for (u32 at : routine.reads()) strayed |= !inside(at, code_start, codes.size()) && !inside(at, cells, size);
+    for (u32 at : routine.reads()) strayed |= !inside(at, code_start, stored_size) && !inside(at, cells, size);
     for (u32 at : routine.writes()) strayed |= !inside(at, cells, size);
     return {!out.carry, std::vector<u8>(memory.begin() + cells, memory.begin() + cells + size), strayed};
 }
+
+Decoded decode_86(const std::vector<u8>& codes, std::size_t size) { return decode_86(codes, size, codes.size()); }
 
 // Cells of text art: runs of one character and colour, words, shading.
 std::vector<u8> art_rows(std::size_t columns, std::size_t rows, u32 seed) {
@@ -133,6 +137,17 @@ TEST(BlockDecoder86, MakesRandomBlocksOfRealLikeRows) {
     }
 }
 
+TEST(BlockDecoder86, EndsWhenTheCellsAreMadeWhateverCodesFollow) {
+    const std::vector<u8> cells = art_rows(80, 3, 10);
+    std::vector<u8> codes = writer::compress_block(cells);
+    const std::size_t coded = codes.size();
+    codes.insert(codes.end(), {0x00, 0xFF, 0x7F});  // a padding byte, then what no block makes
+    const Decoded d = decode_86(codes, cells.size(), coded + 1);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.cells, cells);
+    EXPECT_FALSE(d.strayed);
+}
+
 struct DamageCase {
     const char* name;
     std::vector<u8> codes;
@@ -151,7 +166,7 @@ std::vector<DamageCase> damage_cases() {
         {"literals_past_the_codes", {0x30, 1, 2}, 4},
         {"literal_length_byte_missing", {0x70}, 300},
         {"literal_length_word_cut", {0x70, 0xFF, 0x10}, 300},
-        {"literal_length_passes_64k", {0x70, 0xFF, 0xFF, 0xFF}, 0xFFFF},
+        {"literal_length_passes_64k", {0x70, 0xFF, 0xFF, 0xFF}, 0xE000},
         {"offset_missing", {0x10, 1}, 8},
         {"word_offset_cut", {0x10, 1, 1}, 8},
         {"offset_zero", {0x10, 1, 0, 0}, 8},
@@ -159,8 +174,7 @@ std::vector<DamageCase> damage_cases() {
         {"word_offset_before_the_block", {0x10, 1, 2, 0}, 8},
         {"match_past_the_block", {0x20, 1, 2, 0x80, 0}, 6},
         {"match_length_byte_missing", {0x2F, 1, 2, 0x80, 0}, 100},
-        {"match_length_passes_64k", {0x2F, 1, 2, 0x80, 0, 0xFF, 0xFF, 0xFF}, 0xFFFF},
-        {"codes_left_over", {0x20, 1, 2, 0}, 2},
+        {"match_length_passes_64k", {0x2F, 1, 2, 0x80, 0, 0xFF, 0xFF, 0xFF}, 0xE000},
         {"art_cut_in_half", cut, 4000},
     };
 }
