@@ -42,11 +42,17 @@ std::string block(const writer::ScreenFileInfo& info) {
 
 }  // namespace
 
+std::string row_blocks_text(const writer::RowBlockInfo& blocks, u16 rows) {
+    return fmt::format("{} of {} rows, {} bytes, {}", blocks.blocks(), rows, blocks.end() - blocks.offsets[1],
+                       blocks.streamed ? "read from the file as the piece scrolls" : "loaded with the viewer");
+}
+
 void report_made(std::FILE* out, const std::string& target, const writer::ScreenFileInfo& info) {
     fmt::print(out, "made {}\n", charset::escaped(target));
     print_line(out, "geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
         print_line(out, "piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
+    if (info.row_blocks) print_line(out, "row blocks", row_blocks_text(*info.row_blocks, info.rows));
     print_line(out, "mode", mode(info));
     print_line(out, "block", block(info));
     print_line(out, "file size", info.file_size);

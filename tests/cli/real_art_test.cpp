@@ -123,13 +123,18 @@ TEST_F(Cli, MakeSaysWhatAFontOfOddHeightGives) {
         << r.err;
 }
 
-TEST_F(Cli, MakeRefusesAPieceBeyondTheLimit) {
+// A piece past what DOS loads whole keeps its rows after the first screen
+// in the file, and make says so.
+TEST_F(Cli, MakeStreamsAPieceBeyondWhatDosLoadsWhole) {
     const RealArt art = xbin_art("endless.xb", 80, 12000, 12, 16);
     const Result r = run("make " + file(art.name, art.bytes) + " -o " + path("END.EXE"));
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(r.err.starts_with("vitrine: " + path("endless.xb") + ": the screen file would be ")) << r.err;
-    EXPECT_NE(r.err.find("at most 480 KB"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(path("END.EXE")));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("piece: 12000 rows, scrolled by the keys\nrow blocks: 479 of 25 rows, "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" bytes, read from the file as the piece scrolls\n"), std::string::npos) << r.err;
+    // DOS loads the viewer, the first screen, the block index and the module.
+    const std::vector<u8> made = read("END.EXE");
+    EXPECT_LT((made[4] | made[5] << 8) * 512u, 16u * 1024);
 }
 
 }  // namespace
