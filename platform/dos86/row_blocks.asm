@@ -1,7 +1,8 @@
 ; A row block's codes into its cells (writer/row_blocks.h): a token, its
 ; literals, then the match's offset and length, until the block's bytes are
 ; made. Every length is checked before its copy, so that no byte goes past
-; the block's end nor is read past its codes.
+; the block's end nor is read past its codes. The common forms (counts in
+; the token, a one-byte offset) take the straight way through the loop.
 
 LITERAL_FIELD_MAX equ 7
 MATCH_FIELD_MAX   equ 15
@@ -10,10 +11,10 @@ LENGTH_WORD_FOLLOWS equ 0xFF
 NEAR_OFFSET       equ 0x80          ; the token's bit: the offset is one byte, in cells
 
 ; DS:SI = a block's codes, CX = their length (SI + CX within the segment);
-; ES:DI = where its bytes go, DX = their count (DI + DX within the segment).
-; CF clear when the codes make the DX bytes; what follows them is not looked
-; at. CF set when they go wrong first: the bytes up to there are made, none
-; past DX.
+; ES:DI = where its bytes go, DX = their count (DI + DX within the segment),
+; ES = DS. CF clear when the codes make the DX bytes; what follows them is
+; not looked at. CF set when they go wrong first: the bytes up to there are
+; made, none past DX.
 decode_block:
     push bp
     mov bp, si
@@ -30,11 +31,18 @@ decode_block:
     mov cl, 4
     shr al, cl
     and ax, LITERAL_FIELD_MAX
-    mov cx, LITERAL_FIELD_MAX
-    call block_length
-    jc .fail
-    call fits_both
-    jc .fail
+    cmp al, LITERAL_FIELD_MAX
+    je .long_literals
+.literals:
+    xchg ax, cx
+    mov ax, dx
+    sub ax, di
+    cmp ax, cx
+    jb .fail
+    mov ax, bp
+    sub ax, si
+    cmp ax, cx
+    jb .fail
     rep movsb
     cmp di, dx
     jae .made
@@ -46,12 +54,6 @@ decode_block:
     jz .word_offset
     inc ax
     shl ax, 1                       ; whole cells, 2-512 bytes back
-    jmp .offset
-.word_offset:
-    cmp si, bp
-    jae .fail
-    mov ah, [si]
-    inc si
 .offset:
     test ax, ax
     jz .fail
@@ -63,49 +65,57 @@ decode_block:
     jb .fail                        ; before the block's start
     xchg ax, bx                     ; BX = the offset, AL = the token
     and ax, MATCH_FIELD_MAX
-    mov cx, MATCH_FIELD_MAX
-    call block_length
-    jc .fail
+    cmp al, MATCH_FIELD_MAX
+    je .long_match
     add ax, MATCH_LENGTH_MIN
-    jc .fail
+.match:
     mov cx, dx
     sub cx, di
     cmp cx, ax
     jb .fail
     xchg ax, cx
     ; Copied forward a byte at a time: an overlapping match repeats.
-    push ds
     push si
-    push es
-    pop ds
     mov si, di
     sub si, bx
     rep movsb
     pop si
-    pop ds
     jmp .sequence
-.made:
-    clc
-    jmp .back
+.long_literals:
+    xchg ax, cx
+    call length_bytes
+    jnc .literals
+    jmp .fail
+.word_offset:
+    cmp si, bp
+    jae .fail
+    mov ah, [si]
+    inc si
+    jmp .offset
+.long_match:
+    xchg ax, cx
+    call length_bytes
+    jc .fail
+    add ax, MATCH_LENGTH_MIN
+    jnc .match
 .fail:
     stc
+    jmp .back
+.made:
+    clc
 .back:
     pop di
     pop bp
     ret
 
-; AX = a length field, CX = its largest value: AX = the length, with the
-; length byte (and word) after SI when the field holds the largest. CF set
-; when the codes end first or the length passes 65,535.
-block_length:
-    cmp ax, cx
-    cmc
-    jc .long
-    ret
-.long:
+; CX = the largest value of a length field: AX = the length, that value and
+; the length byte after SI (or the word after it, when the byte is FFh). CF
+; set when the codes end first or the length passes 65,535.
+length_bytes:
     cmp si, bp
     jae .none
-    lodsb                           ; AH is still 0
+    lodsb
+    mov ah, 0
     cmp al, LENGTH_WORD_FOLLOWS
     jne .add
     mov ax, bp
@@ -118,18 +128,4 @@ block_length:
     ret
 .none:
     stc
-    ret
-
-; AX = a count of literals -> CX; CF set when they pass the block's end or
-; the codes' end.
-fits_both:
-    xchg ax, cx
-    mov ax, dx
-    sub ax, di
-    cmp ax, cx
-    jb .no
-    mov ax, bp
-    sub ax, si
-    cmp ax, cx
-.no:
     ret

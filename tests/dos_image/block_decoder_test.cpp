@@ -14,10 +14,11 @@ using namespace testing_support;
 
 namespace {
 
-constexpr u16 CODES_SEGMENT = 0x3000;
-constexpr u16 CODES_OFFSET = 0x0007;  // not paragraph-aligned, as a block in a read buffer may lie
-constexpr u16 CELLS_SEGMENT = 0x5000;
-constexpr u16 CELLS_OFFSET = 0x1043;  // the cache lies where the screen's rows end
+// As in the viewer's work area: the cache where the screen's rows end, the
+// codes in the buffer behind it, neither on a paragraph.
+constexpr u16 WORK_SEGMENT = 0x3000;
+constexpr u16 CELLS_OFFSET = 0x1043;
+constexpr u16 CODES_OFFSET = 0x6007;
 constexpr u8 UNTOUCHED = 0xA5;
 
 struct Decoded {
@@ -32,18 +33,18 @@ bool inside(u32 at, u32 start, std::size_t size) { return at >= start && at < st
 Decoded decode_86(const std::vector<u8>& codes, std::size_t size, std::size_t stored_size) {
     ModuleRoutine routine("decode_block");
     std::vector<u8>& memory = routine.memory();
-    std::copy(codes.begin(), codes.end(), memory.begin() + ModuleRoutine::linear(CODES_SEGMENT, CODES_OFFSET));
-    const u32 cells = ModuleRoutine::linear(CELLS_SEGMENT, CELLS_OFFSET);
-    std::fill(memory.begin() + cells, memory.begin() + cells + 0x10000 - CELLS_OFFSET, UNTOUCHED);
+    const u32 cells = ModuleRoutine::linear(WORK_SEGMENT, CELLS_OFFSET);
+    std::fill(memory.begin() + cells, memory.begin() + cells + (CODES_OFFSET - CELLS_OFFSET), UNTOUCHED);
+    std::copy(codes.begin(), codes.end(), memory.begin() + ModuleRoutine::linear(WORK_SEGMENT, CODES_OFFSET));
     RoutineRegisters in;
-    in.ds = CODES_SEGMENT;
+    in.ds = WORK_SEGMENT;
     in.si = CODES_OFFSET;
     in.cx = static_cast<u16>(stored_size);
-    in.es = CELLS_SEGMENT;
+    in.es = WORK_SEGMENT;
     in.di = CELLS_OFFSET;
     in.dx = static_cast<u16>(size);
     const RoutineRegisters out = routine.run(in);
-    const u32 code_start = ModuleRoutine::linear(CODES_SEGMENT, CODES_OFFSET);
+    const u32 code_start = ModuleRoutine::linear(WORK_SEGMENT, CODES_OFFSET);
     bool strayed = false;
     for (u32 at : routine.reads()) strayed |= !inside(at, code_start, stored_size) && !inside(at, cells, size);
     for (u32 at : routine.writes()) strayed |= !inside(at, cells, size);
