@@ -1,7 +1,9 @@
-// How long an IBM XT takes to show each piece of a folder as a screen file:
+// How long an IBM XT takes to show each piece of a folder as a screen file
+// (a tall text piece with its rows after the first screen in row blocks):
 // the first screen, one PgDn from the top and one Down after it, estimated
-// from the file's own code run on the simulated PC (a VGA) and the bytes DOS
-// reads for it. Run on demand: build/bench/bench_xt_timing ART_FOLDER
+// from the file's own code run on the simulated PC and the bytes DOS reads
+// for it. The PC has the XT's own colour card, a CGA; a piece that a CGA
+// cannot show (a font, a palette) runs on a VGA. Run on demand: build/bench/bench_xt_timing ART_FOLDER
 //
 // The model, stated in the report it prints:
 // - a 4.77 MHz 8088 at 15 cycles an instruction, the figure of ordinary
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "counted_run.h"
@@ -69,35 +72,46 @@ Step step(const bench::RunCounts& c, std::size_t loaded) {
 }
 
 struct Measured {
+    const char* adapter = "";
     std::size_t rows = 0, file = 0, loaded = 0;
     Step first;
     std::optional<Step> page, down;  // tall pieces
 };
 
-Measured measure(const writer::StoredScreen& screen) {
+// Empty when the viewer did not get as far as waiting on this adapter.
+std::optional<Measured> measure_on(const char* adapter, const writer::StoredScreen& screen,
+                                   const std::vector<u8>& file) {
     Measured m;
-    const std::vector<u8> file = writer::build_screen_file(screen);
+    m.adapter = adapter;
     m.rows = screen.stored_rows();
     m.file = file.size();
     m.loaded = load_bytes(file);
     const bool tall = screen.stored_rows() > screen.rows;
     sim::MachineConfig config;
-    config.video = sim::video_preset("vga");
+    config.video = sim::video_preset(adapter);
     config.trace = sim::TraceDetail::none;
     sim::Machine machine(config);
     machine.load(file, "");
     bench::RunCounts counts;
     std::vector<bench::RunCounts> at_waits;
-    bench::RunCounts shown;
+    std::optional<bench::RunCounts> shown;
     sim::feed_keys(machine, sim::parse_key_script(tall ? "{pgdn}{down}x" : "x"), [&] { shown = counts; },
                    [&] { at_waits.push_back(counts); });
     bench::run_counted(machine, counts);
-    m.first = step(shown, m.loaded);
+    if (!shown) return std::nullopt;
+    m.first = step(*shown, m.loaded);
     if (tall && at_waits.size() >= 3) {
         m.page = step(at_waits[1].since(at_waits[0]), 0);
         m.down = step(at_waits[2].since(at_waits[1]), 0);
     }
     return m;
+}
+
+Measured measure(const writer::StoredScreen& screen) {
+    const std::vector<u8> file = writer::build_screen_file(screen);
+    if (std::optional<Measured> m = measure_on("cga", screen, file)) return *m;
+    if (std::optional<Measured> m = measure_on("vga", screen, file)) return *m;
+    throw std::runtime_error("shown on no adapter");
 }
 
 std::string seconds(const std::optional<Step>& s) {
@@ -111,7 +125,8 @@ struct Worst {
 };
 
 void report(const std::string& name, const Measured& m, Worst& w) {
-    fmt::print("{:<36} {:>5} {:>8} {:>8} {:>9} {:>6.3f} {:>6.3f} {:>6.3f}  {:>8} {:>6} {}  {}\n", name, m.rows, m.file,
+    fmt::print("{:<36} {:>3} {:>5} {:>8} {:>8} {:>9} {:>6.3f} {:>6.3f} {:>6.3f}  {:>8} {:>6} {}  {}\n", name, m.adapter,
+               m.rows, m.file,
                m.loaded, m.first.counts.instructions - m.first.counts.polling_instructions,
                m.first.counts.polling_seconds, m.first.seconds, m.first.slow_seconds,
                m.page ? fmt::format("{}", m.page->counts.instructions - m.page->counts.polling_instructions) : "-",
@@ -150,7 +165,8 @@ int main(int argc, char** argv) {
                "port polls at the card's time, floppy {:.0f} KB/s, slow case {:.1f} s more a read; BIOS and DOS code "
                "not counted\n",
                CLOCK_HZ / 1e6, CYCLES_PER_INSTRUCTION, FLOPPY_BYTES_PER_SECOND / 1024, SECONDS_PER_ACCESS);
-    fmt::print("{:<36} {:>5} {:>8} {:>8} {:>9} {:>6} {:>13}  {:>8} {:>6} {:>13}  {:>13}\n", "piece", "rows", "file",
+    fmt::print("{:<36} {:>3} {:>5} {:>8} {:>8} {:>9} {:>6} {:>13}  {:>8} {:>6} {:>13}  {:>13}\n", "piece", "on",
+               "rows", "file",
                "loaded", "instr", "wait s", "first s  slow", "PgDn ins", "read", "PgDn s  slow", "Down s  slow");
     Worst w;
     for (const fs::path& p : paths) {
@@ -160,6 +176,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception&) {
             continue;
         }
+        if (screen.extension && screen.stored_rows() > screen.rows) screen.extension->row_blocks = true;
         try {
             report(p.filename().string(), measure(screen), w);
         } catch (const std::exception& e) {
