@@ -36,6 +36,7 @@ constexpr u16 stored_rows(const ScreenHeader& h) {
 
 inline bool is_extended() { return has_extension(header()); }
 inline bool is_tall() { return stored_rows(header()) > header().rows; }
+inline bool has_row_blocks() { return is_extended() && (header().ext_flags & EXT_BLOCKS) != 0; }
 inline bool wants_ice() { return is_extended() && (header().ext_flags & EXT_ICE) != 0; }
 
 }  // namespace viewer

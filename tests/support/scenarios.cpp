@@ -220,6 +220,7 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.console = result.console;
     out.after = display_state(machine);
     out.memory = memory_without_stacks(machine);
+    out.open_files = machine.dos().open_files();
     const auto* record_bytes = reinterpret_cast<const u8*>(&record(machine));
     out.record.assign(record_bytes, record_bytes + sizeof(viewer::ViewerState));
     out.deepest_stack = result.deepest_stack;
@@ -235,6 +236,7 @@ void check_scenario(const Scenario& scenario, const ScenarioRun& run) {
     EXPECT_EQ(run.console, expect.console);
     check_waiting(scenario, run);
     check_windows(scenario, run);
+    EXPECT_EQ(run.open_files, 0u) << "the program's file left open";
     switch (expect.ending) {
     case Ending::restored: check_restored(scenario, run); break;
     case Ending::left_showing: check_left_showing(scenario, run); break;
