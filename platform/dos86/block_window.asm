@@ -5,13 +5,16 @@
 ; through DOS from the program's own file when the file streams. A block
 ; that cannot be had leaves the screen as it was.
 
-INDEX_ENTRIES_READ  equ 2 * BLOCK_INDEX_ENTRY
 BLOCK_LENGTH_MIN    equ BLOCK_STAMP_SIZE
 
 ; CX = the window's top row: its rows drawn from the first screen and the
 ; blocks and moved to video memory, and then top_row is it. When a block
 ; cannot be had, nothing more is drawn and top_row stays.
 show_block_window:
+    push cx
+    call blocks_fit_work_area
+    pop cx
+    jc .refused
     push bp
     push cx                         ; [bp + 4]: the top row
     xchg ax, cx
@@ -22,6 +25,7 @@ show_block_window:
     test ax, ax
     jnz .from_block
     call first_screen_rows
+    jc .done
     xor si, si
     jmp .upper
 .from_block:
@@ -67,20 +71,74 @@ show_block_window:
 .done:
     add sp, 6
     pop bp
+.refused:
+    ret
+
+; CF clear when the screen's rows and the scratch row behind them, the cache
+; and the buffer lie one after the other within the WorkArea, whatever the
+; header says: then no move or decoding writes outside it, and a fetch never
+; writes over the window's rows.
+blocks_fit_work_area:
+    mov ax, [hd_row_bytes]
+    shl ax, 1
+    mov bx, ax
+    mul word [hd_rows]
+    test dx, dx
+    jnz .no
+    mov cx, ax                      ; the screen's rows
+    add ax, bx
+    jc .no
+    cmp [hd_cache_offset], ax
+    jb .done
+    xchg ax, cx
+    add ax, [hd_cache_offset]
+    jc .no
+    cmp [hd_buffer_offset], ax
+    jb .done
+    cmp word [hd_buffer_offset], WORK_AREA_SIZE + 1
+    cmc
+    ret
+.no:
+    stc
+.done:
     ret
 
 ; The first screen's run-length rows decoded into WorkArea rows 0 to H - 1,
-; from where index entry 0 puts them.
+; from where index entry 0 puts them. CF set when the entry is not within
+; the image or not past the MZ header and banner.
 first_screen_rows:
-    mov ax, [hd_index_offset]
-    mov dx, [hd_index_offset + 2]
+    xor ax, ax
+    call index_entry
+    jc .done
+    sub ax, SEGMENT_FILE_OFFSET
+    sbb dx, 0
+    jc .done
+    mov si, decode_rows_from
+    call viewer_call
+    clc
+.done:
+    ret
+
+; AX = an entry of the index (of rows or of blocks: both have 4-byte
+; entries) -> DX:AX = its value. CF set when its four
+; bytes are not within the load image, or it is FFFFFFFFh, which the core
+; takes for the image's end.
+index_entry:
+    mov bx, BLOCK_INDEX_ENTRY
+    mul bx
+    add ax, [hd_index_offset]
+    adc dx, [hd_index_offset + 2]
+    call within_image
+    jc .done
     call far_pointer
     mov ax, [es:di]
     mov dx, [es:di + 2]
-    sub ax, SEGMENT_FILE_OFFSET
-    sbb dx, 0
-    mov si, decode_rows_from
-    jmp viewer_call
+    mov cx, ax
+    and cx, dx
+    cmp cx, 0xFFFF
+    cmc
+.done:
+    ret
 
 ; AX = a row -> AX = its offset in a block of rows.
 row_offset:
@@ -154,34 +212,47 @@ fetch_block:
     stc
     ret
 
-; AX = a block -> AX = the bytes of its rows: H rows, the last block the rows left.
+; AX = a block -> AX = the bytes of its rows: H rows, the last block the
+; rows left; 0 for a block past the piece.
 block_bytes:
     mov cx, [hd_rows]
     mul cx
-    neg ax
-    add ax, [hd_piece_rows]
-    cmp ax, cx
-    jb .rows
-    xchg ax, cx
+    test dx, dx
+    jnz .none
+    mov bx, [hd_piece_rows]
+    sub bx, ax
+    jbe .none
+    cmp bx, cx
+    jae .rows
+    mov cx, bx
 .rows:
+    xchg ax, cx
     jmp row_offset
+.none:
+    xor ax, ax
+    ret
 
 ; AX = a block -> DX:AX = its file offset, CX = its stored length. CF set
-; when its index entries are not within the load image or the length is not
-; a block's.
+; when it has no rows, its index entries are not within the load image or
+; the length between them is not a stored block's.
 block_extent:
-    mov bx, BLOCK_INDEX_ENTRY
-    mul bx
-    add ax, [hd_index_offset]
-    adc dx, [hd_index_offset + 2]
-    mov bx, INDEX_ENTRIES_READ
-    call within_image
+    push ax
+    call block_bytes
+    test ax, ax
+    pop ax
+    jz .no
+    push ax
+    inc ax
+    call index_entry
+    pop bx
     jc .done
-    call far_pointer
-    mov ax, [es:di]
-    mov dx, [es:di + 2]
-    mov cx, [es:di + 4]
-    mov bx, [es:di + 6]
+    push dx
+    push ax
+    xchg ax, bx
+    call index_entry
+    pop cx
+    pop bx                          ; BX:CX = the next block's offset
+    jc .done
     sub cx, ax
     sbb bx, dx
     jnz .no
@@ -290,7 +361,7 @@ read_block:
     mov ax, [work_seg]
     push ds
     mov ds, ax
-    mov ah, 0x3F
+    mov ax, 0x3F00
     int 0x21
     pop ds
     jc .close
@@ -299,7 +370,7 @@ read_block:
     stc
 .close:
     pushf
-    mov ah, 0x3E
+    mov ax, 0x3E00
     int 0x21
     popf
     ret

@@ -9,7 +9,6 @@ PAGE_UP   equ 0x49
 END_KEY   equ 0x4F
 DOWN      equ 0x50
 PAGE_DOWN equ 0x51
-ROW_INDEX_ENTRY equ 4
 
 ; The tick loop polled an extended key: its scan code comes with the next
 ; poll, and a scrolling key scrolls.
@@ -156,17 +155,10 @@ scroll_by_key:
 
 ; AX = the first row to show: the display's rows from it on, drawn over the
 ; screen that shows, picture on. The row index gives where its codes begin,
-; read when it lies inside the image.
+; read when it lies inside the image (index_entry).
 show_window:
-    mov bx, ROW_INDEX_ENTRY
-    mul bx
-    add ax, [hd_index_offset]
-    adc dx, [hd_index_offset + 2]
-    call within_image
+    call index_entry
     jc .done
-    call far_pointer
-    mov ax, [es:di]
-    mov dx, [es:di + 2]
     mov si, decode_rows_from
     call viewer_call
     mov si, wait_retrace
