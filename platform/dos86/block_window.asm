@@ -213,15 +213,16 @@ fetch_block:
     ret
 
 ; AX = a block -> AX = the bytes of its rows: H rows, the last block the
-; rows left; 0 for a block past the piece.
+; rows left; 0 for a block past the piece (a top row beyond the last
+; window's, from a file that left one in top_row).
 block_bytes:
     mov cx, [hd_rows]
     mul cx
-    test dx, dx
-    jnz .none
     mov bx, [hd_piece_rows]
     sub bx, ax
-    jbe .none
+    mov ax, 0
+    sbb ax, dx                      ; AX:BX = the rows from the block's first on
+    jnz .none
     cmp bx, cx
     jae .rows
     mov cx, bx
@@ -331,8 +332,8 @@ copy_block:
 
 ; DX:AX = a block's file offset, CX = its length: its bytes read from the
 ; program's own file into the block buffer, the file opened and closed
-; again (messages.asm finds the path the same way). CF set when DOS gives no path, or the open, the seek or the read
-; fails or comes short.
+; again (messages.asm finds the path the same way). CF set when DOS gives
+; no path, or the open or the read fails or comes short.
 read_block:
     push cx
     push dx
@@ -353,10 +354,10 @@ read_block:
     xchg ax, bx                     ; the handle
     pop dx
     pop cx
+    ; A seek from the start on a handle just opened does not fail.
     mov ax, 0x4200
     int 0x21
     pop cx
-    jc .close
     mov dx, [hd_buffer_offset]
     mov ax, [work_seg]
     push ds

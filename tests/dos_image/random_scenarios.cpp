@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "record/screen_header.h"
 #include "record/viewer_state.h"
 #include "sim/machine.h"
+#include "writer/layout.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {
@@ -127,6 +129,7 @@ writer::StoredScreen random_screen(Random& r) {
         writer::Extension e;
         e.ice = r.chance(40);
         if (text && r.chance(50)) e.piece_rows = static_cast<u16>(s.rows + 1 + r.below(r.chance(10) ? 900 : 60));
+        e.row_blocks = e.piece_rows != 0 && r.chance(50);
         s.extension = e;
     }
     s.rows_data = random_rows(r, std::size_t{s.stored_rows()} * (text ? 2u : 1u) * s.row_bytes);
@@ -227,6 +230,14 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.dos.break_checking = r.chance(50);
     config.dos.program_file_found = r.chance(90);
     config.dos.found_name_unterminated = r.chance(5);
+    // A file whose rows stream: its reads fail, or the file changed after the start.
+    config.dos.file_reads_fail = r.chance(3);
+    if (r.chance(4)) {
+        config.dos.file_after_start = file;
+        if (r.chance(50)) config.dos.file_after_start.resize(file.size() - std::min<std::size_t>(file.size(), r.below(8000)));
+        else
+            for (std::size_t i = file.size() / 2; i < file.size(); i += 1 + r.below(500)) config.dos.file_after_start[i] ^= 0x20;
+    }
     const u16 pages = static_cast<u16>(file[4] | file[5] << 8);
     const u16 program = static_cast<u16>(pages * 32 + 64);
     const int spare[] = {0x6000, 0x6000, 0x6000, -1, 1 + 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
@@ -241,6 +252,37 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     return config;
 }
 
+u32 get32(sim::Machine& m, u32 at) { return m.memory().get16(at) | u32{m.memory().get16(at + 2)} << 16; }
+
+// One field or entry of a file with row blocks, as it lies in memory.
+void damage_row_blocks(sim::Machine& m, unsigned choice, u16 value, u16 high, u16 small) {
+    const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+    const u32 header = seg + viewer::HEADER_OFFSET;
+    const u32 index = seg + get32(m, header + offsetof(viewer::ScreenHeader, index_offset));
+    const u32 entry = index + 4u * (1 + value % 4);
+    switch (choice) {
+    case 0: {
+        const std::size_t fields[] = {offsetof(viewer::ScreenHeader, cache_offset),
+                                      offsetof(viewer::ScreenHeader, buffer_offset),
+                                      offsetof(viewer::ScreenHeader, block_stamp),
+                                      offsetof(viewer::ScreenHeader, block_stamp) + 2,
+                                      offsetof(viewer::ScreenHeader, top_row)};
+        m.memory().set16(header + static_cast<u32>(fields[high % 5]), high % 2 ? value : static_cast<u16>(value % 40000));
+        break;
+    }
+    case 1:  // an entry moved by a little, or anywhere
+        if (entry + 4 <= seg + 0x10000)
+            m.memory().set16(entry, static_cast<u16>(high % 2 ? m.memory().get16(entry) + small - 20 : value));
+        break;
+    default: {  // a byte of block 1's codes, in memory
+        const u32 block = get32(m, index + 4);
+        if (block >= writer::SEGMENT_FILE_OFFSET + 4 && block - writer::SEGMENT_FILE_OFFSET + 64 < 0x10000)
+            m.memory().set(seg + block - static_cast<u32>(writer::SEGMENT_FILE_OFFSET) + 4 + small, static_cast<u8>(value));
+        break;
+    }
+    }
+}
+
 // The loaded file, or what DOS and the BIOS leave, changed where only a
 // damaged or foreign file (or an odd PC) differs; the kind goes into the name.
 std::function<void(sim::Machine&)> random_damage(Random& r, const writer::StoredScreen& screen,
@@ -251,7 +293,8 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
     // rows in its BIOS data.
     const bool inactive_ega = config.video.ega_inactive && r.chance(50);
     if (!inactive_ega && !r.chance(25)) return {};
-    const unsigned kind = inactive_ega ? 6 : tall && r.chance(50) ? 2 : r.below(7);
+    const bool blocks = tall && extended && screen.extension->row_blocks;
+    const unsigned kind = inactive_ega ? 6 : blocks && r.chance(50) ? 7 : tall && r.chance(50) ? 2 : r.below(7);
     name += fmt::format("_damage{}", kind);
     const u16 value = r.word(), high = r.word();
     const unsigned choice = inactive_ega ? 0 : r.below(3);
@@ -317,6 +360,9 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
                 header16(offsetof(viewer::ScreenHeader, row_bytes),
                          choice == 0 ? value : choice == 1 ? static_cast<u16>(value & 0x3FFF) : u16{0});
             break;
+        case 7:  // row blocks: their places in the work area, their stamp, an index entry, a block's codes
+            damage_row_blocks(m, choice, value, high, small);
+            break;
         default: {  // the BIOS data of an odd PC: a rows byte, a mode, a character height
             const u32 bios = sim::linear_address(0x40, 0);
             if (choice == 0) m.memory().set(bios + 0x84, static_cast<u8>(1 + value % 60));
@@ -359,6 +405,9 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
         // A piece whose row index is damaged is scrolled.
         if (s.name.find("_damage2") != std::string::npos) s.keys = "{down}{pgdn}{end}" + s.keys;
         if (s.screen.rows == 229) s.name += "_far";
+        if (s.screen.extension && (file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)] &
+                                   viewer::EXT_STREAMED))
+            s.name += "_streamed";
         if (r.chance(10)) s.program_path = "C:\\DIRECTORY\\AVERYLONGNAMEOFAFILE.EXE";
         scenarios.push_back(std::move(s));
     }
