@@ -26,12 +26,10 @@ bool work_area_holds_blocks() {
            h.buffer_offset <= WORK_AREA_SIZE;
 }
 
-// Bytes that block `number` decodes to: its rows, the last block's fewer;
-// 0 for a block past the piece.
+// Bytes that block `number` decodes to: its rows, the last block's fewer.
+// The window's blocks begin inside the piece: its top stays within it.
 u16 block_size(u16 number) {
-    u32 first = u32(number) * header().rows;
-    if (first >= header().piece_rows) return 0;
-    u32 rows = header().piece_rows - first;
+    u32 rows = header().piece_rows - u32(number) * header().rows;
     if (rows > header().rows) rows = header().rows;
     return static_cast<u16>(rows * row_size());
 }
@@ -44,7 +42,7 @@ bool fetch_block(u16 number) {
     u32 from = index_entry(number);
     u32 to = index_entry(static_cast<u16>(number + 1));
     u16 size = block_size(number);
-    if (from == DATA_ENDED || to == DATA_ENDED || to < from || size == 0) return false;
+    if (from == DATA_ENDED || to == DATA_ENDED || to < from) return false;
     u32 length = to - from;
     if (length < BLOCK_STAMP_SIZE || (length & 1) != 0 || length > u32(WORK_AREA_SIZE - h.buffer_offset)) return false;
     h.cached_block = NO_BLOCK;

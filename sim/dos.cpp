@@ -272,7 +272,7 @@ void Dos::close_file(platform::Regs& r) {
 
 void Dos::seek_file(platform::Regs& r) {
     const auto open = open_files_.find(r.bx);
-    if (open == open_files_.end() || low_byte(r.ax) > 2) {
+    if (open == open_files_.end() || low_byte(r.ax) > 2 || config_.file_seeks_fail) {
         r.carry = true;
         r.ax = open == open_files_.end() ? ERROR_BAD_HANDLE : ERROR_BAD_FUNCTION;
         return;

@@ -30,8 +30,10 @@ struct DosConfig {
     // Find-first fills the whole 13-byte name field, without a zero, as
     // some network redirectors do.
     bool found_name_unterminated = false;
-    // Every read of the program's file fails, as on a bad sector.
+    // Every read of the program's file fails, as on a bad sector; every
+    // seek in it fails.
     bool file_reads_fail = false;
+    bool file_seeks_fail = false;
     // What the program's file holds when the program opens it, if another
     // file took its place after DOS loaded it; empty: the loaded file.
     std::vector<u8> file_after_start;

@@ -175,7 +175,6 @@ std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>
     // The last byte of a load image of whole pages is left unloaded: a block's
     // byte must not be that one. The module's last byte is padding.
     if (!streamed && loaded % viewer::MZ_PAGE_SIZE == 0) ++loaded;
-    check_file_size(loaded);
     Assembled a = file_head(screen, loaded, std::max(loaded, blocks_end), block, places);
     append(a.file, data.bytes);
     a.file.resize(index_offset, 0);

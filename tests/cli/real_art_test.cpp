@@ -118,6 +118,28 @@ TEST_F(Cli, TheTallestXbinFitsAndSaysItScrolls) {
     EXPECT_LE(read("HUGE.EXE").size(), 480u * 1024);
 }
 
+// A piece whose blocks are read from the file scrolls where DOS reads them,
+// and where it cannot, the rows in memory stay, and no others show.
+TEST_F(Cli, AStreamedPieceScrollsOnlyWhereItsFileIsRead) {
+    const RealArt art = xbin_art("long.xb", 80, 2000, 14, 16);
+    const Result made = run("make " + file(art.name, art.bytes) + " -o " + path("LONG.EXE"));
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    ASSERT_NE(made.err.find("read from the file as the piece scrolls"), std::string::npos) << made.err;
+    const struct {
+        const char* options;
+        std::size_t top;
+    } cases[] = {{"", 25}, {"--dos 2.11", 0}, {"--program-not-found", 0}, {"--read-fails", 0}};
+    for (const auto& c : cases) {
+        fs::remove_all(folder_ / "waits");
+        const Result shown =
+            run("show " + path("LONG.EXE") + " " + c.options + " --keys '{pgdn}x' --snapshots " + path("waits"));
+        ASSERT_EQ(shown.exit_code, 0) << c.options << shown.err;
+        const std::vector<u8> video = snapshot_video(slurp(folder_ / "waits" / "wait-002.json"));
+        const auto window = art.cells.begin() + static_cast<std::ptrdiff_t>(c.top * 160);
+        EXPECT_TRUE(std::equal(window, window + 25 * 160, video.begin())) << c.options;
+    }
+}
+
 TEST_F(Cli, MakeSaysWhatAFontOfOddHeightGives) {
     const RealArt art = xbin_art("odd.xb", 80, 60, 10, 19);
     const Result r = run("make " + file(art.name, art.bytes) + " -o " + path("ODD.EXE"));

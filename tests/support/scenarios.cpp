@@ -207,7 +207,9 @@ sim::RunResult native(sim::Machine& machine) { return machine.run(); }
 
 ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(scenario.config);
-    machine.load(writer::build_screen_file(scenario.screen), scenario.tail, scenario.program_path);
+    std::vector<u8> file = writer::build_screen_file(scenario.screen);
+    if (scenario.damage) scenario.damage(file);
+    machine.load(file, scenario.tail, scenario.program_path);
     if (scenario.prepare) scenario.prepare(machine);
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;

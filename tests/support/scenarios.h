@@ -68,6 +68,8 @@ struct Scenario {
     std::string program_path = "C:\\SCREEN.EXE";  // as DOS gives it
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;
+    // Damage done to the file the screen makes, before DOS loads it.
+    std::function<void(std::vector<u8>&)> damage;
 };
 
 // The display as the user and the BIOS see it.

@@ -1,6 +1,7 @@
 // Files whose rows after the first screen are in row blocks: the layout the
 // viewer relies on, in memory and streamed, read back whole, and the
 // reader's refusals of blocks that contradict the file.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -144,6 +145,14 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
     for (std::size_t at : {HEADER + 0x3F, std::size_t{info.row_blocks->offsets[1]}, block2}) restamped[at] ^= 1;
     std::vector<u8> cut_pages = good;
     cut_pages[4] = static_cast<u8>((info.row_blocks->offsets[2] + 511) / 512);
+    std::vector<u8> graphics = changed(HEADER + 0x0A, 0x11);
+    std::vector<u8> no_rows_beyond = changed(HEADER + 0x37, 25);
+    std::fill_n(no_rows_beyond.begin() + HEADER + 0x39, 4, 0);
+    // Block 1 from inside the first screen, at a length of the same parity.
+    std::vector<u8> over_first_screen = good;
+    const u32 block1 = info.row_blocks->offsets[1];
+    const u32 inside = static_cast<u32>(info.data_offset + (block1 - info.data_offset) % 2);
+    for (int i = 0; i < 4; ++i) over_first_screen[index + 4 + i] = static_cast<u8>(inside >> (8 * i));
     const struct {
         std::vector<u8> file;
         std::string error;
@@ -159,8 +168,13 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
         {std::vector<u8>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(index + 8)),
          "its block index runs past the end of the file"},
         {cut_pages, "the viewer cannot run it safely: its MZ page count "},
+        {graphics, "it has row blocks, which only text has"},
+        {no_rows_beyond, "it has row blocks but no rows beyond its first screen"},
+        {over_first_screen, "its row blocks lie outside the file or over its first screen"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal(c.file).substr(0, c.error.size()), c.error) << c.error;
+    EXPECT_TRUE(refusal(cut_pages).ends_with(fmt::format(", short of the row blocks' end at {:X}h", info.row_blocks->end())))
+        << refusal(cut_pages);
 }
 
 }  // namespace
