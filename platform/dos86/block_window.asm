@@ -213,8 +213,9 @@ fetch_block:
     ret
 
 ; AX = a block -> AX = the bytes of its rows: H rows, the last block the
-; rows left; 0 for a block past the piece (a top row beyond the last
-; window's, from a file that left one in top_row).
+; rows left. A block past the piece (from a top row beyond the last
+; window's, which a file may leave in top_row) counts H rows, as the core
+; counts them.
 block_bytes:
     mov cx, [hd_rows]
     mul cx
@@ -222,26 +223,20 @@ block_bytes:
     sub bx, ax
     mov ax, 0
     sbb ax, dx                      ; AX:BX = the rows from the block's first on
-    jnz .none
+    neg ax
+    sbb ax, ax
+    or bx, ax                       ; FFFFh rows when the high word is not 0
     cmp bx, cx
     jae .rows
     mov cx, bx
 .rows:
     xchg ax, cx
     jmp row_offset
-.none:
-    xor ax, ax
-    ret
 
 ; AX = a block -> DX:AX = its file offset, CX = its stored length. CF set
-; when it has no rows, its index entries are not within the load image or
-; the length between them is not a stored block's.
+; when its index entries are not within the load image or the length
+; between them is not a stored block's.
 block_extent:
-    push ax
-    call block_bytes
-    test ax, ax
-    pop ax
-    jz .no
     push ax
     inc ax
     call index_entry
@@ -333,7 +328,7 @@ copy_block:
 ; DX:AX = a block's file offset, CX = its length: its bytes read from the
 ; program's own file into the block buffer, the file opened and closed
 ; again (messages.asm finds the path the same way). CF set when DOS gives
-; no path, or the open or the read fails or comes short.
+; no path, or the open, the seek or the read fails or comes short.
 read_block:
     push cx
     push dx
@@ -354,10 +349,10 @@ read_block:
     xchg ax, bx                     ; the handle
     pop dx
     pop cx
-    ; A seek from the start on a handle just opened does not fail.
     mov ax, 0x4200
     int 0x21
     pop cx
+    jc .close
     mov dx, [hd_buffer_offset]
     mov ax, [work_seg]
     push ds

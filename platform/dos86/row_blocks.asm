@@ -14,7 +14,8 @@ NEAR_OFFSET       equ 0x80          ; the token's bit: the offset is one byte, i
 ; ES:DI = where its bytes go, DX = their count (DI + DX within the segment),
 ; ES = DS. CF clear when the codes make the DX bytes; what follows them is
 ; not looked at. CF set when they go wrong first: the bytes up to there are
-; made, none past DX.
+; made, none past DX. The block is made when a copy ends it: even a block of
+; no bytes takes a token.
 decode_block:
     push bp
     mov bp, si
@@ -22,8 +23,6 @@ decode_block:
     push di                         ; the block's start
     add dx, di                      ; its end
 .sequence:
-    cmp di, dx
-    jae .made
     cmp si, bp
     jae .fail
     lodsb
@@ -80,7 +79,11 @@ decode_block:
     sub si, bx
     rep movsb
     pop si
-    jmp .sequence
+    cmp di, dx
+    jb .sequence
+.made:
+    clc
+    jmp .back
 .long_literals:
     xchg ax, cx
     call length_bytes
@@ -100,9 +103,6 @@ decode_block:
     jnc .match
 .fail:
     stc
-    jmp .back
-.made:
-    clc
 .back:
     pop di
     pop bp

@@ -161,7 +161,8 @@ void file_classes(const Scenario& s, std::vector<std::string>& out) {
         const bool streamed = s.name.find("_streamed") != std::string::npos;
         if (streamed) out.push_back("file: row blocks streamed");
         const sim::DosConfig& dos = s.config.dos;
-        if (streamed && (dos.major < 3 || !dos.program_file_found || dos.file_reads_fail || !dos.file_after_start.empty()))
+        if (streamed && (dos.major < 3 || !dos.program_file_found || dos.file_seeks_fail || dos.file_reads_fail ||
+                         !dos.file_after_start.empty()))
             out.push_back("file: row blocks streamed, the file unreadable or changed");
     }
 }

@@ -231,7 +231,8 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.dos.break_checking = r.chance(50);
     config.dos.program_file_found = r.chance(90);
     config.dos.found_name_unterminated = r.chance(5);
-    // A file whose rows stream: its reads fail, or the file changed after the start.
+    // A file whose rows stream: its seeks or reads fail, or the file changed after the start.
+    config.dos.file_seeks_fail = r.chance(2);
     config.dos.file_reads_fail = r.chance(3);
     if (r.chance(4)) {
         config.dos.file_after_start = file;
