@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -32,7 +33,11 @@
 #include "sim/key_feeder.h"
 #include "sim/key_script.h"
 #include "sim/video/config.h"
+#include "record/extension.h"
+#include "record/screen_header.h"
+#include "writer/layout.h"
 #include "writer/screen_file.h"
+#include "writer/viewer_region.h"
 
 namespace {
 
@@ -75,6 +80,9 @@ struct Measured {
     const char* adapter = "";
     std::size_t rows = 0, file = 0, loaded = 0;
     Step first;
+    // A file with row blocks that loads them: its first screen if they
+    // streamed, the load image ending after the module.
+    std::optional<double> first_if_streamed;
     std::optional<Step> page, down;  // tall pieces
 };
 
@@ -100,6 +108,13 @@ std::optional<Measured> measure_on(const char* adapter, const writer::StoredScre
     bench::run_counted(machine, counts);
     if (!shown) return std::nullopt;
     m.first = step(*shown, m.loaded);
+    const u8 flags = file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)];
+    if ((flags & viewer::EXT_BLOCKS) && !(flags & viewer::EXT_STREAMED)) {
+        const std::size_t at = writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, module_paragraph);
+        const std::size_t module_end =
+            writer::SEGMENT_FILE_OFFSET + std::size_t(file[at] | file[at + 1] << 8) * 16 + writer::viewer_module().size();
+        m.first_if_streamed = step(*shown, module_end).seconds;
+    }
     if (tall && at_waits.size() >= 3) {
         m.page = step(at_waits[1].since(at_waits[0]), 0);
         m.down = step(at_waits[2].since(at_waits[1]), 0);
@@ -120,6 +135,7 @@ std::string seconds(const std::optional<Step>& s) {
 
 struct Worst {
     double first = 0, page = 0, down = 0, slow_page = 0;
+    double loaded_blocks_first = 0, loaded_blocks_if_streamed = 0;
     std::string first_name, page_name;
     std::size_t pieces = 0, tall = 0;
 };
@@ -132,6 +148,10 @@ void report(const std::string& name, const Measured& m, Worst& w) {
                m.page ? fmt::format("{}", m.page->counts.instructions - m.page->counts.polling_instructions) : "-",
                m.page ? fmt::format("{}", m.page->counts.bytes_read) : "-", seconds(m.page), seconds(m.down));
     ++w.pieces;
+    if (m.first_if_streamed) {
+        w.loaded_blocks_first = std::max(w.loaded_blocks_first, m.first.seconds);
+        w.loaded_blocks_if_streamed = std::max(w.loaded_blocks_if_streamed, *m.first_if_streamed);
+    }
     if (m.first.seconds > w.first) {
         w.first = m.first.seconds;
         w.first_name = name;
@@ -187,5 +207,8 @@ int main(int argc, char** argv) {
                "PgDn: at most {:.3f} s ({}), {:.3f} s slow, limit {:.2f} s. Down after it: at most {:.3f} s.\n",
                w.pieces, w.tall, w.first, w.first_name, FIRST_SCREEN_LIMIT, w.page, w.page_name, w.slow_page,
                PAGE_LIMIT, w.down);
+    fmt::print("Files that load their row blocks: first screen at most {:.3f} s; streamed they would show it within "
+               "{:.3f} s.\n",
+               w.loaded_blocks_first, w.loaded_blocks_if_streamed);
     return w.first <= FIRST_SCREEN_LIMIT && w.page <= PAGE_LIMIT ? 0 : 1;
 }
