@@ -12,6 +12,7 @@
 #include "cli/adapter_check.h"
 #include "cli/commands.h"
 #include "cli/dos_path.h"
+#include "cli/made_report.h"
 #include "cli/report.h"
 #include "cli/sauce_report.h"
 #include "record/extension.h"
@@ -59,7 +60,11 @@ void print_extension(const reader::ScreenFileInfo& info) {
     print_line("extension", fmt::format("VX version {}", viewer::EXT_VERSION));
     print_line("ice colours", info.extension->ice ? "yes: attribute bit 7 brightens the background" : "no");
     print_line("stored rows", info.stored_rows());
-    print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
+    if (info.row_blocks)
+        print_line("row blocks", fmt::format("{}; their index at {:X}h", row_blocks_text(*info.row_blocks, info.rows),
+                                             info.index_offset));
+    else
+        print_line("row index", info.index_offset ? fmt::format("at {:X}h", info.index_offset) : std::string("none"));
 }
 
 void print_info(const reader::ScreenFileInfo& info, std::span<const u8> file, const std::string& path) {

@@ -95,7 +95,9 @@ void MachineOptions::add_to(CLI::App& command) {
         ->check(one_of({"on", "off"}));
     pc->add_option("--path", path_, "The program's path as DOS gives it [default: C:\\ and the file's 8.3 name]")
         ->type_name("DOSPATH");
-    pc->add_flag("--program-not-found", program_not_found_, "DOS does not find the program's file at that path");
+    pc->add_flag("--program-not-found", program_not_found_,
+                 "DOS does not find or open the program's file at that path (it is gone after the start)");
+    pc->add_flag("--read-fails", read_fails_, "Every read of the program's file through DOS fails");
     pc->add_option("--entry-mode", entry_mode_, "BIOS mode at entry [default: 3, 7 on a monochrome display]")
         ->type_name("MODE");
     pc->add_option("--entry-rows", entry_rows_, "Text rows at entry: 25, 28, 43, 50 (EGA/VGA, or 132 columns)")
@@ -174,6 +176,7 @@ sim::DosConfig MachineOptions::dos() const {
     if (given(free_)) dos.free_paragraphs = parse_free(free_);
     dos.break_checking = break_ == "on";
     dos.program_file_found = !program_not_found_;
+    dos.file_reads_fail = read_fails_;
     return dos;
 }
 

@@ -44,6 +44,7 @@ private:
     std::string extended_mode_call_;
     std::string tool_mode_, tool_bx_, tool_cx_;
     bool no_retrace_ = false;
+    bool read_fails_ = false;
 };
 
 // --run image|core: the file's own real-mode code under emulation, or the

@@ -42,11 +42,17 @@ std::string block(const reader::ScreenFileInfo& info) {
 
 }  // namespace
 
+std::string row_blocks_text(const reader::RowBlockInfo& blocks, u16 rows) {
+    return fmt::format("{} of {} rows, {} bytes, {}", blocks.blocks(), rows, blocks.end() - blocks.offsets[1],
+                       blocks.streamed ? "read from the file as the piece scrolls" : "loaded with the viewer");
+}
+
 std::string made_report(const std::string& target, const reader::ScreenFileInfo& info) {
     std::string text = fmt::format("made {}\n", charset::escaped(target));
     text += report_line("geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
         text += report_line("piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
+    if (info.row_blocks) text += report_line("row blocks", row_blocks_text(*info.row_blocks, info.rows));
     text += report_line("mode", mode(info));
     text += report_line("block", block(info));
     text += report_line("file size", info.file_size);

@@ -10,6 +10,11 @@ namespace cli {
 // "80 x 25 colour text", "320 x 200 CGA graphics": the display's geometry.
 std::string screen_geometry(const reader::ScreenFileInfo& info);
 
+// "40 blocks of 25 rows, 61,204 bytes, read from the file as the piece
+// scrolls": where the rows after the first screen are, for a file with row
+// blocks.
+std::string row_blocks_text(const reader::RowBlockInfo& blocks, u16 rows);
+
 // What is said of the file written to `target`, made before it is written.
 std::string made_report(const std::string& target, const reader::ScreenFileInfo& info);
 

@@ -45,10 +45,12 @@ void header_fields() {
     HEADER(screen_type); HEADER(screen_mode); HEADER(colour_select); HEADER(columns); HEADER(rows);
     HEADER(row_bytes); HEADER(is_colour); HEADER(mode_call); HEADER(vesa_mode); HEADER(ext_signature);
     HEADER(ext_version); HEADER(ext_flags); HEADER(piece_rows); HEADER(index_offset); HEADER(module_paragraph);
-    HEADER(top_row); HEADER(entry_blink);
+    HEADER(block_stamp); HEADER(cache_offset); HEADER(buffer_offset);
+    HEADER(top_row); HEADER(entry_blink); HEADER(cached_block);
     FACT(BLOCK_OFFSET); FACT(BLOCK_MARKER); FACT(SCREEN_CGA); FACT(SCREEN_HERCULES); FACT(SCREEN_TEXT);
     equ("EXT_SIGNATURE", viewer::EXT_SIGNATURE_0 | viewer::EXT_SIGNATURE_1 << 8);
-    FACT(EXT_VERSION); FACT(EXT_ICE);
+    FACT(EXT_VERSION); FACT(EXT_ICE); FACT(EXT_BLOCKS); FACT(EXT_STREAMED);
+    FACT(BLOCK_INDEX_ENTRY); FACT(BLOCK_STAMP_SIZE);
 }
 
 void memory_facts() {

@@ -20,8 +20,10 @@ constexpr u16 LAST_SEARCHED = 0xFFFC;
 
 void print_record_text(u16 offset) { print_message(platform::viewer_segment(), offset); }
 
-// Offset of the program's full path in the environment, or 0 when the end of
-// the strings is not found within the segment.
+u8 hex_digit(u8 nibble) { return static_cast<u8>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10); }
+
+}  // namespace
+
 u16 program_path_offset(u16 environment) {
     for (u16 off = 0; off < LAST_SEARCHED; ++off) {
         if (platform::peek8(environment, off) == 0 && platform::peek8(environment, static_cast<u16>(off + 1)) == 0)
@@ -29,10 +31,6 @@ u16 program_path_offset(u16 environment) {
     }
     return 0;
 }
-
-u8 hex_digit(u8 nibble) { return static_cast<u8>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10); }
-
-}  // namespace
 
 void print_message(u16 seg, u16 offset) {
     platform::Regs r;

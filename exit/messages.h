@@ -9,6 +9,10 @@ namespace viewer {
 // Prints the '$'-terminated text at seg:offset.
 void print_message(u16 seg, u16 offset);
 void print_program_name();
+// Offset of the program's full path in the environment, which DOS 3.0 and
+// later put behind its strings; 0 when the end of the strings is not found
+// within the segment.
+u16 program_path_offset(u16 environment);
 // Writes value's decimal digits into the record bytes just before position
 // and returns the position of the first digit.
 u16 put_decimal(u16 value, u16 position);

@@ -56,7 +56,7 @@ writer::StoredScreen text_stored(const Piece& piece, const TextArt& art, const D
     writer::StoredScreen screen = writer::text_screen(d.columns, d.piece_rows, cells);
     screen.block = std::move(block);
     screen.rows = d.rows;
-    screen.extension = writer::Extension{d.ice, d.piece_rows};
+    screen.extension = writer::Extension{d.ice, d.piece_rows, true};
     screen.screen_mode = d.mode;
     screen.vesa_mode = d.vesa_mode;
     screen.is_colour = d.is_colour;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos86/viewer86.h"
+#include "reader/row_blocks_read.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
 #include "record/row_layout.h"
@@ -56,15 +57,18 @@ void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
     const u16 piece_rows = h.piece_rows, rows = h.rows;
     if (piece_rows < rows)
         throw ScreenFileError(fmt::format("its piece of {} rows is shorter than its display of {}", piece_rows, rows));
-    info.extension = writer::Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows};
+    const bool blocks = (h.ext_flags & viewer::EXT_BLOCKS) != 0;
+    info.extension = writer::Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows, blocks};
     info.index_offset = h.index_offset;
     if ((piece_rows > rows) != (info.index_offset != 0))
         throw ScreenFileError("its row index does not match its piece: one goes with a piece taller than its display");
+    if ((h.ext_flags & viewer::EXT_STREAMED) && !blocks) throw ScreenFileError("it streams row blocks it does not have");
+    if (blocks && piece_rows == rows) throw ScreenFileError("it has row blocks but no rows beyond its first screen");
 }
 
 // Each entry of the row index must name where its row's codes begin.
 void check_row_index(std::span<const u8> file, const ScreenFileInfo& info, const std::vector<std::size_t>& starts) {
-    if (info.index_offset == 0) return;
+    if (info.index_offset == 0 || info.extension->row_blocks) return;
     const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset};
     const std::size_t size = std::size_t{viewer::ROW_INDEX_ENTRY} * starts.size();
     if (at > file.size() || file.size() - at < size) throw ScreenFileError("its row index runs past the end of the file");
@@ -130,7 +134,7 @@ std::vector<std::size_t> decode_rows(std::span<const u8> file, ScreenFileInfo& i
                                           info.stored_rows(), length, MOST_DECODED_BYTES >> 20));
     std::size_t p = info.data_offset;
     std::vector<std::size_t> starts;
-    for (std::size_t row = 0; row < info.stored_rows(); ++row) {
+    for (std::size_t row = 0; row < info.run_length_rows(); ++row) {
         starts.push_back(p);
         std::size_t out = 0;
         const auto next = [&](u8& code) {
@@ -164,7 +168,14 @@ bool holds_outside_record(std::span<const u8> file, std::span<const u8> image) {
 // Where the viewer's code may end: the file, or its pages before a kept
 // SAUCE record.
 std::size_t code_end(std::span<const u8> file, const ScreenFileInfo& info) {
+    if (info.row_blocks) return info.row_blocks->offsets[1];
     return info.sauce.empty() ? file.size() : std::size_t{info.mz_pages} * viewer::MZ_PAGE_SIZE;
+}
+
+// A kept SAUCE record follows the pages, or streamed row blocks past them.
+std::size_t tail_at(const ScreenFileInfo& info) {
+    const std::size_t pages_end = std::size_t{info.mz_pages} * viewer::MZ_PAGE_SIZE;
+    return info.row_blocks ? std::max(pages_end, info.row_blocks->end()) : pages_end;
 }
 
 // The 8086 viewer, with the module that the header names.
@@ -271,7 +282,8 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     read_header(file, info);
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
-    info.sauce = writer::kept_sauce(file, info.mz_pages);
+    if (info.extension && info.extension->row_blocks) read_row_blocks(file, info);
+    info.sauce = writer::kept_sauce(file, tail_at(info));
     info.code = viewer_code(file, info);
     return info;
 }

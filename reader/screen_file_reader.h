@@ -42,6 +42,19 @@ struct ViewerCode {
     std::size_t size = 0;    // up to the end of the file or of its pages before a kept SAUCE; 0 when it begins there or beyond
 };
 
+// The row blocks of a tall piece (writer/extended_layout.md).
+struct RowBlockInfo {
+    bool streamed = false;  // past the load image, read through DOS
+    u32 stamp = 0;
+    u16 cache_offset = 0;
+    u16 buffer_offset = 0;
+    // File offsets: the first screen's data, blocks 1 to n, the end of the last.
+    std::vector<u32> offsets;
+
+    std::size_t blocks() const { return offsets.size() - 2; }
+    std::size_t end() const { return offsets.back(); }
+};
+
 struct ScreenFileInfo {
     std::size_t file_size = 0;
     u16 mz_pages = 0;
@@ -59,7 +72,8 @@ struct ScreenFileInfo {
 
     // vitrine's own fields (writer/extended_layout.md), when the file has them.
     std::optional<writer::Extension> extension;
-    u32 index_offset = 0;  // segment offset of the row index; 0 without one
+    u32 index_offset = 0;  // segment offset of the row or block index; 0 without one
+    std::optional<RowBlockInfo> row_blocks;
 
     std::optional<BlockInfo> block;
     std::size_t data_offset = 0;  // file offset of the first code
@@ -79,6 +93,8 @@ struct ScreenFileInfo {
     u8 font_height() const { return block ? high_byte(block->font_set_size) : 0; }
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
     std::size_t data_end() const { return data_offset + compressed_size; }
+    // Rows in the format's own run-length data: with row blocks, the first screen.
+    u16 run_length_rows() const { return extension && extension->row_blocks ? rows : stored_rows(); }
     bool data_ends_before_code() const { return code && (code->paragraph == 0 || data_end() <= code->offset); }
 };
 

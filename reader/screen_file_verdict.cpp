@@ -64,11 +64,16 @@ std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileI
         return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the data's end at {:X}h",
                            info.mz_pages, end, info.data_end());
     if (info.index_offset == 0) return std::nullopt;
-    const std::size_t index_end = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} +
-                                  std::size_t{viewer::ROW_INDEX_ENTRY} * info.stored_rows();
-    if (index_end <= end) return std::nullopt;
-    return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the row index's end at {:X}h",
-                       info.mz_pages, end, index_end);
+    const std::size_t index_size = info.row_blocks
+                                       ? std::size_t{viewer::BLOCK_INDEX_ENTRY} * info.row_blocks->offsets.size()
+                                       : std::size_t{viewer::ROW_INDEX_ENTRY} * info.stored_rows();
+    const std::size_t index_end = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset} + index_size;
+    if (index_end > end)
+        return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the {} index's end at {:X}h",
+                           info.mz_pages, end, info.row_blocks ? "block" : "row", index_end);
+    if (!info.row_blocks || info.row_blocks->streamed || info.row_blocks->end() <= end) return std::nullopt;
+    return fmt::format("its MZ page count {} loads up to file offset {:X}h, short of the row blocks' end at {:X}h",
+                       info.mz_pages, end, info.row_blocks->end());
 }
 
 // The module that the header names must be this viewer's, loaded whole but

@@ -12,8 +12,12 @@ constexpr u8 EXT_SIGNATURE_0 = 'V';
 constexpr u8 EXT_SIGNATURE_1 = 'X';
 constexpr u8 EXT_VERSION = 1;
 constexpr u8 EXT_ICE = 0x01;          // ext_flags: attribute bit 7 brightens the background
-constexpr u8 EXT_KNOWN_FLAGS = EXT_ICE;
+constexpr u8 EXT_BLOCKS = 0x02;       // the rows after the first screen are in row blocks
+constexpr u8 EXT_STREAMED = 0x04;     // the row blocks lie past the load image, read through DOS
+constexpr u8 EXT_KNOWN_FLAGS = EXT_ICE | EXT_BLOCKS | EXT_STREAMED;
 constexpr u16 ROW_INDEX_ENTRY = 4;    // a 32-bit segment offset for each row
+constexpr u16 BLOCK_INDEX_ENTRY = 4;  // a 32-bit file offset for each row block
+constexpr u16 BLOCK_STAMP_SIZE = 4;   // the stamp that begins every stored block
 // module_paragraph lies among the fields that the file fills, before the
 // viewer's working fields.
 static_assert(__builtin_offsetof(ScreenHeader, module_paragraph) + sizeof(u16) <=
@@ -32,6 +36,7 @@ constexpr u16 stored_rows(const ScreenHeader& h) {
 
 inline bool is_extended() { return has_extension(header()); }
 inline bool is_tall() { return stored_rows(header()) > header().rows; }
+inline bool has_row_blocks() { return is_extended() && (header().ext_flags & EXT_BLOCKS) != 0; }
 inline bool wants_ice() { return is_extended() && (header().ext_flags & EXT_ICE) != 0; }
 
 }  // namespace viewer

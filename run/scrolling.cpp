@@ -2,6 +2,7 @@
 
 #include "record/extension.h"
 #include "screen/decoder.h"
+#include "screen/row_blocks.h"
 
 namespace viewer {
 
@@ -38,6 +39,11 @@ void scroll_by_key(u8 scan) {
     u16 top = header().top_row;
     u16 wanted = window_for(scan, top);
     if (wanted == top) return;
+    // A window whose row block is not at hand stays where it was.
+    if (has_row_blocks()) {
+        if (show_block_window(wanted)) header().top_row = wanted;
+        return;
+    }
     header().top_row = wanted;
     show_window(wanted);
 }

@@ -12,7 +12,6 @@ namespace viewer {
 
 namespace {
 
-constexpr u32 DATA_ENDED = 0xFFFFFFFF;
 // Video memory moved at once: EGA/VGA and Hercules 32 KB, the CGA's 16 KB
 // and the MDA's 4 KB.
 constexpr u16 VIDEO_TRANSFER_WORDS = 16384;
@@ -67,18 +66,16 @@ u16 transfer_words() {
     return is_hercules() ? VIDEO_TRANSFER_WORDS : MDA_MEMORY_WORDS;
 }
 
-// The first code of a row of a tall piece, from the row index; DATA_ENDED
-// when its entry lies outside the image.
-u32 row_codes(u16 row) {
-    u32 entry = header().index_offset + u32(row) * ROW_INDEX_ENTRY;
+}  // namespace
+
+u32 index_entry(u16 number) {
+    u32 entry = header().index_offset + u32(number) * ROW_INDEX_ENTRY;
     if (entry + ROW_INDEX_ENTRY > data_end()) return DATA_ENDED;
     u32 at = 0;
     for (u8 i = ROW_INDEX_ENTRY; i > 0; --i) at = (at << 8) | image_byte(entry + i - 1);
     return at;
 }
 
-// Decodes the display's rows, the first from the codes at `at`, each of the
-// others from where the one before ended.
 void decode_rows_from(u32 at) {
     u8 type = header().screen_type;
     u16 row_bytes = header().row_bytes;
@@ -93,17 +90,19 @@ void decode_rows_from(u32 at) {
     }
 }
 
-}  // namespace
-
 // Decoding stops at the end of the loaded image (at most 64 KB, unless the
 // file is extended) and at the first row that does not fit the WorkArea: the
 // screen shows what was decoded, and nothing is written outside the WorkArea.
 void decode_screen() { decode_rows_from(state().data_ptr); }
 
 void show_window(u16 top) {
-    u32 at = row_codes(top);
+    u32 at = index_entry(top);
     if (at == DATA_ENDED) return;
     decode_rows_from(at);
+    show_work_rows();
+}
+
+void show_work_rows() {
     wait_retrace();
     platform::move_words(state().video_seg, 0, state().work_seg, 0,
                          static_cast<u16>(header().rows * header().row_bytes));

@@ -19,6 +19,10 @@ namespace {
 constexpr u16 ERROR_NO_MEMORY = 8;
 constexpr u16 ERROR_BAD_BLOCK = 9;
 constexpr u16 ERROR_FILE_NOT_FOUND = 2;
+constexpr u16 ERROR_ACCESS_DENIED = 5;
+constexpr u16 ERROR_BAD_HANDLE = 6;
+constexpr u16 ERROR_BAD_FUNCTION = 1;
+constexpr u16 FIRST_FILE_HANDLE = 5;  // 0-4 are the standard devices
 
 u16 word_at(std::span<const u8> file, std::size_t offset) { return make_word(file[offset + 1], file[offset]); }
 
@@ -63,6 +67,7 @@ ProgramStart Dos::load(std::span<const u8> file, std::string_view command_tail, 
                                    config_.free_paragraphs));
 
     program_path_ = std::string(program_path);
+    file_.assign(file.begin(), file.end());
     build_environment(program_path);
     // The environment's block reaches up to the program's, as when DOS takes
     // both from one free block: no room between them to allocate.
@@ -154,6 +159,10 @@ bool Dos::int21(platform::Regs& r) {
         exit_code_ = low_byte(r.ax);
         return false;
     case 0x4E: find_first(r); break;
+    case 0x3D: open_file(r); break;
+    case 0x3E: close_file(r); break;
+    case 0x3F: read_file(r); break;
+    case 0x42: seek_file(r); break;
     default:
         throw RunError(fmt::format("the viewer called INT 21h function {:02X}h, which the simulated DOS does not have",
                                    function));
@@ -228,14 +237,74 @@ void Dos::note_blocks() {
             blocks_.push_back({block.segment, block.paragraphs});
 }
 
-void Dos::find_first(platform::Regs& r) {
-    std::string path;
+std::string Dos::asciiz(u16 seg, u16 off) const {
+    std::string text;
     for (u16 i = 0; i < 128; ++i) {
-        u8 c = memory_.get(linear_address(r.ds, static_cast<u16>(r.dx + i)));
+        u8 c = memory_.get(linear_address(seg, static_cast<u16>(off + i)));
         if (c == 0) break;
-        path += char(c);
+        text += char(c);
     }
-    if (!config_.program_file_found || upper(path) != upper(program_path_)) {
+    return text;
+}
+
+bool Dos::is_program_file(const std::string& path) const {
+    return config_.program_file_found && upper(path) == upper(program_path_);
+}
+
+// The program's own file is the only one there is.
+void Dos::open_file(platform::Regs& r) {
+    if (!is_program_file(asciiz(r.ds, r.dx))) {
+        r.carry = true;
+        r.ax = ERROR_FILE_NOT_FOUND;
+        return;
+    }
+    u16 handle = FIRST_FILE_HANDLE;
+    while (open_files_.contains(handle)) ++handle;
+    open_files_[handle] = 0;
+    r.carry = false;
+    r.ax = handle;
+}
+
+void Dos::close_file(platform::Regs& r) {
+    r.carry = open_files_.erase(r.bx) == 0;
+    if (r.carry) r.ax = ERROR_BAD_HANDLE;
+}
+
+void Dos::seek_file(platform::Regs& r) {
+    const auto open = open_files_.find(r.bx);
+    if (open == open_files_.end() || low_byte(r.ax) > 2 || config_.file_seeks_fail) {
+        r.carry = true;
+        r.ax = open == open_files_.end() ? ERROR_BAD_HANDLE : ERROR_BAD_FUNCTION;
+        return;
+    }
+    const u32 distance = u32(r.cx) << 16 | r.dx;
+    const std::vector<u8>& bytes = config_.file_after_start.empty() ? file_ : config_.file_after_start;
+    const u32 base = low_byte(r.ax) == 0 ? 0 : low_byte(r.ax) == 1 ? open->second : u32(bytes.size());
+    open->second = base + distance;
+    r.carry = false;
+    r.ax = static_cast<u16>(open->second);
+    r.dx = static_cast<u16>(open->second >> 16);
+}
+
+void Dos::read_file(platform::Regs& r) {
+    const auto open = open_files_.find(r.bx);
+    if (open == open_files_.end() || config_.file_reads_fail) {
+        r.carry = true;
+        r.ax = open == open_files_.end() ? ERROR_BAD_HANDLE : ERROR_ACCESS_DENIED;
+        return;
+    }
+    const std::vector<u8>& bytes = config_.file_after_start.empty() ? file_ : config_.file_after_start;
+    const u32 at = std::min<u32>(open->second, static_cast<u32>(bytes.size()));
+    const u16 count = static_cast<u16>(std::min<u32>(r.cx, static_cast<u32>(bytes.size()) - at));
+    for (u16 i = 0; i < count; ++i) memory_.set(linear_address(r.ds, static_cast<u16>(r.dx + i)), bytes[at + i]);
+    open->second += count;
+    r.carry = false;
+    r.ax = count;
+}
+
+void Dos::find_first(platform::Regs& r) {
+    const std::string path = asciiz(r.ds, r.dx);
+    if (!is_program_file(path)) {
         r.carry = true;
         r.ax = ERROR_FILE_NOT_FOUND;
         return;

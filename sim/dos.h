@@ -1,7 +1,9 @@
 #pragma once
 // The DOS of the simulated PC: program loading, memory blocks, console,
-// Ctrl-Break flag, file search and termination.
+// Ctrl-Break flag, file search, reads of the program's own file and
+// termination.
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ struct DosConfig {
     // Find-first fills the whole 13-byte name field, without a zero, as
     // some network redirectors do.
     bool found_name_unterminated = false;
+    // Every read of the program's file fails, as on a bad sector; every
+    // seek in it fails.
+    bool file_reads_fail = false;
+    bool file_seeks_fail = false;
+    // What the program's file holds when the program opens it, if another
+    // file took its place after DOS loaded it; empty: the loaded file.
+    std::vector<u8> file_after_start;
 };
 
 // Where DOS put the program and how it starts it.
@@ -67,6 +76,8 @@ public:
     void replace_environment(const Block& block);
     // The blocks the program allocated, in the order of their addresses.
     const std::vector<Block>& allocated_blocks() const { return blocks_; }
+    // Handles of the program's file that the program has open.
+    std::size_t open_files() const { return open_files_.size(); }
 
 private:
     static u32 image_bytes(std::span<const u8> file);
@@ -77,6 +88,12 @@ private:
     void resize(platform::Regs& r);
     void allocate(platform::Regs& r);
     void find_first(platform::Regs& r);
+    std::string asciiz(u16 seg, u16 off) const;
+    bool is_program_file(const std::string& path) const;
+    void open_file(platform::Regs& r);
+    void read_file(platform::Regs& r);
+    void seek_file(platform::Regs& r);
+    void close_file(platform::Regs& r);
     void note_blocks();
 
     Memory& memory_;
@@ -93,6 +110,8 @@ private:
     u16 program_paragraphs_ = 0;
     Block environment_{ENVIRONMENT_SEGMENT, 0};
     std::vector<Block> blocks_;
+    std::vector<u8> file_;
+    std::map<u16, u32> open_files_;  // handle, position
     u8 exit_code_ = 0;
 };
 

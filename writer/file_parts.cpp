@@ -29,8 +29,7 @@ std::array<u8, BANNER_SIZE> image_banner() {
     return banner;
 }
 
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset,
-                                                      u16 module_paragraph) {
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, const ExtensionPlaces& places) {
     viewer::ScreenHeader h;
     std::memset(&h, 0, sizeof h);
     std::memcpy(h.ident, "vitrine   ", sizeof h.ident);
@@ -51,10 +50,13 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
         h.ext_signature[0] = viewer::EXT_SIGNATURE_0;
         h.ext_signature[1] = viewer::EXT_SIGNATURE_1;
         h.ext_version = viewer::EXT_VERSION;
-        h.ext_flags = screen.extension->ice ? viewer::EXT_ICE : 0;
+        h.ext_flags = static_cast<u8>((screen.extension->ice ? viewer::EXT_ICE : 0) | places.flags);
         h.piece_rows = screen.stored_rows();
-        h.index_offset = index_offset;
-        h.module_paragraph = module_paragraph;
+        h.index_offset = places.index_offset;
+        h.module_paragraph = places.module_paragraph;
+        h.block_stamp = places.block_stamp;
+        h.cache_offset = places.cache_offset;
+        h.buffer_offset = places.buffer_offset;
     }
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);

@@ -58,6 +58,10 @@ public:
         for (u32 p = head_[key(j)]; p != NONE && steps < CHAIN_LIMIT; p = previous_[p], ++steps) {
             const std::size_t offset = j - p;
             if (found.near.length == longest || (offset > 2 * NEAR_OFFSETS && found.any.length == longest)) break;
+            // Only a match longer than the best of its kind counts: one that
+            // differs at that length is shorter.
+            const std::size_t best = is_near(offset) ? found.near.length : found.any.length;
+            if (best >= longest || (best > 0 && block_[p + best] != block_[j + best])) continue;
             std::size_t length = 0;
             while (length < longest && block_[p + length] == block_[j + length]) ++length;
             if (length < MIN_MATCH) continue;

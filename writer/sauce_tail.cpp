@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "record/mz_header.h"
 
 namespace writer {
 namespace {
@@ -13,20 +12,18 @@ constexpr std::size_t RECORD_SIZE = 128;
 constexpr std::size_t COMMENT_MARK = 5, COMMENT_LINE = 64;
 constexpr std::size_t COMMENTS_AT = 104;  // in the record
 
-std::size_t load_end(u16 pages) { return std::size_t{pages} * viewer::MZ_PAGE_SIZE; }
-
 }  // namespace
 
-void append_sauce_tail(std::vector<u8>& file, u16 pages, std::span<const u8> sauce) {
+void append_sauce_tail(std::vector<u8>& file, std::size_t tail_at, std::span<const u8> sauce) {
     if (sauce.empty()) return;
-    file.resize(load_end(pages), 0);
+    file.resize(tail_at, 0);
     file.push_back(DOS_END_OF_FILE);
     file.insert(file.end(), sauce.begin(), sauce.end());
 }
 
 // The record last, and before it exactly the comment lines it counts.
-std::vector<u8> kept_sauce(std::span<const u8> file, u16 pages) {
-    const std::size_t start = load_end(pages) + 1;
+std::vector<u8> kept_sauce(std::span<const u8> file, std::size_t tail_at) {
+    const std::size_t start = tail_at + 1;
     if (file.size() < start + RECORD_SIZE || file[start - 1] != DOS_END_OF_FILE) return {};
     const std::span<const u8> tail = file.subspan(start);
     const u8* record = tail.data() + tail.size() - RECORD_SIZE;

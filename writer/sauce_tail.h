@@ -1,9 +1,11 @@
 #pragma once
 // The art's SAUCE record kept in a screen file: past the load image, from the
-// first byte after the last of the file's pages, so DOS never loads it; the
+// first byte after the last of the file's pages (or its streamed row blocks),
+// so DOS never loads it; the
 // DOS end-of-file byte first, then the comment block and the record, as
 // SAUCE has them (writer/extended_layout.md).
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -11,12 +13,12 @@
 
 namespace writer {
 
-// Appends the tail to a whole screen file of `pages` pages; nothing for an
-// empty `sauce`.
-void append_sauce_tail(std::vector<u8>& file, u16 pages, std::span<const u8> sauce);
+// Appends the tail at file offset `tail_at`, the end of the file's pages or
+// of its streamed row blocks; nothing for an empty `sauce`.
+void append_sauce_tail(std::vector<u8>& file, std::size_t tail_at, std::span<const u8> sauce);
 
-// The comment block and record that a file of `pages` pages keeps past its
-// load image; empty when what follows is no such tail.
-std::vector<u8> kept_sauce(std::span<const u8> file, u16 pages);
+// The comment block and record that a file keeps from `tail_at`; empty when
+// what follows is no such tail.
+std::vector<u8> kept_sauce(std::span<const u8> file, std::size_t tail_at);
 
 }  // namespace writer

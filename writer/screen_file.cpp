@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "record/extension.h"
 #include "record/row_layout.h"
 #include "record/run_code.h"
 #include "writer/bytes.h"
 #include "writer/compressor.h"
+#include "writer/row_block_parts.h"
 #include "writer/sauce_tail.h"
 #include "writer/viewer_region.h"
 
@@ -100,6 +103,90 @@ std::vector<u8> row_index(const CompressedData& data, std::size_t data_offset) {
     return index;
 }
 
+// The first screen alone, for a file whose further rows are in blocks.
+CompressedData first_screen_data(const StoredScreen& s) {
+    const std::size_t length = viewer::decoded_row_length(s.screen_type, s.row_bytes);
+    CompressedData data;
+    for (std::size_t row = 0; row < s.rows; ++row) {
+        data.row_starts.push_back(data.bytes.size());
+        compress_row(std::span<const u8>(s.rows_data).subspan(row * length, length), data);
+    }
+    return data;
+}
+
+bool is_tall_text(const StoredScreen& s) { return s.stored_rows() > s.rows && s.screen_type == viewer::SCREEN_TEXT; }
+
+// The viewer decodes a block from its buffer, which runs from behind the
+// screen and the block cache to the end of its work area.
+void check_block_room(std::size_t largest, u16 buffer_offset) {
+    const std::size_t room = viewer::WORK_AREA_SIZE - std::min<std::size_t>(buffer_offset, viewer::WORK_AREA_SIZE);
+    if (largest > room)
+        refuse(fmt::format("a row block of {} bytes does not fit the {} bytes of the viewer's work area left beside the "
+                           "screen and its block cache",
+                           largest, room));
+}
+
+struct Assembled {
+    std::vector<u8> file;
+    u16 pages = 0;
+};
+
+// The parts up to the data, in order.
+// `loaded`: where the load image ends.
+Assembled file_head(const StoredScreen& screen, std::size_t loaded, std::size_t size, const std::vector<u8>& block,
+                    const ExtensionPlaces& places) {
+    Assembled a;
+    a.pages = static_cast<u16>(page_count(loaded));
+    a.file.reserve(size);
+    append(a.file, mz_header(a.pages));
+    append(a.file, image_banner());
+    append(a.file, viewer_region(a.pages));
+    append(a.file, screen_header_bytes(screen, places));
+    append(a.file, block);
+    return a;
+}
+
+// The first screen in the format's rows, the block index, the module, then
+// the blocks; the load image ends after the blocks, or after the module when
+// the blocks stream (writer/extended_layout.md).
+std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>& block) {
+    CompressedData data = first_screen_data(screen);
+    if (!screen.block) keep_clear_of_block_marker(data);
+    const std::size_t data_offset = BLOCK_FILE_OFFSET + block.size();
+    const std::size_t index_offset = paragraph_end(data_offset + data.bytes.size());
+    RowBlocks blocks = code_row_blocks(screen);
+
+    ExtensionPlaces places;
+    places.cache_offset = static_cast<u16>(viewer::work_area_needed(screen.screen_type, screen.row_bytes, screen.rows));
+    places.buffer_offset = static_cast<u16>(places.cache_offset + 2u * screen.row_bytes * screen.rows);
+    check_block_room(blocks.largest, places.buffer_offset);
+    const std::size_t index_size = std::size_t{viewer::BLOCK_INDEX_ENTRY} * (blocks.blocks.size() + 2);
+    places.module_paragraph = module_paragraph(index_offset + index_size - SEGMENT_FILE_OFFSET);
+    const std::size_t module_end =
+        SEGMENT_FILE_OFFSET + std::size_t{places.module_paragraph} * 16 + viewer_module().size();
+    const std::vector<u8> index = block_index(data_offset, module_end, blocks);
+    places.block_stamp = stamp_blocks(index, blocks);
+    places.index_offset = static_cast<u32>(index_offset - SEGMENT_FILE_OFFSET);
+    const bool streamed = blocks.total > MAX_LOADED_BLOCKS;
+    places.flags = static_cast<u8>(viewer::EXT_BLOCKS | (streamed ? viewer::EXT_STREAMED : 0));
+
+    const std::size_t blocks_end = module_end + blocks.total;
+    std::size_t loaded = streamed ? module_end : blocks_end;
+    // The last byte of a load image of whole pages is left unloaded: a block's
+    // byte must not be that one. The module's last byte is padding.
+    if (!streamed && loaded % viewer::MZ_PAGE_SIZE == 0) ++loaded;
+    Assembled a = file_head(screen, loaded, std::max(loaded, blocks_end), block, places);
+    append(a.file, data.bytes);
+    a.file.resize(index_offset, 0);
+    append(a.file, index);
+    a.file.resize(module_end - viewer_module().size(), 0);
+    append(a.file, viewer_module());
+    for (const std::vector<u8>& b : blocks.blocks) append(a.file, b);
+    a.file.resize(std::max(loaded, blocks_end), 0);
+    append_sauce_tail(a.file, std::max(std::size_t{a.pages} * viewer::MZ_PAGE_SIZE, a.file.size()), screen.sauce);
+    return a.file;
+}
+
 }  // namespace
 
 std::vector<u8> build_screen_file(const StoredScreen& screen) {
@@ -109,6 +196,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         check_block(*screen.block);
         block = font_palette_block(*screen.block);
     }
+    if (is_tall_text(screen) && screen.extension->row_blocks) return row_block_file(screen, block);
     CompressedData data = compress_screen_data(screen);
     if (!screen.block) keep_clear_of_block_marker(data);
     const std::size_t data_offset = BLOCK_FILE_OFFSET + block.size();
@@ -126,21 +214,18 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
 
     // The viewer's code for tall pieces and iCE screens follows in a segment
     // of its own, in those files alone.
-    const u16 module = screen.needs_viewer_module() ? module_paragraph(parts_end - SEGMENT_FILE_OFFSET) : 0;
+    ExtensionPlaces places;
+    places.module_paragraph = screen.needs_viewer_module() ? module_paragraph(parts_end - SEGMENT_FILE_OFFSET) : 0;
+    places.index_offset = static_cast<u32>(index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0);
+    const u16 module = places.module_paragraph;
     std::size_t size = module ? SEGMENT_FILE_OFFSET + std::size_t{module} * 16 + viewer_module().size() : parts_end;
     // With 511 bytes in its last page, DOS leaves the last byte of a file of
     // whole pages unloaded: such a file gets one byte more.
     if (size % viewer::MZ_PAGE_SIZE == 0) ++size;
+    if (is_tall_text(screen) && size > MAX_SCREEN_FILE) return row_block_file(screen, block);
     if (screen.extension) check_file_size(size);
-    const u16 pages = static_cast<u16>(page_count(size));
-    std::vector<u8> file;
-    file.reserve(size);
-    append(file, mz_header(pages));
-    append(file, image_banner());
-    append(file, viewer_region(pages));
-    const u32 index_at = static_cast<u32>(index_offset ? index_offset - SEGMENT_FILE_OFFSET : 0);
-    append(file, screen_header_bytes(screen, index_at, module));
-    append(file, block);
+    Assembled a = file_head(screen, size, size, block, places);
+    std::vector<u8>& file = a.file;
     append(file, data.bytes);
     if (!index.empty()) {
         file.resize(index_offset, 0);
@@ -151,7 +236,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         append(file, viewer_module());
     }
     file.resize(size, 0);
-    append_sauce_tail(file, pages, screen.sauce);
+    append_sauce_tail(file, std::size_t{a.pages} * viewer::MZ_PAGE_SIZE, screen.sauce);
     return file;
 }
 

@@ -16,15 +16,25 @@ namespace writer {
 std::vector<u8> build_screen_file(const StoredScreen& screen);
 
 // DOS loads a screen file whole; one of this size leaves room for the
-// viewer's blocks in 640 KB.
+// viewer's blocks in 640 KB. A file whose row blocks stream is bound by its
+// load image alone.
 constexpr std::size_t MAX_SCREEN_FILE = 480 * 1024;
+// Row blocks past this many bytes stay in the file and are read through DOS.
+constexpr std::size_t MAX_LOADED_BLOCKS = 16 * 1024;
+
+// The extension's fields that say where the file's parts lie.
+struct ExtensionPlaces {
+    u32 index_offset = 0;      // segment offset of the row or block index, 0 without one
+    u16 module_paragraph = 0;  // where the viewer's module lies, 0 without one
+    u8 flags = 0;              // EXT_BLOCKS, EXT_STREAMED
+    u32 block_stamp = 0;
+    u16 cache_offset = 0;
+    u16 buffer_offset = 0;
+};
 
 std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages);
 std::array<u8, BANNER_SIZE> image_banner();
-// index_offset: the segment offset of the row index, 0 without one;
-// module_paragraph: where the viewer's module lies, 0 without one.
-std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, u32 index_offset = 0,
-                                                      u16 module_paragraph = 0);
+std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& screen, const ExtensionPlaces& places = {});
 std::vector<u8> font_palette_block(const FontPaletteBlock& block);
 
 }  // namespace writer

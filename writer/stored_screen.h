@@ -35,6 +35,10 @@ struct FontPaletteBlock {
 struct Extension {
     bool ice = false;    // attribute bit 7 brightens the background
     u16 piece_rows = 0;  // rows of the piece when it is taller than the display
+    // The rows after the first screen in row blocks rather than behind a row
+    // index. A piece whose file with a row index would pass 480 KB gets them
+    // anyway.
+    bool row_blocks = false;
 };
 
 struct StoredScreen {

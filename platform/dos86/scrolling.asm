@@ -9,7 +9,6 @@ PAGE_UP   equ 0x49
 END_KEY   equ 0x4F
 DOWN      equ 0x50
 PAGE_DOWN equ 0x51
-ROW_INDEX_ENTRY equ 4
 
 ; The tick loop polled an extended key: its scan code comes with the next
 ; poll, and a scrolling key scrolls.
@@ -146,6 +145,8 @@ scroll_by_key:
 .moved:
     cmp cx, bx
     je .done
+    test byte [hd_ext_flags], EXT_BLOCKS
+    jnz show_block_window
     mov [hd_top_row], cx
     xchg ax, cx
     jmp show_window
@@ -153,42 +154,11 @@ scroll_by_key:
     ret
 
 ; AX = the first row to show: the display's rows from it on, drawn over the
-; screen that shows, picture on. The row index gives where its codes begin.
+; screen that shows, picture on. The row index gives where its codes begin,
+; read when it lies inside the image (index_entry).
 show_window:
-    ; The entry: index_offset + 4 x row, read with segment arithmetic when
-    ; it lies inside the image.
-    mov bx, ROW_INDEX_ENTRY
-    mul bx
-    add ax, [hd_index_offset]
-    adc dx, [hd_index_offset + 2]
-    push ax
-    push dx
-    add ax, ROW_INDEX_ENTRY
-    adc dx, 0
-    mov di, ax
-    mov cx, dx
-    mov si, data_end
-    call viewer_call
-    cmp dx, cx
-    jne .inside
-    cmp ax, di
-.inside:
-    pop dx
-    pop ax
-    jb .done
-    ; DX:AX -> ES:DI, the entry's segment and offset
-    mov di, ax
-    and di, 0x000F
-    mov cl, 4
-    shr ax, cl
-    mov cl, 12
-    shl dx, cl
-    add ax, dx
-    mov dx, ds
-    add ax, dx
-    mov es, ax
-    mov ax, [es:di]
-    mov dx, [es:di + 2]
+    call index_entry
+    jc .done
     mov si, decode_rows_from
     call viewer_call
     mov si, wait_retrace

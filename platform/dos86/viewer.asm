@@ -90,5 +90,7 @@ section module start=MODULE_IMAGE_START vstart=0
 %include "module.asm"
 %include "blink.asm"
 %include "scrolling.asm"
+%include "block_window.asm"
+%include "row_blocks.asm"
 
     db 0    ; DOS may leave a file's last byte unloaded (511 bytes in its last page)

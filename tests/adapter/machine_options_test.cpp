@@ -30,6 +30,7 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         u16 free_paragraphs;
         bool program_file_found;
         const char* preset;
+        bool reads_fail = false;
     } cases[] = {
         {{}, 6, 22, false, 0x9900, true, "vga"},
         {{"--break", "off"}, 6, 22, false, 0x9900, true, "vga"},
@@ -40,6 +41,7 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         {{"--free", "1234"}, 6, 22, false, 1234, true, "vga"},
         {{"--program-not-found"}, 6, 22, false, 0x9900, false, "vga"},
         {{"--adapter", "cga"}, 6, 22, false, 0x9900, true, "cga"},
+        {{"--read-fails"}, 6, 22, false, 0x9900, true, "vga", true},
     };
     for (const auto& c : cases) {
         const std::string args = fmt::format("{}", fmt::join(c.args, " "));
@@ -49,6 +51,7 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         EXPECT_EQ(config.dos.break_checking, c.break_checking) << args;
         EXPECT_EQ(config.dos.free_paragraphs, c.free_paragraphs) << args;
         EXPECT_EQ(config.dos.program_file_found, c.program_file_found) << args;
+        EXPECT_EQ(config.dos.file_reads_fail, c.reads_fail) << args;
         EXPECT_EQ(config.video.preset, c.preset) << args;
         EXPECT_FALSE(config.resident_tool.present) << args;
     }
@@ -62,6 +65,7 @@ TEST(MachineOptions, ThePcOfNoOptionsIsTheSimulatedPcsOwn) {
     EXPECT_EQ(own.dos.break_checking, none.dos.break_checking);
     EXPECT_EQ(own.dos.free_paragraphs, none.dos.free_paragraphs);
     EXPECT_EQ(own.dos.program_file_found, none.dos.program_file_found);
+    EXPECT_EQ(own.dos.file_reads_fail, none.dos.file_reads_fail);
     EXPECT_EQ(own.video.preset, none.video.preset);
 }
 

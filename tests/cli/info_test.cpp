@@ -1,5 +1,6 @@
 // vitrine info: the layout of a screen file, where its viewer code lies, and
 // its refusals; with the sizes `make` reports for a dump of known layout.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "art_files.h"
 #include "cli_run.h"
 #include "platform/dos86/viewer86.h"
+#include "reader/screen_file_reader.h"
 #include "writer/test_screens.h"
 
 namespace {
@@ -97,6 +99,26 @@ TEST_F(Cli, InfoSaysWhichAdaptersShowTheFile) {
         EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
         EXPECT_NE(r.out.find("\n" + c.line + "\n"), std::string::npos) << r.out;
     }
+}
+
+// A tall piece's rows after the first screen: where the row blocks are,
+// how many, their bytes and whether DOS loads them.
+TEST_F(Cli, InfoSaysWhereTheRowBlocksAre) {
+    std::vector<u8> cells;
+    for (std::size_t i = 0; i < 80u * 60; ++i) cells.insert(cells.end(), {static_cast<u8>('A' + i % 26), 0x1F});
+    writer::StoredScreen screen = writer::text_screen(80, 60, cells);
+    screen.rows = 25;
+    screen.extension = writer::Extension{false, 60, true};
+    const std::vector<u8> f = writer::build_screen_file(screen);
+    file("TALL.EXE", f);
+    const reader::ScreenFileInfo info = reader::read_screen_file(f);
+    const Result r = run("info " + path("TALL.EXE"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(fmt::format("\nstored rows: 60\nrow blocks: 2 of 25 rows, {} bytes, loaded with the viewer; "
+                                     "their index at {:X}h\nblock:",
+                                     info.row_blocks->end() - info.row_blocks->offsets[1], info.index_offset)),
+              std::string::npos)
+        << r.out;
 }
 
 // The line before the verdict: this build's viewer, with its module where

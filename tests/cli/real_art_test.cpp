@@ -1,6 +1,6 @@
 // Art as art packs hold it, of our own making: make stores the whole piece,
-// extract gives back every cell, and show, with PgDn and End, shows the rows
-// that a reader expects at each key wait.
+// extract gives back every cell, and show, with PgDn, End, PgUp and Home,
+// shows the rows that a reader expects at each key wait.
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
@@ -66,13 +66,14 @@ TEST_P(RealArtFiles, RoundTripWholeAndScrollAsAReaderExpects) {
     const std::vector<u8> cells = stored_cells(c);
     EXPECT_TRUE(read("back.raw") == cells) << "extract gives back other cells";
 
-    const Result shown = run("show " + screen + " --adapter " + c.adapter + " --keys '{pgdn}{end}x' --snapshots " +
-                             path("waits"));
+    const Result shown = run("show " + screen + " --adapter " + c.adapter +
+                             " --keys '{pgdn}{end}{pgup}{home}x' --snapshots " + path("waits"));
     ASSERT_EQ(shown.exit_code, 0) << shown.err;
     // A piece that fits the display ends the wait at the first key.
     const std::size_t row_bytes = 2u * c.art.columns, last = piece_rows - c.display_rows;
-    const std::size_t tops[] = {0, std::min<std::size_t>(c.display_rows, last), last};
-    const std::size_t waits = last ? 3 : 1;
+    const std::size_t tops[] = {0, std::min<std::size_t>(c.display_rows, last), last,
+                                last - std::min<std::size_t>(c.display_rows, last), 0};
+    const std::size_t waits = last ? 5 : 1;
     for (std::size_t wait = 0; wait < waits; ++wait) {
         const std::vector<u8> video = snapshot_video(slurp(folder_ / "waits" / fmt::format("wait-{:03}.json", wait + 1)));
         const auto window = cells.begin() + static_cast<std::ptrdiff_t>(tops[wait] * row_bytes);
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArtCase{"tall_ansi_422_ibm_vga", ansi_art("scroll.ans", 80, 422, 1, false, "IBM VGA"), "", "vga", 25, 3, false},
         ArtCase{"tall_ansi_3266", ansi_art("long.ans", 80, 3266, 2, false), "", "ega", 25, 3, false},
         ArtCase{"xbin_4641_with_font", xbin_art("huge.xb", 80, 4641, 3, 16), "", "vga", 25, 3, false},
+        ArtCase{"bin_20000_rows", bin_art("twenty.bin", 80, 20000, 13), "", "vga", 25, 3, false},
         ArtCase{"ice_ansi", ansi_art("ice.ans", 80, 25, 4, true, "IBM VGA"), "", "cga", 25, 3, true},
         ArtCase{"ice_xbin_tall", xbin_art("icy.xb", 80, 100, 5, 16, true), "", "vga", 25, 3, true},
         ArtCase{"forty_column_raw_dump", raw_art("forty.raw", 40, 25, 6), "--type raw --columns 40", "cga", 25, 1, false},
@@ -109,9 +111,33 @@ TEST_F(Cli, TheTallestXbinFitsAndSaysItScrolls) {
     const RealArt art = xbin_art("huge.xb", 80, 4641, 3, 16);
     const Result r = run("make " + file(art.name, art.bytes) + " -o " + path("HUGE.EXE"));
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(r.err.find("geometry: 80 x 25 colour text\npiece: 4641 rows, scrolled by the keys\n"), std::string::npos)
+    EXPECT_NE(r.err.find("geometry: 80 x 25 colour text\npiece: 4641 rows, scrolled by the keys\nrow blocks: 185 of 25 "
+                         "rows, "),
+              std::string::npos)
         << r.err;
     EXPECT_LE(read("HUGE.EXE").size(), 480u * 1024);
+}
+
+// A piece whose blocks are read from the file scrolls where DOS reads them,
+// and where it cannot, the rows in memory stay, and no others show.
+TEST_F(Cli, AStreamedPieceScrollsOnlyWhereItsFileIsRead) {
+    const RealArt art = xbin_art("long.xb", 80, 2000, 14, 16);
+    const Result made = run("make " + file(art.name, art.bytes) + " -o " + path("LONG.EXE"));
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    ASSERT_NE(made.err.find("read from the file as the piece scrolls"), std::string::npos) << made.err;
+    const struct {
+        const char* options;
+        std::size_t top;
+    } cases[] = {{"", 25}, {"--dos 2.11", 0}, {"--program-not-found", 0}, {"--read-fails", 0}};
+    for (const auto& c : cases) {
+        fs::remove_all(folder_ / "waits");
+        const Result shown =
+            run("show " + path("LONG.EXE") + " " + c.options + " --keys '{pgdn}x' --snapshots " + path("waits"));
+        ASSERT_EQ(shown.exit_code, 0) << c.options << shown.err;
+        const std::vector<u8> video = snapshot_video(slurp(folder_ / "waits" / "wait-002.json"));
+        const auto window = art.cells.begin() + static_cast<std::ptrdiff_t>(c.top * 160);
+        EXPECT_TRUE(std::equal(window, window + 25 * 160, video.begin())) << c.options;
+    }
 }
 
 TEST_F(Cli, MakeSaysWhatAFontOfOddHeightGives) {
@@ -123,13 +149,18 @@ TEST_F(Cli, MakeSaysWhatAFontOfOddHeightGives) {
         << r.err;
 }
 
-TEST_F(Cli, MakeRefusesAPieceBeyondTheLimit) {
+// A piece past what DOS loads whole keeps its rows after the first screen
+// in the file, and make says so.
+TEST_F(Cli, MakeStreamsAPieceBeyondWhatDosLoadsWhole) {
     const RealArt art = xbin_art("endless.xb", 80, 12000, 12, 16);
     const Result r = run("make " + file(art.name, art.bytes) + " -o " + path("END.EXE"));
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(r.err.starts_with("vitrine: " + path("endless.xb") + ": the screen file would be ")) << r.err;
-    EXPECT_NE(r.err.find("at most 480 KB"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(path("END.EXE")));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("piece: 12000 rows, scrolled by the keys\nrow blocks: 479 of 25 rows, "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" bytes, read from the file as the piece scrolls\n"), std::string::npos) << r.err;
+    // DOS loads the viewer, the first screen, the block index and the module.
+    const std::vector<u8> made = read("END.EXE");
+    EXPECT_LT((made[4] | made[5] << 8) * 512u, 16u * 1024);
 }
 
 }  // namespace

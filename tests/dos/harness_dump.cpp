@@ -78,6 +78,7 @@ HarnessDump parse_harness_dump(std::span<const u8> bytes) {
     dump.ticks = word_at(header, 6);
     dump.free_before = word_at(header, 9);
     dump.free_after = word_at(header, 11);
+    dump.crt_start_after = word_at(header, 13);
     dump.ega_or_vga = (header[8] & 1) != 0;
     dump.vga = (header[8] & 2) != 0;
     dump.before = read_display(reader, dump);

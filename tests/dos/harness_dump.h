@@ -42,6 +42,7 @@ struct HarnessDump {
     // DOS's largest free block, in paragraphs, before the EXEC and after it:
     // equal when the program gave back all that it took.
     u16 free_before = 0, free_after = 0;
+    u16 crt_start_after = 0;  // the CRTC's start address after the run, in cells
     bool ega_or_vga = false;
     bool vga = false;
     Display before, after;

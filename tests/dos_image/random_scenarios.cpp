@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "targets/machine_knobs.h"
 #include "record/extension.h"
@@ -12,6 +14,7 @@
 #include "record/screen_header.h"
 #include "record/viewer_state.h"
 #include "sim/machine.h"
+#include "writer/layout.h"
 #include "writer/screen_file.h"
 
 namespace testing_support {
@@ -127,6 +130,7 @@ writer::StoredScreen random_screen(Random& r) {
         writer::Extension e;
         e.ice = r.chance(40);
         if (text && r.chance(50)) e.piece_rows = static_cast<u16>(s.rows + 1 + r.below(r.chance(10) ? 900 : 60));
+        e.row_blocks = e.piece_rows != 0 && r.chance(50);
         s.extension = e;
     }
     s.rows_data = random_rows(r, std::size_t{s.stored_rows()} * (text ? 2u : 1u) * s.row_bytes);
@@ -227,6 +231,15 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     config.dos.break_checking = r.chance(50);
     config.dos.program_file_found = r.chance(90);
     config.dos.found_name_unterminated = r.chance(5);
+    // A file whose rows stream: its seeks or reads fail, or the file changed after the start.
+    config.dos.file_seeks_fail = r.chance(2);
+    config.dos.file_reads_fail = r.chance(3);
+    if (r.chance(4)) {
+        config.dos.file_after_start = file;
+        if (r.chance(50)) config.dos.file_after_start.resize(file.size() - std::min<std::size_t>(file.size(), r.below(8000)));
+        else
+            for (std::size_t i = file.size() / 2; i < file.size(); i += 1 + r.below(500)) config.dos.file_after_start[i] ^= 0x20;
+    }
     const u16 pages = static_cast<u16>(file[4] | file[5] << 8);
     const u16 program = static_cast<u16>(pages * 32 + 64);
     const int spare[] = {0x6000, 0x6000, 0x6000, -1, 1 + 0x0940 - 1, 0x0940 + 0x20, 0x0940 + 0x40, 0x0940 + 0x300};
@@ -241,6 +254,39 @@ sim::MachineConfig random_machine(Random& r, const std::vector<u8>& file) {
     return config;
 }
 
+u32 get32(sim::Machine& m, u32 at) { return m.memory().get16(at) | u32{m.memory().get16(at + 2)} << 16; }
+
+// One field or entry of a file with row blocks, as it lies in memory.
+// `entries`: of the block index.
+void damage_row_blocks(sim::Machine& m, unsigned choice, u16 value, u16 high, u16 small, u16 entries) {
+    const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+    const u32 header = seg + viewer::HEADER_OFFSET;
+    const u32 index = seg + get32(m, header + offsetof(viewer::ScreenHeader, index_offset));
+    const u32 entry = index + 4u * (1 + value % (entries - 1));
+    const bool streamed = (m.memory().get(header + offsetof(viewer::ScreenHeader, ext_flags)) & viewer::EXT_STREAMED) != 0;
+    switch (choice) {
+    case 0: {
+        const std::size_t fields[] = {offsetof(viewer::ScreenHeader, cache_offset),
+                                      offsetof(viewer::ScreenHeader, buffer_offset),
+                                      offsetof(viewer::ScreenHeader, block_stamp),
+                                      offsetof(viewer::ScreenHeader, block_stamp) + 2,
+                                      offsetof(viewer::ScreenHeader, top_row)};
+        m.memory().set16(header + static_cast<u32>(fields[high % 5]), high % 2 ? value : static_cast<u16>(value % 40000));
+        break;
+    }
+    case 1:  // an entry moved by a little, or anywhere
+        if (entry + 4 <= seg + 0x10000)
+            m.memory().set16(entry, static_cast<u16>(high % 2 ? m.memory().get16(entry) + small - 20 : value));
+        break;
+    default: {  // a byte of block 1's codes, in memory
+        const u32 block = get32(m, index + 4);
+        if (!streamed && block >= writer::SEGMENT_FILE_OFFSET + 4 && block - writer::SEGMENT_FILE_OFFSET + 64 < 0x10000)
+            m.memory().set(seg + block - static_cast<u32>(writer::SEGMENT_FILE_OFFSET) + 4 + small, static_cast<u8>(value));
+        break;
+    }
+    }
+}
+
 // The loaded file, or what DOS and the BIOS leave, changed where only a
 // damaged or foreign file (or an odd PC) differs; the kind goes into the name.
 std::function<void(sim::Machine&)> random_damage(Random& r, const writer::StoredScreen& screen,
@@ -251,12 +297,18 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
     // rows in its BIOS data.
     const bool inactive_ega = config.video.ega_inactive && r.chance(50);
     if (!inactive_ega && !r.chance(25)) return {};
-    const unsigned kind = inactive_ega ? 6 : tall && r.chance(50) ? 2 : r.below(7);
+    const bool blocks = tall && extended && screen.extension->row_blocks;
+    // (A file with row blocks has no row index: its module follows the
+    // block index, and code that the C++ core does not have cannot be
+    // damaged alike.)
+    unsigned kind = inactive_ega ? 6 : blocks && r.chance(50) ? 7 : tall && r.chance(50) ? 2 : r.below(7);
+    if (kind == 2 && blocks) kind = 7;
     name += fmt::format("_damage{}", kind);
     const u16 value = r.word(), high = r.word();
     const unsigned choice = inactive_ega ? 0 : r.below(3);
     const u16 small = static_cast<u16>(1 + r.below(40));
     const u16 piece_rows = screen.stored_rows();
+    const u16 entries = static_cast<u16>(blocks ? (piece_rows - 1) / screen.rows + 2 : 0);
     return [=](sim::Machine& m) {
         const u32 seg = sim::linear_address(m.viewer_segment(), 0);
         const u32 header = seg + viewer::HEADER_OFFSET;
@@ -317,6 +369,9 @@ std::function<void(sim::Machine&)> random_damage(Random& r, const writer::Stored
                 header16(offsetof(viewer::ScreenHeader, row_bytes),
                          choice == 0 ? value : choice == 1 ? static_cast<u16>(value & 0x3FFF) : u16{0});
             break;
+        case 7:  // row blocks: their places in the work area, their stamp, an index entry, a block's codes
+            damage_row_blocks(m, choice, value, high, small, entries);
+            break;
         default: {  // the BIOS data of an odd PC: a rows byte, a mode, a character height
             const u32 bios = sim::linear_address(0x40, 0);
             if (choice == 0) m.memory().set(bios + 0x84, static_cast<u8>(1 + value % 60));
@@ -359,6 +414,9 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
         // A piece whose row index is damaged is scrolled.
         if (s.name.find("_damage2") != std::string::npos) s.keys = "{down}{pgdn}{end}" + s.keys;
         if (s.screen.rows == 229) s.name += "_far";
+        if (s.screen.extension && (file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)] &
+                                   viewer::EXT_STREAMED))
+            s.name += "_streamed";
         if (r.chance(10)) s.program_path = "C:\\DIRECTORY\\AVERYLONGNAMEOFAFILE.EXE";
         scenarios.push_back(std::move(s));
     }
@@ -402,6 +460,53 @@ void damage_index(Scenario& s, u32 at) {
     };
 }
 
+// A piece of 80 x `piece_rows` whose rows after the first screen are in row
+// blocks (in memory up to a few hundred rows of these), changed as it lies
+// in memory, then scrolled.
+using MemoryChange = std::function<void(sim::Machine&, u32 seg, u32 header, u32 index)>;
+
+Scenario row_blocks_rare(const char* name, const char* keys, MemoryChange change, u16 piece_rows = 60) {
+    Scenario s = rare(name);
+    tall_piece(s, piece_rows);
+    s.screen.extension->row_blocks = true;
+    s.keys = keys;
+    s.prepare = [change](sim::Machine& m) {
+        const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+        const u32 header = seg + viewer::HEADER_OFFSET;
+        change(m, seg, header, seg + get32(m, header + offsetof(viewer::ScreenHeader, index_offset)));
+    };
+    return s;
+}
+
+MemoryChange header_word(std::size_t field, u16 value) {
+    return [field, value](sim::Machine& m, u32, u32 header, u32) { m.memory().set16(header + static_cast<u32>(field), value); };
+}
+
+void set32(sim::Machine& m, u32 at, u32 value) {
+    m.memory().set16(at, static_cast<u16>(value));
+    m.memory().set16(at + 2, static_cast<u16>(value >> 16));
+}
+
+// Index entries 1 and 2, the first block's start and end, from what they were.
+MemoryChange block_entries(std::function<std::pair<u32, u32>(u32 start, u32 end)> change) {
+    return [change](sim::Machine& m, u32, u32, u32 index) {
+        const auto [start, end] = change(get32(m, index + 4), get32(m, index + 8));
+        set32(m, index + 4, start);
+        set32(m, index + 8, end);
+    };
+}
+
+// Block 1 stored as its stamp and these codes (of even length).
+MemoryChange block_codes(std::vector<u8> codes) {
+    return [codes](sim::Machine& m, u32 seg, u32 header, u32 index) {
+        const u32 block = get32(m, index + 4);
+        const u32 at = seg + block - static_cast<u32>(writer::SEGMENT_FILE_OFFSET);
+        set32(m, at, get32(m, header + offsetof(viewer::ScreenHeader, block_stamp)));
+        for (std::size_t i = 0; i < codes.size(); ++i) m.memory().set(at + 4 + static_cast<u32>(i), codes[i]);
+        set32(m, index + 8, block + 4 + static_cast<u32>(codes.size()));
+    };
+}
+
 void graphics(Scenario& s, u8 type, u8 mode, u16 columns, u16 rows, u16 row_bytes) {
     s.screen.screen_type = type;
     s.screen.screen_mode = mode;
@@ -416,6 +521,79 @@ void fill_tail(Scenario& s, const std::string& fill) {
             m.memory().set(sim::linear_address(m.start().psp, static_cast<u16>(at)),
                            static_cast<u8>(fill[(at - 0x81) % fill.size()]));
     };
+}
+
+// Files with row blocks that a fault makes, one for each way a window's
+// blocks cannot be had: the window stays.
+std::vector<Scenario> row_blocks_rare_scenarios() {
+    using H = viewer::ScreenHeader;
+    const char* page = "{pgdn}{enter}";
+    std::vector<Scenario> all = {
+        // The work area's places: the rows (25 x row bytes 4,096, or 1,300
+        // and one row more) pass 64 KB, the cache over the rows or past
+        // 64 KB, the buffer over the cache or past the work area.
+        row_blocks_rare("blocks_rows_past_64k", page, header_word(offsetof(H, row_bytes), 0x1000)),
+        row_blocks_rare("blocks_rows_and_one_past_64k", page, header_word(offsetof(H, row_bytes), 1300)),
+        row_blocks_rare("blocks_cache_over_the_rows", page, header_word(offsetof(H, cache_offset), 100)),
+        row_blocks_rare("blocks_cache_past_64k", page, header_word(offsetof(H, cache_offset), 0xFF00)),
+        row_blocks_rare("blocks_buffer_over_the_cache", page, header_word(offsetof(H, buffer_offset), 100)),
+        row_blocks_rare("blocks_buffer_past_the_work_area", page, header_word(offsetof(H, buffer_offset), 40000)),
+        row_blocks_rare("blocks_rows_of_no_bytes", page, header_word(offsetof(H, row_bytes), 0)),
+        // A window past the piece, from a top row that the file left.
+        row_blocks_rare("blocks_top_row_past_the_piece", "{up}{enter}", header_word(offsetof(H, top_row), 160)),
+        // The stamp's high word differs: every block is another file's.
+        row_blocks_rare("blocks_stamp_high_word", page, [](sim::Machine& m, u32, u32 header, u32) {
+            const u32 at = header + offsetof(H, block_stamp) + 2;
+            m.memory().set16(at, static_cast<u16>(m.memory().get16(at) ^ 1));
+        }),
+        // The first screen's entry before the data.
+        row_blocks_rare("blocks_first_screen_entry_in_the_mz_header", "{pgdn}{up}{enter}",
+                        [](sim::Machine& m, u32, u32, u32 index) { set32(m, index, 0x10); }),
+        row_blocks_rare("blocks_first_screen_entry_ffffffff", "{pgdn}{up}{enter}",
+                        [](sim::Machine& m, u32, u32, u32 index) { set32(m, index, 0xFFFFFFFF); }),
+        // Block 1's entries: FFFFFFFFh, the end before the start, an odd or too short
+        // length, the start in the MZ header or past the image.
+        row_blocks_rare("blocks_entry_ffffffff", page, block_entries([](u32, u32 end) {
+                            return std::pair{0xFFFFFFFFu, end};
+                        })),
+        row_blocks_rare("blocks_end_ffffffff", page, block_entries([](u32 start, u32) {
+                            return std::pair{start, 0xFFFFFFFFu};
+                        })),
+        row_blocks_rare("blocks_end_before_start", page,
+                        block_entries([](u32 start, u32 end) { return std::pair{end, start}; })),
+        row_blocks_rare("blocks_length_odd", page,
+                        block_entries([](u32 start, u32 end) { return std::pair{start, end + 1}; })),
+        row_blocks_rare("blocks_length_2", page,
+                        block_entries([](u32 start, u32) { return std::pair{start, start + 2}; })),
+        row_blocks_rare("blocks_start_in_the_mz_header", page,
+                        block_entries([](u32, u32) { return std::pair{0x10u, 0x10u + 100}; })),
+        row_blocks_rare("blocks_start_past_the_image", page,
+                        block_entries([](u32, u32) { return std::pair{0x80000u, 0x80000u + 100}; })),
+        // Codes that go wrong, each in one way.
+        row_blocks_rare("blocks_codes_none", page, block_codes({})),
+        row_blocks_rare("blocks_codes_literals_past_the_block", page, block_codes({0x70, 0xFF, 0xA0, 0x0F})),
+        row_blocks_rare("blocks_codes_literals_past_the_codes", page, block_codes({0x50, 1, 2, 3})),
+        row_blocks_rare("blocks_codes_literal_word_cut", page, block_codes({0x70, 0xFF})),
+        row_blocks_rare("blocks_codes_literal_length_missing", page, block_codes({0xB0, 'A', 'B', 'C', 0x00, 0x70})),
+        row_blocks_rare("blocks_codes_offset_missing", page, block_codes({0x10, 0x41})),
+        row_blocks_rare("blocks_codes_word_offset_cut", page, block_codes({0x20, 0x41, 0x42, 0x05})),
+        row_blocks_rare("blocks_codes_offset_zero", page, block_codes({0x10, 0x41, 0x00, 0x00})),
+        row_blocks_rare("blocks_codes_offset_before_the_block", page, block_codes({0x90, 0x41, 0x05, 0x00})),
+        row_blocks_rare("blocks_codes_match_past_the_block", page,
+                        block_codes({0xAF, 'A', 'B', 0x00, 0xFF, 0xFF, 0x0F, 0x00})),
+        row_blocks_rare("blocks_codes_match_word_cut", page, block_codes({0xBF, 'A', 'B', 'C', 0x00, 0xFF})),
+        row_blocks_rare("blocks_codes_match_length_passes_64k", page,
+                        block_codes({0xBF, 'A', 'B', 'C', 0x00, 0xFF, 0xEE, 0xFF})),
+    };
+    // A streamed file whose path the environment does not give.
+    Scenario s = row_blocks_rare("blocks_streamed_environment_without_end", page,
+                                 [](sim::Machine& m, u32, u32, u32) {
+                                     m.dos().replace_environment({0xE000, 0x1000});
+                                     m.memory().fill(sim::linear_address(0xE000, 0), 0x10000, 0x41);
+                                 },
+                                 600);
+    all.push_back(s);
+    return all;
 }
 
 }  // namespace
@@ -552,6 +730,7 @@ std::vector<Scenario> rare_scenarios() {
         s.keys = "~|y";
         all.push_back(s);
     }
+    for (Scenario& s : row_blocks_rare_scenarios()) all.push_back(std::move(s));
     return all;
 }
 

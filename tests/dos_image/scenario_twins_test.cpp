@@ -32,5 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BothBuilds, ::testing::ValuesIn(scenarios()),
                          [](const auto& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Extended, BothBuilds, ::testing::ValuesIn(extended_scenarios()),
                          [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(RowBlocks, BothBuilds, ::testing::ValuesIn(row_block_scenarios()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -96,6 +96,7 @@ std::vector<Scenario> unfiltered_scenarios() {
     if (TABLES) {
         all = scenarios();
         for (const Scenario& s : extended_scenarios()) all.push_back(s);
+        for (const Scenario& s : row_block_scenarios()) all.push_back(s);
         for (Scenario s : scenarios()) {
             s.config.video.no_retrace = true;
             s.name += "_no_retrace";

@@ -207,7 +207,9 @@ sim::RunResult native(sim::Machine& machine) { return machine.run(); }
 
 ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(scenario.config);
-    machine.load(writer::build_screen_file(scenario.screen), scenario.tail, scenario.program_path);
+    std::vector<u8> file = writer::build_screen_file(scenario.screen);
+    if (scenario.damage) scenario.damage(file);
+    machine.load(file, scenario.tail, scenario.program_path);
     if (scenario.prepare) scenario.prepare(machine);
     std::size_t prepared_events = machine.trace().events().size();
     ScenarioRun out;
@@ -220,6 +222,7 @@ ScenarioRun run_scenario(const Scenario& scenario, const std::function<sim::RunR
     out.console = result.console;
     out.after = display_state(machine);
     out.memory = memory_without_stacks(machine);
+    out.open_files = machine.dos().open_files();
     const auto* record_bytes = reinterpret_cast<const u8*>(&record(machine));
     out.record.assign(record_bytes, record_bytes + sizeof(viewer::ViewerState));
     out.deepest_stack = result.deepest_stack;
@@ -235,6 +238,7 @@ void check_scenario(const Scenario& scenario, const ScenarioRun& run) {
     EXPECT_EQ(run.console, expect.console);
     check_waiting(scenario, run);
     check_windows(scenario, run);
+    EXPECT_EQ(run.open_files, 0u) << "the program's file left open";
     switch (expect.ending) {
     case Ending::restored: check_restored(scenario, run); break;
     case Ending::left_showing: check_left_showing(scenario, run); break;

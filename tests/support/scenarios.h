@@ -68,6 +68,8 @@ struct Scenario {
     std::string program_path = "C:\\SCREEN.EXE";  // as DOS gives it
     // Changes to the entry display, made before the run.
     std::function<void(sim::Machine&)> prepare;
+    // Damage done to the file the screen makes, before DOS loads it.
+    std::function<void(std::vector<u8>&)> damage;
 };
 
 // The display as the user and the BIOS see it.
@@ -92,6 +94,7 @@ struct ScenarioRun {
     // where the stack lies until the work block holds it, and that block's
     // first 1,024 bytes. Builds of the viewer agree on every other byte.
     std::vector<u8> memory;
+    std::size_t open_files = 0;  // of the program's file, after the exit
 };
 
 // gtest prints a scenario by its name.
@@ -112,6 +115,9 @@ const Scenario& scenario_named(const std::string& name);
 // The rows of vitrine's own files: pieces that scroll, bright backgrounds,
 // exact geometry.
 const std::vector<Scenario>& extended_scenarios();
+// Tall pieces in row blocks, in memory and read from the file, and the
+// failures of the reads.
+const std::vector<Scenario>& row_block_scenarios();
 
 // Video memory as the stored screen fills it, 32,768 bytes: the display's
 // rows from `top` on.

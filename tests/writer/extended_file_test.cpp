@@ -110,10 +110,6 @@ TEST(ExtendedFile, WriterRefusals) {
     shorter.extension->piece_rows = 20;
     EXPECT_EQ(build_refusal(shorter), "a piece of 20 rows is shorter than its display of 25");
 
-    writer::StoredScreen huge = tall(25, 4000, 0xC1);
-    EXPECT_EQ(build_refusal(huge),
-              "the screen file would be 661 KB; DOS loads a screen file whole, and one of at most 480 KB leaves room "
-              "for the viewer in 640 KB");
 }
 
 TEST(ExtendedFile, ReaderRefusesContradictions) {
@@ -132,7 +128,8 @@ TEST(ExtendedFile, ReaderRefusesContradictions) {
     } cases[] = {
         {changed(HEADER + 0x35, 2), "its extension is version 2; this build reads version 1"},
         {changed(HEADER + 0x36, 0x82), "its extension flags 82h name abilities this build does not have"},
-        {changed(HEADER + 0x36, 0x03), "its extension flags 03h name abilities this build does not have"},
+        {changed(HEADER + 0x36, 0x09), "its extension flags 09h name abilities this build does not have"},
+        {changed(HEADER + 0x36, 0x04), "it streams row blocks it does not have"},
         {changed(HEADER + 0x37, 24), "its piece of 24 rows is shorter than its display of 25"},
         {changed(HEADER + 0x37, 25), "its row index does not match its piece: one goes with a piece taller than its display"},
         {without_index, "its row index does not match its piece: one goes with a piece taller than its display"},

@@ -12,7 +12,8 @@
 //   header: EXEC error (word, 0 = ran), INT 21h 4Dh AX (word), keys
 //           delivered (word), ticks counted (word), adapter (byte: bit 0 EGA
 //           or VGA, bit 1 VGA), DOS's largest free block in paragraphs
-//           before the EXEC and after it (words)
+//           before the EXEC and after it (words), the CRTC's start address
+//           after it (word, registers 0Ch and 0Dh)
 //   display: BIOS data 0040:0000h (256 bytes), video memory at B000h or
 //           B800h as the BIOS data says (32 KB); on EGA/VGA the attribute
 //           registers 00h-14h (21 bytes); on VGA the DAC (768 bytes); on
@@ -123,6 +124,7 @@ start:
     movw %ax, return_code
     call largest_free_block
     movw %bx, free_after
+    call read_crt_start
 
     call dump_display
     movw $memory_call_count, %dx
@@ -229,6 +231,26 @@ detect_adapter:
     jne 1f
     orb $2, adapter
 1:
+    ret
+
+// The CRTC's start address, at the port that the BIOS data names.
+read_crt_start:
+    pushw %ds
+    movw $0x40, %ax
+    movw %ax, %ds
+    movw 0x63, %dx
+    popw %ds
+    movb $0x0C, %al
+    outb %al, %dx
+    incw %dx
+    inb %dx, %al
+    movb %al, %ah
+    decw %dx
+    movb $0x0D, %al
+    outb %al, %dx
+    incw %dx
+    inb %dx, %al
+    movw %ax, crt_start
     ret
 
 dump_display:
@@ -443,7 +465,8 @@ ticks:          .word 0
 adapter:        .byte 0
 free_before:    .word 0
 free_after:     .word 0
-    .space HEADER_SIZE - 13
+crt_start:      .word 0
+    .space HEADER_SIZE - 15
 
 exec_block:
     .word 0                         // a copy of our environment

@@ -76,9 +76,10 @@ void reader_agrees(sim::Machine& machine, const std::vector<u8>& file, const rea
         }
     }
     // A piece taller than its display is decoded a display at a time: the
-    // codes stop where the row index puts the next display's first row.
+    // codes stop where the row index puts the next display's first row. Row
+    // blocks keep only the first display in those codes.
     std::size_t data_end = info.data_offset + info.compressed_size - writer::SEGMENT_FILE_OFFSET;
-    if (info.stored_rows() > info.rows) {
+    if (info.stored_rows() > info.rows && !info.row_blocks) {
         const std::size_t entry = writer::SEGMENT_FILE_OFFSET + info.index_offset + 4u * info.rows;
         data_end = file[entry] | file[entry + 1] << 8 | std::size_t{file[entry + 2]} << 16 | std::size_t{file[entry + 3]} << 24;
     }
