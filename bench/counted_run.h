@@ -1,6 +1,6 @@
 #pragma once
-// A screen file's own code run on the simulated PC under libx86emu, as
-// sim/emulated_run.cpp runs it, with what an IBM XT's time depends on
+// A screen file's own code run on the simulated PC under libx86emu
+// (sim/emulated_run.h), with what an IBM XT's time depends on
 // counted along the way: instructions, the iterations of REP string
 // instructions (which the emulator executes as one) by kind, the loops that
 // poll a port (waiting for a retrace: their time is the card's, not the
@@ -32,7 +32,7 @@ struct RunCounts {
 
 // Runs the loaded machine to its exit; `counts` holds the counts so far at
 // every moment, for the key feeder's callbacks to take. Throws
-// std::runtime_error when the run faults or does not end.
+// sim::RunError when the run faults or does not end.
 void run_counted(sim::Machine& machine, RunCounts& counts);
 
 }  // namespace bench

@@ -1,22 +1,12 @@
 #include "sim/emulated_run.h"
 
-#include <x86emu.h>
-// x86emu.h defines these as macros; the simulator has its own.
-#undef u8
-#undef u16
-#undef u32
-#undef u64
-#undef s8
-#undef s16
-#undef s32
-#undef s64
-
 #include <fmt/format.h>
 
 #include <exception>
 #include <memory>
 
 #include "sim/run_error.h"
+#include "sim/x86emu.h"
 
 namespace sim {
 
@@ -181,7 +171,10 @@ void note_stack_use(x86emu_t* emu, Emulation& run) {
 int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
     note_stack_use(emu, run);
-    if (run.watch) run.guarded(emu, [&] { run.watch->before(emu->x86.R_CS, emu->x86.R_IP, run.machine); });
+    if (run.watch) {
+        const InstructionAt at{emu->x86.R_CS, emu->x86.R_IP, emu->x86.R_AX, emu->x86.R_CX};
+        run.guarded(emu, [&] { run.watch->before(at, run.machine); });
+    }
     const bool enabled = (emu->x86.R_FLG & F_IF) != 0;
     if (enabled != run.interrupts_enabled) {
         run.interrupts_enabled = enabled;

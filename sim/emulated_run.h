@@ -14,12 +14,19 @@ namespace sim {
 // fault, a halt) or runs past its instruction budget.
 RunResult run_emulated(Machine& machine);
 
-// Sees every instruction of an emulated run before it executes: where it
-// is, with the machine as it stands. It may throw RunError to end the run.
+// An instruction about to execute: where it is, and the two registers that
+// say how much work it asks for (a service's function in AX, a REP's count
+// in CX).
+struct InstructionAt {
+    u16 cs, ip, ax, cx;
+};
+
+// Sees every instruction of an emulated run before it executes, with the
+// machine as it stands. It may throw RunError to end the run.
 class InstructionWatch {
 public:
     virtual ~InstructionWatch() = default;
-    virtual void before(u16 cs, u16 ip, Machine& machine) = 0;
+    virtual void before(const InstructionAt& at, Machine& machine) = 0;
 };
 
 // run_emulated, with each instruction shown to the watch first.

@@ -1,21 +1,12 @@
 #include "module_routine.h"
 
-#include <x86emu.h>
-#undef u8
-#undef u16
-#undef u32
-#undef u64
-#undef s8
-#undef s16
-#undef s32
-#undef s64
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/dos86/viewer86.h"
+#include "sim/x86emu.h"
 
 namespace testing_support {
 

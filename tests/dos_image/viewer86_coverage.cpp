@@ -65,7 +65,8 @@ Viewer86Coverage::Viewer86Coverage(const Viewer86Code& code)
 
 void Viewer86Coverage::start_run() { previous_ = -1; }
 
-void Viewer86Coverage::before(u16 cs, u16 ip, sim::Machine& machine) {
+void Viewer86Coverage::before(const sim::InstructionAt& at, sim::Machine& machine) {
+    const u16 cs = at.cs, ip = at.ip;
     const u16 viewer = machine.viewer_segment();
     const u16 paragraph = module_paragraph(machine);
     int site = -1;

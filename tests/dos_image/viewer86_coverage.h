@@ -44,7 +44,7 @@ public:
     void start_run();
     // Throws RunError when the run executes outside the viewer's code, or
     // inside one of its instructions.
-    void before(u16 cs, u16 ip, sim::Machine& machine) override;
+    void before(const sim::InstructionAt& at, sim::Machine& machine) override;
     void add(const Viewer86Coverage& other);
 
     std::size_t executed() const;
