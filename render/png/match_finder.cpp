@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <new>
 
@@ -36,6 +37,12 @@ u64 load64(const u8* p) {
 
 unsigned common_length(const u8* a, const u8* b, unsigned limit) {
     unsigned n = 0;
+    for (; n + 16 <= limit; n += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+        if (const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))); same != 0xFFFF)
+            return n + unsigned(std::countr_one(same));
+    }
     for (; n + 8 <= limit; n += 8)
         if (const u64 differ = load64(a + n) ^ load64(b + n)) return n + unsigned(std::countr_zero(differ)) / 8;
     while (n < limit && a[n] == b[n]) ++n;
@@ -49,12 +56,24 @@ public:
     LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
 
     int of(unsigned length) {
-        const unsigned costed = std::min(length, COSTED_LITERALS);
-        for (; summed_ < costed; ++summed_) sums_[summed_ + 1] = sums_[summed_] + costs_.literal[at_[summed_]];
-        return sums_[costed] + int(length - costed) * sums_[costed] / int(costed);
+        if (length > COSTED_LITERALS) {
+            const int costed = up_to(COSTED_LITERALS);
+            return costed + int(length - COSTED_LITERALS) * costed / int(COSTED_LITERALS);
+        }
+        return up_to(length);
     }
 
 private:
+    // The sum over the first `n` bytes, summed as far as first asked.
+    int up_to(unsigned n) {
+        if (summed_ < n) {
+            int sum = sums_[summed_];
+            for (unsigned i = summed_; i < n; ++i) sums_[i + 1] = sum += costs_.literal[at_[i]];
+            summed_ = n;
+        }
+        return sums_[n];
+    }
+
     const u8* at_;
     const BitCosts& costs_;
     std::array<int, COSTED_LITERALS + 1> sums_{};

@@ -28,19 +28,27 @@ std::size_t bytes_of(std::span<const Symbol> symbols) {
 }
 
 // Halves of a block while two codes fitted to them come out shorter than
-// one: where a picture changes, its symbols do.
-void write_blocks(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last) {
+// one: where a picture changes, its symbols do. The block's own size in bits
+// is known already, from weighing it as a half.
+void write_halves(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last,
+                  std::size_t whole_bits) {
     if (symbols.size() >= 2 * LEAST_BLOCK_SYMBOLS) {
         const std::span<const Symbol> left = symbols.first(symbols.size() / 2), right = symbols.subspan(left.size());
         const std::size_t left_bytes = bytes_of(left);
-        if (block_bits(left, left_bytes) + block_bits(right, data.size() - left_bytes) <
-            block_bits(symbols, data.size())) {
-            write_blocks(bits, left, data.first(left_bytes), false);
-            write_blocks(bits, right, data.subspan(left_bytes), last);
+        const std::size_t left_bits = block_bits(left, left_bytes);
+        const std::size_t right_bits = block_bits(right, data.size() - left_bytes);
+        if (left_bits + right_bits < whole_bits) {
+            write_halves(bits, left, data.first(left_bytes), false, left_bits);
+            write_halves(bits, right, data.subspan(left_bytes), last, right_bits);
             return;
         }
     }
     write_block(bits, symbols, data, last);
+}
+
+void write_blocks(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last) {
+    if (symbols.size() < 2 * LEAST_BLOCK_SYMBOLS) return write_block(bits, symbols, data, last);
+    write_halves(bits, symbols, data, last, block_bits(symbols, data.size()));
 }
 
 // A first parse of a few stretches across the picture shows what the
