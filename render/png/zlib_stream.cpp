@@ -28,27 +28,21 @@ std::size_t bytes_of(std::span<const Symbol> symbols) {
 }
 
 // Halves of a block while two codes fitted to them come out shorter than
-// one: where a picture changes, its symbols do. The block's own size in bits
-// is known already, from weighing it as a half.
+// one: where a picture changes, its symbols do. A half's plan, made to weigh
+// it, is the one it is written with.
 void write_halves(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last,
-                  std::size_t whole_bits) {
+                  const BlockPlan& whole) {
     if (symbols.size() >= 2 * LEAST_BLOCK_SYMBOLS) {
         const std::span<const Symbol> left = symbols.first(symbols.size() / 2), right = symbols.subspan(left.size());
         const std::size_t left_bytes = bytes_of(left);
-        const std::size_t left_bits = block_bits(left, left_bytes);
-        const std::size_t right_bits = block_bits(right, data.size() - left_bytes);
-        if (left_bits + right_bits < whole_bits) {
-            write_halves(bits, left, data.first(left_bytes), false, left_bits);
-            write_halves(bits, right, data.subspan(left_bytes), last, right_bits);
+        const BlockPlan left_plan(left, left_bytes), right_plan(right, data.size() - left_bytes);
+        if (left_plan.bits() + right_plan.bits() < whole.bits()) {
+            write_halves(bits, left, data.first(left_bytes), false, left_plan);
+            write_halves(bits, right, data.subspan(left_bytes), last, right_plan);
             return;
         }
     }
-    write_block(bits, symbols, data, last);
-}
-
-void write_blocks(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last) {
-    if (symbols.size() < 2 * LEAST_BLOCK_SYMBOLS) return write_block(bits, symbols, data, last);
-    write_halves(bits, symbols, data, last, block_bits(symbols, data.size()));
+    whole.write(bits, symbols, data, last);
 }
 
 // A first parse of a few stretches across the picture shows what the
@@ -77,7 +71,7 @@ std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape)
         const std::size_t end = std::min(symbols.size(), first + BLOCK_SYMBOLS);
         const std::span<const Symbol> block = std::span(symbols).subspan(first, end - first);
         const std::size_t bytes = bytes_of(block);
-        write_blocks(bits, block, data.subspan(byte, bytes), end == symbols.size());
+        write_halves(bits, block, data.subspan(byte, bytes), end == symbols.size(), BlockPlan(block, bytes));
         first = end;
         byte += bytes;
     } while (first < symbols.size());
