@@ -49,11 +49,13 @@ void write_halves(BitWriter& bits, std::span<const Symbol> symbols, std::span<co
 // symbols will cost; the real parse weighs its choices by that.
 BitCosts sampled_costs(std::span<const u8> data, const PictureShape& shape) {
     const std::size_t parts = std::clamp<std::size_t>(data.size() / SAMPLED_BYTES, MIN_PARTS, MAX_PARTS);
-    if (data.size() <= parts * SAMPLE_PART) return costs_of(find_matches(data, shape, first_guess_costs()));
+    if (data.size() <= parts * SAMPLE_PART)
+        return costs_of(find_matches(data, shape, first_guess_costs(), Effort::pricing));
     std::vector<Symbol> sample;
     for (std::size_t part = 0; part < parts; ++part) {
         const std::vector<Symbol> symbols =
-            find_matches(data.subspan(part * (data.size() / parts), SAMPLE_PART), shape, first_guess_costs());
+            find_matches(data.subspan(part * (data.size() / parts), SAMPLE_PART), shape, first_guess_costs(),
+                         Effort::pricing);
         sample.insert(sample.end(), symbols.begin(), symbols.end());
     }
     return costs_of(sample);
@@ -62,7 +64,7 @@ BitCosts sampled_costs(std::span<const u8> data, const PictureShape& shape) {
 }  // namespace
 
 std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape) {
-    const std::vector<Symbol> symbols = find_matches(data, shape, sampled_costs(data, shape));
+    const std::vector<Symbol> symbols = find_matches(data, shape, sampled_costs(data, shape), Effort::full);
     std::vector<u8> out = {ZLIB_METHOD, ZLIB_FLAGS};
     out.reserve(data.size() / 4 + 64);
     BitWriter bits(out);
