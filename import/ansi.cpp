@@ -150,9 +150,11 @@ void act(Canvas& canvas, u8 final, const std::vector<Param>& params) {
 
 // Reads a control sequence from `at` (just after ESC [) and returns where the
 // next byte is. A byte that cannot be part of it ends it unperformed.
-std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Canvas& canvas) {
+// `params` is the play's own, kept from one sequence to the next: art is
+// mostly sequences.
+std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Canvas& canvas, std::vector<Param>& params) {
     bool private_mode = false;
-    std::vector<Param> params;
+    params.clear();
     Param param{0, false};
     bool have_value = false;
     for (; at < bytes.size(); ++at) {
@@ -192,12 +194,13 @@ std::size_t operating_system_command(std::span<const u8> bytes, std::size_t at) 
 }
 
 void play(std::span<const u8> bytes, Canvas& canvas) {
+    std::vector<Param> params;
     for (std::size_t at = 0; at < bytes.size();) {
         const u8 c = bytes[at++];
         switch (c) {
         case END_OF_FILE: return;
         case ESC:
-            if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas);
+            if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas, params);
             else if (at < bytes.size() && bytes[at] == ']') at = operating_system_command(bytes, at + 1);
             break;
         case '\r': canvas.carriage_return(); break;
