@@ -122,7 +122,7 @@ struct RenderCommandOptions {
     sim::ViewerBuild build = sim::ViewerBuild::core;
     unsigned scale = 1;
     bool aspect = false;
-    unsigned jobs = default_jobs();
+    std::optional<unsigned> jobs;  // default_jobs(), asked only when there is more than one file
     bool screen = false;  // the first screen of a piece that scrolls, also for art
     bool whole = false;   // every row of it, also for a screen file
     ArtOptions art;
@@ -385,7 +385,8 @@ void run_render(const RenderCommandOptions& o) {
         }
     };
     std::vector<std::jthread> workers;
-    for (unsigned n = 1; n < std::min<std::size_t>(o.jobs, jobs.size()); ++n) workers.emplace_back(work);
+    const std::size_t at_once = jobs.size() < 2 ? 1 : std::min<std::size_t>(o.jobs.value_or(default_jobs()), jobs.size());
+    for (std::size_t n = 1; n < at_once; ++n) workers.emplace_back(work);
     work();
     workers.clear();
     if (failed) throw ExitWith{1};

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -117,20 +118,28 @@ int write_all(int fd, std::span<const u8> bytes, Sync sync) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+// A regular file's size and a byte more, so that its end shows at the first
+// read; a device or a pipe says nothing of what it holds.
+std::size_t first_buffer(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return READ_CHUNK;
+    return std::min(static_cast<std::size_t>(status.st_size), LARGEST_FILE) + 1;
+}
+
 }  // namespace
 
 // Read to the end, never past the cap: the size the file had when it was
-// opened is not trusted.
+// opened is where the buffer starts, not where the reading stops.
 std::vector<u8> read_file(const std::filesystem::path& path) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) fail(path, "cannot open", errno);
-    std::vector<u8> bytes;
+    std::vector<u8> bytes(first_buffer(file.get()));
     std::size_t size = 0;
     for (;;) {
         if (size > LARGEST_FILE)
             throw FileError(path.string(), fmt::format("it is larger than {} MiB", LARGEST_FILE >> 20));
-        bytes.resize(size + READ_CHUNK);
-        const ssize_t n = ::read(file.get(), bytes.data() + size, READ_CHUNK);
+        if (size == bytes.size()) bytes.resize(size + READ_CHUNK);
+        const ssize_t n = ::read(file.get(), bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(path, "cannot read", errno);
         if (n == 0) break;

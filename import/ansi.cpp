@@ -165,10 +165,12 @@ void act(Out& canvas, u8 final, const std::vector<Param>& params) {
 
 // Reads a control sequence from `at` (just after ESC [) and returns where the
 // next byte is. A byte that cannot be part of it ends it unperformed.
+// `params` is the play's own, kept from one sequence to the next: art is
+// mostly sequences.
 template <class Out>
-std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Out& canvas) {
+std::size_t control_sequence(std::span<const u8> bytes, std::size_t at, Out& canvas, std::vector<Param>& params) {
     bool private_mode = false;
-    std::vector<Param> params;
+    params.clear();
     Param param{0, false};
     bool have_value = false;
     for (; at < bytes.size(); ++at) {
@@ -213,13 +215,14 @@ std::size_t operating_system_command(std::span<const u8> bytes, std::size_t at) 
 // Returns the characters of the stream, up to the end-of-file character.
 template <class Out>
 u32 play(std::span<const u8> bytes, Out& canvas) {
+    std::vector<Param> params;
     for (std::size_t at = 0; at < bytes.size();) {
         const u8 c = bytes[at++];
         canvas.arrive(static_cast<u32>(at));
         switch (c) {
         case END_OF_FILE: return static_cast<u32>(at - 1);
         case ESC:
-            if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas);
+            if (at < bytes.size() && bytes[at] == '[') at = control_sequence(bytes, at + 1, canvas, params);
             else if (at < bytes.size() && bytes[at] == ']') at = operating_system_command(bytes, at + 1);
             break;
         case '\r': canvas.carriage_return(); break;

@@ -1,6 +1,7 @@
 #include "render/packed_rows.h"
 
-#include <cstdint>
+#include <emmintrin.h>
+
 #include <cstring>
 
 namespace render {
@@ -27,17 +28,16 @@ void pack(const u8* from, unsigned width, u8* to) {
     to[whole] = u8(byte);
 }
 
-// Eight entries of four bits a load: each even byte takes the next byte into
-// its low half, then the even bytes close up.
+// Sixteen entries of four bits a load: each pair of bytes, as one 16-bit
+// lane, becomes its first byte's low half over its second's, and the lanes
+// close up into bytes.
 void pack4(const u8* from, unsigned width, u8* to) {
+    const __m128i low_byte = _mm_set1_epi16(0x00FF);
     unsigned x = 0;
-    for (; x + 8 <= width; x += 8, to += 4) {
-        std::uint64_t v;
-        std::memcpy(&v, from + x, 8);
-        std::uint64_t pairs = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FF;
-        pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFF;
-        const u32 four = u32(pairs | pairs >> 16);
-        std::memcpy(to, &four, 4);
+    for (; x + 16 <= width; x += 16, to += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, low_byte), 4), _mm_srli_epi16(v, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(pairs, pairs));
     }
     if (x < width) pack<4>(from + x, width - x, to);
 }

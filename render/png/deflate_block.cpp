@@ -182,8 +182,10 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
     } while (at < bytes.size());
 }
 
+}  // namespace
+
 // The block's codes and its size in bits in each form.
-struct Plan {
+struct BlockPlan::Plan {
     Plan(std::span<const Symbol> symbols, std::size_t bytes)
         : counts(counted(symbols)),
           literal_length(code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT))),
@@ -201,6 +203,8 @@ struct Plan {
     Header header;
     std::size_t dynamic_bits = 0, fixed_bits = 0, stored_bits = 0;
 };
+
+namespace {
 
 // A symbol the codes leave out, should the finder want it after all.
 constexpr u8 UNUSED_CODE_BITS = 15;
@@ -222,13 +226,17 @@ BitCosts costs_of(std::span<const Symbol> symbols) {
     return costs;
 }
 
-std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes) { return Plan(symbols, bytes).bits(); }
+BlockPlan::BlockPlan(std::span<const Symbol> symbols, std::size_t bytes)
+    : plan_(std::make_unique<const Plan>(symbols, bytes)) {}
 
-void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) {
-    const Plan plan(symbols, bytes.size());
+BlockPlan::~BlockPlan() = default;
+
+std::size_t BlockPlan::bits() const { return plan_->bits(); }
+
+void BlockPlan::write(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) const {
+    const Plan& plan = *plan_;
     const Code& literal_length = plan.literal_length;
     const Code& distance = plan.distance;
-    const Header& header = plan.header;
     const std::size_t dynamic_bits = plan.dynamic_bits, fixed_bits = plan.fixed_bits;
     if (plan.stored_bits < std::min(dynamic_bits, fixed_bits)) return write_stored(out, bytes, last);
     out.put(last ? 1 : 0, 1);
@@ -237,7 +245,7 @@ void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<cons
         return write_symbols(out, symbols, fixed_literal_length_code(), fixed_distance_code());
     }
     out.put(DYNAMIC, 2);
-    write_header(out, header);
+    write_header(out, plan.header);
     write_symbols(out, symbols, literal_length, distance);
 }
 

@@ -2,6 +2,7 @@
 // One deflate block of symbols, in whichever of its three forms is shortest:
 // dynamic Huffman codes, the fixed codes, or the bytes stored.
 
+#include <memory>
 #include <span>
 
 #include "render/png/bit_writer.h"
@@ -13,10 +14,20 @@ namespace render::png {
 // those they do not use are costed as long codes.
 BitCosts costs_of(std::span<const Symbol> symbols);
 
-// The bits of the block in its shortest form.
-std::size_t block_bits(std::span<const Symbol> symbols, std::size_t bytes);
+// A block's codes and its size in its shortest form, worked out once: to
+// weigh the block, then to write it.
+class BlockPlan {
+public:
+    BlockPlan(std::span<const Symbol> symbols, std::size_t bytes);
+    ~BlockPlan();
 
-// `symbols` stand for `bytes`.
-void write_block(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last);
+    std::size_t bits() const;
+    // `symbols` stand for `bytes`, the ones the plan was made of.
+    void write(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) const;
+
+private:
+    struct Plan;
+    std::unique_ptr<const Plan> plan_;
+};
 
 }  // namespace render::png

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <new>
 
@@ -24,9 +25,13 @@ constexpr std::size_t FAR_FOR_THREE = 4096;
 constexpr u8 LITERAL_BITS = 3;
 // Literals of a match beyond this many are costed at their mean.
 constexpr unsigned COSTED_LITERALS = 32;
-// A match this long is taken without looking one byte further.
-constexpr unsigned GOOD_ENOUGH = 32;
+// A match this long is taken without looking one byte further; in a pricing
+// parse, also without the hash.
+constexpr unsigned GOOD_ENOUGH = 32, GOOD_ENOUGH_TO_PRICE = 8;
+// A pricing parse hashes the places inside a match only of one this short.
+constexpr unsigned LONGEST_HASHED_TO_PRICE = 16;
 constexpr unsigned HASH_BITS = 12, WAYS = 8;  // eight entries of 16 bits: two words
+constexpr unsigned WAYS_TO_PRICE = 2;
 
 u64 load64(const u8* p) {
     u64 v;
@@ -36,6 +41,12 @@ u64 load64(const u8* p) {
 
 unsigned common_length(const u8* a, const u8* b, unsigned limit) {
     unsigned n = 0;
+    for (; n + 16 <= limit; n += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+        if (const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))); same != 0xFFFF)
+            return n + unsigned(std::countr_one(same));
+    }
     for (; n + 8 <= limit; n += 8)
         if (const u64 differ = load64(a + n) ^ load64(b + n)) return n + unsigned(std::countr_zero(differ)) / 8;
     while (n < limit && a[n] == b[n]) ++n;
@@ -49,12 +60,24 @@ public:
     LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
 
     int of(unsigned length) {
-        const unsigned costed = std::min(length, COSTED_LITERALS);
-        for (; summed_ < costed; ++summed_) sums_[summed_ + 1] = sums_[summed_] + costs_.literal[at_[summed_]];
-        return sums_[costed] + int(length - costed) * sums_[costed] / int(costed);
+        if (length > COSTED_LITERALS) {
+            const int costed = up_to(COSTED_LITERALS);
+            return costed + int(length - COSTED_LITERALS) * costed / int(COSTED_LITERALS);
+        }
+        return up_to(length);
     }
 
 private:
+    // The sum over the first `n` bytes, summed as far as first asked.
+    int up_to(unsigned n) {
+        if (summed_ < n) {
+            int sum = sums_[summed_];
+            for (unsigned i = summed_; i < n; ++i) sums_[i + 1] = sum += costs_.literal[at_[i]];
+            summed_ = n;
+        }
+        return sums_[n];
+    }
+
     const u8* at_;
     const BitCosts& costs_;
     std::array<int, COSTED_LITERALS + 1> sums_{};
@@ -68,10 +91,12 @@ struct Match {
 
 class Finder {
 public:
-    Finder(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs)
+    Finder(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs, Effort effort)
         : data_(data.data()),
           size_(data.size()),
           costs_(costs),
+          good_enough_(effort == Effort::full ? GOOD_ENOUGH : GOOD_ENOUGH_TO_PRICE),
+          ways_(effort == Effort::full ? WAYS : WAYS_TO_PRICE),
           table_(static_cast<u16*>(std::calloc(std::size_t{WAYS} << HASH_BITS, sizeof(u16)))) {
         if (!table_) throw std::bad_alloc();
         for (std::size_t d :
@@ -90,15 +115,17 @@ public:
         const unsigned limit = unsigned(std::min<std::size_t>(MAX_MATCH, size_ - p));
         for (unsigned i = 0; i < count_ && best.length < limit; ++i)
             if (distances_[i] <= p) consider(p, distances_[i], limit, literals, best);
-        if (p + 8 > size_ || best.length >= GOOD_ENOUGH) return best;
+        if (p + 8 > size_ || best.length >= good_enough_) return best;
         const u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
-        for (unsigned w = 0; w < WAYS && best.length < limit; ++w) {
+        for (unsigned w = 0; w < ways_ && best.length < limit; ++w) {
             const std::size_t distance = u16(p - bucket[w]);
             if (distance == 0 || distance > WINDOW || distance > p) break;
             consider(p, distance, limit, literals, best);
         }
         return best;
     }
+
+    unsigned good_enough() const { return good_enough_; }
 
     // Inside a run of one byte the places of the shape find the rest of the
     // run: only its first positions need the hash. Runs are passed eight
@@ -140,6 +167,7 @@ private:
     const u8* data_;
     std::size_t size_;
     const BitCosts& costs_;
+    unsigned good_enough_, ways_;
     std::array<std::size_t, 5> distances_{};
     unsigned count_ = 0;
     struct Free {
@@ -161,8 +189,10 @@ BitCosts first_guess_costs() {
     return costs;
 }
 
-std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs) {
-    Finder finder(data, shape, costs);
+std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs,
+                                 Effort effort) {
+    Finder finder(data, shape, costs, effort);
+    const unsigned longest_hashed = effort == Effort::full ? MAX_MATCH : LONGEST_HASHED_TO_PRICE;
     std::vector<Symbol> symbols;
     symbols.reserve(data.size() / 8 + 16);
     std::size_t p = 0;
@@ -174,7 +204,7 @@ std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& s
             current = finder.best(++p);
             continue;
         }
-        if (current.length < GOOD_ENOUGH) {
+        if (current.length < finder.good_enough()) {
             finder.insert(p);
             const Match next = finder.best(p + 1);
             if (next.score > current.score) {
@@ -188,7 +218,8 @@ std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& s
         }
         symbols.push_back(Symbol::match(current.length, current.distance));
         const std::size_t end = p + current.length;
-        for (std::size_t q = p + 1; q < end; ++q) q = finder.insert_unless_run(q, end);
+        if (current.length <= longest_hashed)
+            for (std::size_t q = p + 1; q < end; ++q) q = finder.insert_unless_run(q, end);
         p = end;
         current = finder.best(p);
     }

@@ -45,6 +45,11 @@ struct BitCosts {
 // bits.
 BitCosts first_guess_costs();
 
-std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs);
+// How hard the finder looks: a first parse that only prices the symbols
+// does with far fewer candidates than the one that is written.
+enum class Effort { pricing, full };
+
+std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& shape, const BitCosts& costs,
+                                 Effort effort);
 
 }  // namespace render::png

@@ -28,30 +28,34 @@ std::size_t bytes_of(std::span<const Symbol> symbols) {
 }
 
 // Halves of a block while two codes fitted to them come out shorter than
-// one: where a picture changes, its symbols do.
-void write_blocks(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last) {
+// one: where a picture changes, its symbols do. A half's plan, made to weigh
+// it, is the one it is written with.
+void write_halves(BitWriter& bits, std::span<const Symbol> symbols, std::span<const u8> data, bool last,
+                  const BlockPlan& whole) {
     if (symbols.size() >= 2 * LEAST_BLOCK_SYMBOLS) {
         const std::span<const Symbol> left = symbols.first(symbols.size() / 2), right = symbols.subspan(left.size());
         const std::size_t left_bytes = bytes_of(left);
-        if (block_bits(left, left_bytes) + block_bits(right, data.size() - left_bytes) <
-            block_bits(symbols, data.size())) {
-            write_blocks(bits, left, data.first(left_bytes), false);
-            write_blocks(bits, right, data.subspan(left_bytes), last);
+        const BlockPlan left_plan(left, left_bytes), right_plan(right, data.size() - left_bytes);
+        if (left_plan.bits() + right_plan.bits() < whole.bits()) {
+            write_halves(bits, left, data.first(left_bytes), false, left_plan);
+            write_halves(bits, right, data.subspan(left_bytes), last, right_plan);
             return;
         }
     }
-    write_block(bits, symbols, data, last);
+    whole.write(bits, symbols, data, last);
 }
 
 // A first parse of a few stretches across the picture shows what the
 // symbols will cost; the real parse weighs its choices by that.
 BitCosts sampled_costs(std::span<const u8> data, const PictureShape& shape) {
     const std::size_t parts = std::clamp<std::size_t>(data.size() / SAMPLED_BYTES, MIN_PARTS, MAX_PARTS);
-    if (data.size() <= parts * SAMPLE_PART) return costs_of(find_matches(data, shape, first_guess_costs()));
+    if (data.size() <= parts * SAMPLE_PART)
+        return costs_of(find_matches(data, shape, first_guess_costs(), Effort::pricing));
     std::vector<Symbol> sample;
     for (std::size_t part = 0; part < parts; ++part) {
         const std::vector<Symbol> symbols =
-            find_matches(data.subspan(part * (data.size() / parts), SAMPLE_PART), shape, first_guess_costs());
+            find_matches(data.subspan(part * (data.size() / parts), SAMPLE_PART), shape, first_guess_costs(),
+                         Effort::pricing);
         sample.insert(sample.end(), symbols.begin(), symbols.end());
     }
     return costs_of(sample);
@@ -60,7 +64,7 @@ BitCosts sampled_costs(std::span<const u8> data, const PictureShape& shape) {
 }  // namespace
 
 std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape) {
-    const std::vector<Symbol> symbols = find_matches(data, shape, sampled_costs(data, shape));
+    const std::vector<Symbol> symbols = find_matches(data, shape, sampled_costs(data, shape), Effort::full);
     std::vector<u8> out = {ZLIB_METHOD, ZLIB_FLAGS};
     out.reserve(data.size() / 4 + 64);
     BitWriter bits(out);
@@ -69,7 +73,7 @@ std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape)
         const std::size_t end = std::min(symbols.size(), first + BLOCK_SYMBOLS);
         const std::span<const Symbol> block = std::span(symbols).subspan(first, end - first);
         const std::size_t bytes = bytes_of(block);
-        write_blocks(bits, block, data.subspan(byte, bytes), end == symbols.size());
+        write_halves(bits, block, data.subspan(byte, bytes), end == symbols.size(), BlockPlan(block, bytes));
         first = end;
         byte += bytes;
     } while (first < symbols.size());

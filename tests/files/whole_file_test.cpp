@@ -216,6 +216,20 @@ TEST(ReadFile, RefusesAnEndlessFileAtTheCap) {
     EXPECT_EQ(error_of([] { files::read_file("/dev/zero"); }), "/dev/zero: it is larger than 16 MiB");
 }
 
+// The size a file says it has only starts the reading: /proc's files say 0
+// and hold more.
+TEST(ReadFile, ReadsPastTheSizeTheFileSays) {
+    std::ifstream status("/proc/self/status");
+    const std::string first_line = [&] {
+        std::string line;
+        std::getline(status, line);
+        return line;
+    }();
+    const std::vector<u8> bytes = files::read_file("/proc/self/status");
+    ASSERT_GE(bytes.size(), first_line.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + long(first_line.size())), first_line);
+}
+
 struct NamingCase {
     const char* name;
     std::function<void()> action;
