@@ -90,16 +90,22 @@ int create_unnamed(const std::filesystem::path& folder, const std::filesystem::p
     return create_temp(folder, path, temp);
 }
 
-// The unnamed file gets a name of its own first: a name cannot be linked
-// over an existing one, and the rename then replaces the target whole.
-int give_name(int fd, const std::filesystem::path& folder, const std::filesystem::path& path, std::string& temp) {
+// Links the unnamed file in under `name`: 0, or the errno.
+int link_as(int fd, const std::string& name) {
     const std::string self = fmt::format("/proc/self/fd/{}", fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Over an existing file the unnamed one gets a name of its own first (a link
+// cannot replace a name), and the rename then replaces the target whole.
+int give_name(int fd, const std::filesystem::path& folder, const std::filesystem::path& path, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = temp_name(folder, path);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-        if (errno != EEXIST) {
+        const int error = link_as(fd, temp);
+        if (error == 0) return 0;
+        if (error != EEXIST) {
             temp.clear();
-            return errno;
+            return error;
         }
     }
     temp.clear();
@@ -174,10 +180,17 @@ void replace(const std::filesystem::path& path, const std::filesystem::path& tar
     if (file.get() < 0) fail(path, "cannot create", errno);
     int error = write_all(file.get(), bytes, sync);
     if (error == 0 && old && !S_ISDIR(old->st_mode) && ::fchmod(file.get(), old->st_mode & 07777) != 0) error = errno;
-    if (error == 0 && temp.empty()) error = give_name(file.get(), folder, target, temp);
+    // A new file takes its name at once and whole: no other name ever shows.
+    bool linked = false;
+    if (error == 0 && temp.empty() && !old) {
+        const int link_error = link_as(file.get(), target.string());
+        linked = link_error == 0;
+        if (link_error != EEXIST) error = link_error;  // EEXIST: it came meanwhile, and is replaced
+    }
+    if (error == 0 && temp.empty() && !linked) error = give_name(file.get(), folder, target, temp);
     const int closed = file.close();
     if (error == 0) error = closed;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && !linked && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         if (!temp.empty()) ::unlink(temp.c_str());
         fail(path, "cannot write", error);
