@@ -221,6 +221,7 @@ std::vector<Scenario> build_table() {
         decoder_row("blocks_codes_match_length_missing", {0xAF, 'a', 'b', 0x00}),
         decoder_row("blocks_codes_match_word_missing", {0xAF, 'a', 'b', 0x00, 0xFF, 0x01}),
         decoder_row("blocks_codes_match_past_block", {0xAF, 'a', 'b', 0x00, 0xFF, 0x00, 0x10}),
+        decoder_row("blocks_codes_match_length_past_64k", {0xAF, 'a', 'b', 0x00, 0xFF, 0xF0, 0xFF}),
         // A block that fails after it wrote into the cache: the block that
         // was there is decoded again.
         damaged(row("blocks_failed_block_empties_the_cache", pc("vga"), repeating(75), "", "{pgdn}{pgdn}{up}x",
