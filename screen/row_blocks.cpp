@@ -35,7 +35,8 @@ bool work_area_holds_blocks() {
 // row 0 did, the WorkArea's rows are the first screen: kept once, before a
 // window inside the first screen needs them (then a move rather than a
 // decoding of its rows) or one from inside a block writes over them. A
-// window from a block's first row leaves them, unless it comes.
+// window from a block's first row writes over them only when it shows, and
+// then the first window is gone: it is left to a window from row 0 later.
 void keep_first_screen(u16 block, u16 skip) {
     ScreenHeader& h = header();
     if (block != 0 && skip == 0) return;

@@ -124,7 +124,8 @@ blocks_fit_work_area:
 ; WorkArea's rows are the first screen: kept once at first_screen_offset,
 ; where the header gives them a place, before a window inside the first
 ; screen needs them or one from inside a block writes over them. A window
-; from a block's first row leaves them, unless it comes.
+; from a block's first row writes over them only when it shows, and then
+; the first window is gone: it is left to a window from row 0 later.
 keep_first_screen:
     test ax, ax
     jz .keep
