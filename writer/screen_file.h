@@ -21,7 +21,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen);
 constexpr std::size_t MAX_SCREEN_FILE = 480 * 1024;
 // A file with row blocks whose pages (from the MZ header on) would pass this
 // many bytes with them keeps them in the file and reads them through DOS.
-constexpr std::size_t MAX_IMAGE_WITH_BLOCKS = 11 * 1024;
+constexpr std::size_t MAX_IMAGE_WITH_BLOCKS = 13 * 1024;
 
 // The extension's fields that say where the file's parts lie.
 struct ExtensionPlaces {
