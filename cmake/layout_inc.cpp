@@ -46,7 +46,7 @@ void header_fields() {
     HEADER(row_bytes); HEADER(is_colour); HEADER(mode_call); HEADER(vesa_mode); HEADER(ext_signature);
     HEADER(ext_version); HEADER(ext_flags); HEADER(piece_rows); HEADER(index_offset); HEADER(module_paragraph);
     HEADER(block_stamp); HEADER(cache_offset); HEADER(buffer_offset);
-    HEADER(top_row); HEADER(entry_blink); HEADER(cached_block);
+    HEADER(first_screen_offset); HEADER(top_row); HEADER(entry_blink); HEADER(cached_block); HEADER(first_screen_kept);
     FACT(BLOCK_OFFSET); FACT(BLOCK_MARKER); FACT(SCREEN_CGA); FACT(SCREEN_HERCULES); FACT(SCREEN_TEXT);
     equ("EXT_SIGNATURE", viewer::EXT_SIGNATURE_0 | viewer::EXT_SIGNATURE_1 << 8);
     FACT(EXT_VERSION); FACT(EXT_ICE); FACT(EXT_BLOCKS); FACT(EXT_STREAMED);

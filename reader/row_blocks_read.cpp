@@ -25,18 +25,25 @@ RowBlockInfo header_fields(std::span<const u8> file) {
     b.stamp = h.block_stamp;
     b.cache_offset = h.cache_offset;
     b.buffer_offset = h.buffer_offset;
+    b.first_screen_offset = h.first_screen_offset;
     return b;
 }
 
-// The cache holds the display's rows behind the screen, the buffer follows
-// it: what the writer stores, and what the viewer trusts.
+// The cache holds the display's rows behind the screen, the kept first
+// screen as many behind the cache where there is one, the buffer follows:
+// what the writer stores, and what the viewer trusts.
 void check_work_area(const ScreenFileInfo& info, const RowBlockInfo& b) {
     const u32 cache = viewer::work_area_needed(info.screen_type, info.row_bytes, info.rows);
-    const u32 buffer = cache + 2u * info.row_bytes * info.rows;
+    const u32 screen_size = 2u * info.row_bytes * info.rows;
+    const u32 first = b.first_screen_offset ? cache + screen_size : 0;
+    const u32 buffer = cache + screen_size + (first ? screen_size : 0);
     if (b.cache_offset != cache || b.buffer_offset != buffer || buffer > viewer::WORK_AREA_SIZE)
         throw ScreenFileError(fmt::format("its block cache at {:X}h and buffer at {:X}h are not where its screen puts "
                                           "them ({:X}h, {:X}h)",
                                           b.cache_offset, b.buffer_offset, cache, buffer));
+    if (b.first_screen_offset != first)
+        throw ScreenFileError(fmt::format("its first screen is kept at {:X}h, where its screen puts it at {:X}h",
+                                          b.first_screen_offset, first));
 }
 
 void read_index(std::span<const u8> file, const ScreenFileInfo& info, RowBlockInfo& b) {

@@ -48,6 +48,7 @@ struct RowBlockInfo {
     u32 stamp = 0;
     u16 cache_offset = 0;
     u16 buffer_offset = 0;
+    u16 first_screen_offset = 0;  // 0 without a kept first screen
     // File offsets: the first screen's data, blocks 1 to n, the end of the last.
     std::vector<u32> offsets;
 

@@ -46,16 +46,19 @@ struct [[gnu::packed]] ScreenHeader {
     // their data; 0 without it. The C++ core does not read it.
     u16 module_paragraph;
     // With row blocks: the first bytes of every stored block, and where the
-    // block cache and the block buffer lie in the WorkArea.
+    // block cache, the kept first screen (0 where it does not fit) and the
+    // block buffer lie in the WorkArea.
     u32 block_stamp;
     u16 cache_offset;
     u16 buffer_offset;
-    u8 ext_reserved[9];
+    u16 first_screen_offset;
+    u8 ext_reserved[7];
     // The viewer's working fields while it runs, zero in the file.
     u16 top_row;
     u8 entry_blink;
-    u16 cached_block;  // the row block in the cache, 0 for none
-    u8 run_reserved[43];
+    u16 cached_block;       // the row block in the cache, 0 for none
+    u8 first_screen_kept;   // 1 once the first screen's rows are at first_screen_offset
+    u8 run_reserved[42];
 };
 
 static_assert(sizeof(ScreenHeader) == 128);
@@ -78,9 +81,11 @@ static_assert(__builtin_offsetof(ScreenHeader, module_paragraph) == 0x3D);
 static_assert(__builtin_offsetof(ScreenHeader, block_stamp) == 0x3F);
 static_assert(__builtin_offsetof(ScreenHeader, cache_offset) == 0x43);
 static_assert(__builtin_offsetof(ScreenHeader, buffer_offset) == 0x45);
+static_assert(__builtin_offsetof(ScreenHeader, first_screen_offset) == 0x47);
 static_assert(__builtin_offsetof(ScreenHeader, top_row) == 0x50);
 static_assert(__builtin_offsetof(ScreenHeader, entry_blink) == 0x52);
 static_assert(__builtin_offsetof(ScreenHeader, cached_block) == 0x53);
+static_assert(__builtin_offsetof(ScreenHeader, first_screen_kept) == 0x55);
 static_assert(HEADER_OFFSET + sizeof(ScreenHeader) == BLOCK_OFFSET);
 
 inline ScreenHeader& header() { return platform::at_viewer_offset<ScreenHeader>(HEADER_OFFSET); }

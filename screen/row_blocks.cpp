@@ -17,13 +17,33 @@ constexpr u16 NO_BLOCK = 0;
 u16 row_size() { return static_cast<u16>(2 * header().row_bytes); }
 
 // The screen's rows and the scratch row behind them, then the cache, then
-// the buffer, all inside the WorkArea: what the moves and the decoder rely
-// on, whatever the header says.
+// the kept first screen where there is one, then the buffer, all inside the
+// WorkArea: what the moves and the decoder rely on, whatever the header says.
 bool work_area_holds_blocks() {
     const ScreenHeader& h = header();
     u32 rows_size = u32(h.rows) * row_size();
-    return rows_size + row_size() <= h.cache_offset && h.cache_offset + rows_size <= h.buffer_offset &&
+    u32 blocks_from = h.cache_offset + rows_size;
+    if (h.first_screen_offset != 0) {
+        if (h.first_screen_offset < blocks_from) return false;
+        blocks_from = h.first_screen_offset + rows_size;
+    }
+    return rows_size + row_size() <= h.cache_offset && blocks_from <= h.buffer_offset &&
            h.buffer_offset <= WORK_AREA_SIZE;
+}
+
+// While the window is the first one, as the start drew it or a window from
+// row 0 did, the WorkArea's rows are the first screen: kept once, before a
+// window inside the first screen needs them (then a move rather than a
+// decoding of its rows) or one from inside a block writes over them. A
+// window from a block's first row writes over them only when it shows, and
+// then the first window is gone: it is left to a window from row 0 later.
+void keep_first_screen(u16 block, u16 skip) {
+    ScreenHeader& h = header();
+    if (block != 0 && skip == 0) return;
+    if (h.first_screen_offset == 0 || h.first_screen_kept != 0 || h.top_row != 0) return;
+    u16 work = state().work_seg;
+    platform::move_words(work, h.first_screen_offset, work, 0, static_cast<u16>(h.rows * h.row_bytes));
+    h.first_screen_kept = 1;
 }
 
 // Bytes that block `number` decodes to: its rows, the last block's fewer.
@@ -77,11 +97,15 @@ bool show_block_window(u16 top) {
     u16 height = header().rows;
     u16 block = static_cast<u16>(top / height);
     u16 skip = static_cast<u16>(top % height);
-    if (block == 0) {
+    keep_first_screen(block, skip);
+    u16 work = state().work_seg;
+    if (block == 0 && header().first_screen_kept != 0) {
+        platform::move_words(work, 0, work, static_cast<u16>(header().first_screen_offset + skip * row_size()),
+                             static_cast<u16>((height - skip) * header().row_bytes));
+    } else if (block == 0) {
         u32 first = index_entry(0);
         if (first == DATA_ENDED || first < SEGMENT_FILE_OFFSET) return false;
         decode_rows_from(first - SEGMENT_FILE_OFFSET);
-        u16 work = state().work_seg;
         if (skip != 0)
             platform::move_words(work, 0, work, static_cast<u16>(skip * row_size()),
                                  static_cast<u16>((height - skip) * header().row_bytes));

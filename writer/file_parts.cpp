@@ -57,6 +57,7 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
         h.block_stamp = places.block_stamp;
         h.cache_offset = places.cache_offset;
         h.buffer_offset = places.buffer_offset;
+        h.first_screen_offset = places.first_screen_offset;
     }
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);

@@ -158,7 +158,15 @@ std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>
 
     ExtensionPlaces places;
     places.cache_offset = static_cast<u16>(viewer::work_area_needed(screen.screen_type, screen.row_bytes, screen.rows));
-    places.buffer_offset = static_cast<u16>(places.cache_offset + 2u * screen.row_bytes * screen.rows);
+    const u16 screen_size = static_cast<u16>(2u * screen.row_bytes * screen.rows);
+    places.buffer_offset = static_cast<u16>(places.cache_offset + screen_size);
+    // The first screen's rows kept behind the cache, where the largest block
+    // still fits the buffer after them: a window inside the first screen is
+    // then a move.
+    if (blocks.largest + places.buffer_offset + screen_size <= viewer::WORK_AREA_SIZE) {
+        places.first_screen_offset = places.buffer_offset;
+        places.buffer_offset = static_cast<u16>(places.buffer_offset + screen_size);
+    }
     check_block_room(blocks.largest, places.buffer_offset);
     const std::size_t index_size = std::size_t{viewer::BLOCK_INDEX_ENTRY} * (blocks.blocks.size() + 2);
     places.module_paragraph = module_paragraph(index_offset + index_size - SEGMENT_FILE_OFFSET);
@@ -167,7 +175,7 @@ std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>
     const std::vector<u8> index = block_index(data_offset, module_end, blocks);
     places.block_stamp = stamp_blocks(index, blocks);
     places.index_offset = static_cast<u32>(index_offset - SEGMENT_FILE_OFFSET);
-    const bool streamed = blocks.total > MAX_LOADED_BLOCKS;
+    const bool streamed = module_end + blocks.total > MAX_IMAGE_WITH_BLOCKS;
     places.flags = static_cast<u8>(viewer::EXT_BLOCKS | (streamed ? viewer::EXT_STREAMED : 0));
 
     const std::size_t blocks_end = module_end + blocks.total;

@@ -19,8 +19,9 @@ std::vector<u8> build_screen_file(const StoredScreen& screen);
 // viewer's blocks in 640 KB. A file whose row blocks stream is bound by its
 // load image alone.
 constexpr std::size_t MAX_SCREEN_FILE = 480 * 1024;
-// Row blocks past this many bytes stay in the file and are read through DOS.
-constexpr std::size_t MAX_LOADED_BLOCKS = 16 * 1024;
+// A file with row blocks whose pages (from the MZ header on) would pass this
+// many bytes with them keeps them in the file and reads them through DOS.
+constexpr std::size_t MAX_IMAGE_WITH_BLOCKS = 13 * 1024;
 
 // The extension's fields that say where the file's parts lie.
 struct ExtensionPlaces {
@@ -30,6 +31,7 @@ struct ExtensionPlaces {
     u32 block_stamp = 0;
     u16 cache_offset = 0;
     u16 buffer_offset = 0;
+    u16 first_screen_offset = 0;
 };
 
 std::array<u8, MZ_HEADER_SIZE> mz_header(u16 pages);

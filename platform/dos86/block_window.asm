@@ -22,8 +22,14 @@ show_block_window:
     div word [hd_rows]
     push dx                         ; [bp + 2]: o, the row of block k on top
     push ax                         ; [bp + 0]: k
+    call keep_first_screen
+    mov bp, sp
+    mov ax, [bp + 0]
     test ax, ax
     jnz .from_block
+    mov si, [hd_first_screen_offset]
+    cmp byte [hd_first_screen_kept], 0
+    jne .upper
     call first_screen_rows
     jc .done
     xor si, si
@@ -74,10 +80,11 @@ show_block_window:
 .refused:
     ret
 
-; CF clear when the screen's rows and the scratch row behind them, the cache
-; and the buffer lie one after the other within the WorkArea, whatever the
-; header says: then no move or decoding writes outside it, and a fetch never
-; writes over the window's rows.
+; CF clear when the screen's rows and the scratch row behind them, the
+; cache, the kept first screen where there is one, and the buffer lie one
+; after the other within the WorkArea, whatever the header says: then no
+; move or decoding writes outside it, and a fetch never writes over the
+; window's rows.
 blocks_fit_work_area:
     mov ax, [hd_row_bytes]
     shl ax, 1
@@ -90,9 +97,18 @@ blocks_fit_work_area:
     jc .no
     cmp [hd_cache_offset], ax
     jb .done
-    xchg ax, cx
-    add ax, [hd_cache_offset]
+    mov ax, [hd_cache_offset]
+    add ax, cx
     jc .no
+    mov bx, [hd_first_screen_offset]
+    test bx, bx
+    jz .buffer
+    cmp bx, ax
+    jb .done
+    xchg ax, bx
+    add ax, cx
+    jc .no
+.buffer:
     cmp [hd_buffer_offset], ax
     jb .done
     cmp word [hd_buffer_offset], WORK_AREA_SIZE + 1
@@ -100,6 +116,33 @@ blocks_fit_work_area:
     ret
 .no:
     stc
+.done:
+    ret
+
+; AX = k, DX = o of the window to draw. While the window is the first one
+; (top_row 0), as the start drew it or a window from row 0 did, the
+; WorkArea's rows are the first screen: kept once at first_screen_offset,
+; where the header gives them a place, before a window inside the first
+; screen needs them or one from inside a block writes over them. A window
+; from a block's first row writes over them only when it shows, and then
+; the first window is gone: it is left to a window from row 0 later.
+keep_first_screen:
+    test ax, ax
+    jz .keep
+    test dx, dx
+    jz .done
+.keep:
+    mov di, [hd_first_screen_offset]
+    test di, di
+    jz .done
+    cmp byte [hd_first_screen_kept], 0
+    jne .done
+    cmp word [hd_top_row], 0
+    jne .done
+    mov byte [hd_first_screen_kept], 1
+    xor si, si
+    mov ax, [hd_rows]
+    jmp move_work_rows
 .done:
     ret
 

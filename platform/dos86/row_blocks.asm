@@ -2,7 +2,8 @@
 ; literals, then the match's offset and length, until the block's bytes are
 ; made. Every length is checked before its copy, so that no byte goes past
 ; the block's end nor is read past its codes. The common forms (counts in
-; the token, a one-byte offset) take the straight way through the loop.
+; the token, a one-byte offset) take the straight way through the loop, and
+; a token without literals goes straight to its match.
 
 LITERAL_FIELD_MAX equ 7
 MATCH_FIELD_MAX   equ 15
@@ -30,6 +31,7 @@ decode_block:
     mov cl, 4
     shr al, cl
     and ax, LITERAL_FIELD_MAX
+    jz .no_literals
     cmp al, LITERAL_FIELD_MAX
     je .long_literals
 .literals:
@@ -43,6 +45,7 @@ decode_block:
     cmp ax, cx
     jb .fail
     rep movsb
+.no_literals:
     cmp di, dx
     jae .made
     cmp si, bp

@@ -270,8 +270,9 @@ void damage_row_blocks(sim::Machine& m, unsigned choice, u16 value, u16 high, u1
                                       offsetof(viewer::ScreenHeader, buffer_offset),
                                       offsetof(viewer::ScreenHeader, block_stamp),
                                       offsetof(viewer::ScreenHeader, block_stamp) + 2,
-                                      offsetof(viewer::ScreenHeader, top_row)};
-        m.memory().set16(header + static_cast<u32>(fields[high % 5]), high % 2 ? value : static_cast<u16>(value % 40000));
+                                      offsetof(viewer::ScreenHeader, top_row),
+                                      offsetof(viewer::ScreenHeader, first_screen_offset)};
+        m.memory().set16(header + static_cast<u32>(fields[high % 6]), high % 2 ? value : static_cast<u16>(value % 40000));
         break;
     }
     case 1:  // an entry moved by a little, or anywhere
@@ -539,6 +540,16 @@ std::vector<Scenario> row_blocks_rare_scenarios() {
         row_blocks_rare("blocks_buffer_over_the_cache", page, header_word(offsetof(H, buffer_offset), 100)),
         row_blocks_rare("blocks_buffer_past_the_work_area", page, header_word(offsetof(H, buffer_offset), 40000)),
         row_blocks_rare("blocks_rows_of_no_bytes", page, header_word(offsetof(H, row_bytes), 0)),
+        // The kept first screen over the cache or past 64 KB, the buffer
+        // over it.
+        row_blocks_rare("blocks_first_screen_over_the_cache", page, header_word(offsetof(H, first_screen_offset), 100)),
+        row_blocks_rare("blocks_first_screen_past_64k", page, header_word(offsetof(H, first_screen_offset), 0xFF00)),
+        row_blocks_rare("blocks_buffer_over_the_first_screen", page,
+                        [](sim::Machine& m, u32, u32 header, u32) {
+                            const u32 at = header + offsetof(H, first_screen_offset);
+                            m.memory().set16(header + offsetof(H, buffer_offset),
+                                             static_cast<u16>(m.memory().get16(at) + 100));
+                        }),
         // A window past the piece, from a top row that the file left.
         row_blocks_rare("blocks_top_row_past_the_piece", "{up}{enter}", header_word(offsetof(H, top_row), 160)),
         // The stamp's high word differs: every block is another file's.

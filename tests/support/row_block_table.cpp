@@ -16,7 +16,8 @@ namespace {
 
 // A piece of `piece` rows shown `display` rows at a time, its rows after
 // the first screen in row blocks. The patterned cells do not repeat within
-// a block: 80 x 25 blocks stream past 110 rows.
+// a block: at 80 x 25 only a piece of under 2 screens keeps its blocks in
+// memory.
 writer::StoredScreen blocks(u16 columns, u16 display, u16 piece, u8 mode = 3) {
     writer::StoredScreen screen = text(columns, piece, mode);
     screen.rows = display;
@@ -73,6 +74,7 @@ sim::MachineConfig file_cut(const writer::StoredScreen& screen) {
 
 constexpr std::size_t HEADER = 0xB0 + 0x0FC0;
 constexpr std::size_t CACHE_OFFSET = HEADER + 0x43, BUFFER_OFFSET = HEADER + 0x45, INDEX_OFFSET = HEADER + 0x39;
+constexpr std::size_t FIRST_SCREEN_OFFSET = HEADER + 0x47;
 
 u32 get32(const std::vector<u8>& f, std::size_t at) {
     return f[at] | u32{f[at + 1]} << 8 | u32{f[at + 2]} << 16 | u32{f[at + 3]} << 24;
@@ -118,9 +120,9 @@ Scenario damaged(Scenario s, std::function<void(std::vector<u8>&)> damage) {
 }
 
 // Cells that repeat along a row and down the piece: the blocks' codes have
-// matches of every kind.
-writer::StoredScreen repeating(u16 piece) {
-    writer::StoredScreen screen = blocks(80, 25, piece);
+// matches of every kind, and the file keeps its blocks in memory.
+writer::StoredScreen repeating(u16 piece, u8 mode = 3) {
+    writer::StoredScreen screen = blocks(80, 25, piece, mode);
     for (std::size_t row = 0; row < piece; ++row)
         for (std::size_t column = 0; column < 80; ++column) {
             screen.rows_data[row * 160 + column] = static_cast<u8>('a' + (column + row / 3) % 5);
@@ -153,7 +155,7 @@ std::function<void(std::vector<u8>&)> block_1_cut(std::vector<u8> codes, u32 cut
 std::vector<Scenario> build_table() {
     const Shown text_80x25 = text_shown(80, 25);
     const writer::StoredScreen streamed = blocks(80, 25, 300);
-    const writer::StoredScreen short_piece = blocks(80, 25, 27), in_memory = blocks(80, 25, 60);
+    const writer::StoredScreen short_piece = blocks(80, 25, 27), in_memory = repeating(60);
     const Expectations stays = scrolled(waits(text_80x25), {0, 0});
     auto decoder_row = [&](const char* name, std::vector<u8> codes) {
         return damaged(row(name, pc("vga"), short_piece, "", "{down}x", stays), block_1_codes(std::move(codes)));
@@ -163,7 +165,7 @@ std::vector<Scenario> build_table() {
     };
     return {
         // Every key, with the blocks in memory and read from the file.
-        row("blocks_vga_in_memory", pc("vga"), blocks(80, 25, 60), "", "{down}{pgdn}{end}{up}{home}x",
+        row("blocks_vga_in_memory", pc("vga"), in_memory, "", "{down}{pgdn}{end}{up}{home}x",
             scrolled(waits(text_80x25), {0, 1, 26, 35, 34, 0})),
         row("blocks_vga_streamed", pc("vga"), streamed, "", "{down}{pgdn}{end}{down}{up}{pgup}{home}{up}x",
             scrolled(waits(text_80x25), {0, 1, 26, 275, 275, 274, 249, 0, 0})),
@@ -171,7 +173,7 @@ std::vector<Scenario> build_table() {
             scrolled(waits(text_shown(80, 43)), {0, 43, 44, 157, 114})),
         row("blocks_svga_132x43_streamed", pc("svga"), vesa(blocks(132, 43, 200, 0x54), 0x10A), "", "{end}{up}x",
             scrolled(waits(text_shown(132, 43)), {0, 157, 156})),
-        row("blocks_mda_in_memory", pc("mda"), blocks(80, 25, 100, 7), "", "{end}{up}{home}x",
+        row("blocks_mda_in_memory", pc("mda"), repeating(100, 7), "", "{end}{up}{home}x",
             scrolled(waits(text_80x25), {0, 75, 74, 0})),
         row("blocks_cga_40_columns", pc("cga"), blocks(40, 25, 90, 1), "", "{pgdn}{down}x",
             scrolled(waits(text_shown(40, 25)), {0, 25, 26})),
@@ -181,7 +183,7 @@ std::vector<Scenario> build_table() {
             scrolled(waits(text_80x25, 255), {0, 275})),
         // Blocks in memory need no DOS; streamed ones that do not come leave
         // the window where it is.
-        row("blocks_in_memory_dos_2", on_dos_2(), blocks(80, 25, 60), "", "{end}x",
+        row("blocks_in_memory_dos_2", on_dos_2(), in_memory, "", "{end}x",
             scrolled(waits(text_80x25), {0, 35})),
         row("blocks_streamed_dos_2_no_path", on_dos_2(), streamed, "", "{down}{pgdn}{end}x",
             scrolled(waits(text_80x25), {0, 0, 0, 0})),
@@ -219,9 +221,10 @@ std::vector<Scenario> build_table() {
         decoder_row("blocks_codes_match_length_missing", {0xAF, 'a', 'b', 0x00}),
         decoder_row("blocks_codes_match_word_missing", {0xAF, 'a', 'b', 0x00, 0xFF, 0x01}),
         decoder_row("blocks_codes_match_past_block", {0xAF, 'a', 'b', 0x00, 0xFF, 0x00, 0x10}),
+        decoder_row("blocks_codes_match_length_past_64k", {0xAF, 'a', 'b', 0x00, 0xFF, 0xF0, 0xFF}),
         // A block that fails after it wrote into the cache: the block that
         // was there is decoded again.
-        damaged(row("blocks_failed_block_empties_the_cache", pc("vga"), blocks(80, 25, 75), "", "{pgdn}{pgdn}{up}x",
+        damaged(row("blocks_failed_block_empties_the_cache", pc("vga"), repeating(75), "", "{pgdn}{pgdn}{up}x",
                     scrolled(waits(text_80x25), {0, 25, 25, 24})),
                 [](std::vector<u8>& f) {
                     const std::vector<u8> codes = {0x60, 1, 2, 3, 4, 5, 6, 0x00, 0x00};
@@ -244,8 +247,32 @@ std::vector<Scenario> build_table() {
             put32(f, entry_at(f, 2), 0x20);
         }),
         fetch_row("blocks_stamp_changed", [](std::vector<u8>& f) { f[entry(f, 1)] ^= 1; }),
-        damaged(row("blocks_first_screen_below_the_segment", pc("vga"), in_memory, "", "{down}x", stays),
+        // A window inside the first screen from a window that is not the
+        // first one decodes the first screen's rows, which the index finds.
+        damaged(row("blocks_first_screen_below_the_segment", pc("vga"), in_memory, "", "{pgdn}{up}x",
+                    scrolled(waits(text_80x25), {0, 25, 25})),
                 entry_set(0, 0x10)),
+        // The first screen kept from the start, or from the first window
+        // after its rows were decoded: a window inside it is a move, its
+        // index entry no longer read.
+        damaged(row("blocks_first_screen_kept", pc("vga"), in_memory, "", "{down}{pgdn}{home}{down}x",
+                    scrolled(waits(text_80x25), {0, 1, 26, 0, 1})),
+                entry_set(0, 0x10)),
+        row("blocks_first_screen_kept_after_decoding", pc("vga"), in_memory, "", "{pgdn}{up}{home}{down}{up}x",
+            scrolled(waits(text_80x25), {0, 25, 24, 0, 1, 0})),
+        row("blocks_short_piece_end_from_the_first_screen", pc("vga"), short_piece, "", "{end}{home}{end}x",
+            scrolled(waits(text_80x25), {0, 2, 0, 2})),
+        row("blocks_streamed_end_from_the_first_screen", pc("vga"), streamed, "", "{end}{home}{pgdn}{up}x",
+            scrolled(waits(text_80x25), {0, 275, 0, 25, 24})),
+        // No place for it: the first screen's rows are decoded for every
+        // window inside it.
+        damaged(row("blocks_first_screen_not_kept", pc("vga"), in_memory, "", "{down}{home}{down}x",
+                    scrolled(waits(text_80x25), {0, 1, 0, 1})),
+                [](std::vector<u8>& f) { put16(f, FIRST_SCREEN_OFFSET, 0); }),
+        fetch_row("blocks_first_screen_over_the_cache",
+                  [](std::vector<u8>& f) { put16(f, FIRST_SCREEN_OFFSET, static_cast<u16>(26 * 160 + 100)); }),
+        fetch_row("blocks_buffer_over_the_first_screen",
+                  [](std::vector<u8>& f) { put16(f, BUFFER_OFFSET, static_cast<u16>(26 * 160 + 4000 + 100)); }),
     };
 }
 

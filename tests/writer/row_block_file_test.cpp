@@ -50,20 +50,22 @@ std::string refusal(const std::vector<u8>& file) {
 std::size_t loaded_end(const std::vector<u8>& f) { return word_at(f, 4) * 512u - 1; }
 
 TEST(RowBlockFile, InMemoryTheBlocksFollowTheModuleInsideTheLoadImage) {
-    const writer::StoredScreen s = tall(25, 60);
+    const writer::StoredScreen s = tall(25, 52);
     const std::vector<u8> f = writer::build_screen_file(s);
     EXPECT_EQ(f[HEADER + 0x36], viewer::EXT_BLOCKS);
     const reader::ScreenFileInfo info = reader::read_runnable_screen_file(f);
     ASSERT_TRUE(info.row_blocks);
     EXPECT_FALSE(info.row_blocks->streamed);
-    EXPECT_EQ(info.row_blocks->blocks(), 2u);  // 35 rows: 25 and 10
+    EXPECT_EQ(info.row_blocks->blocks(), 2u);  // 27 rows: 25 and 2
     EXPECT_EQ(info.rows_data, s.rows_data);
     EXPECT_EQ(info.row_blocks->offsets[0], info.data_offset);
     EXPECT_EQ(info.row_blocks->offsets[1], info.code->offset + writer::viewer_module().size());
     EXPECT_LE(info.row_blocks->end(), loaded_end(f));
-    // The cache behind the screen and its scratch row, the buffer behind it.
+    // The cache behind the screen and its scratch row, the kept first screen
+    // behind the cache, the buffer behind it.
     EXPECT_EQ(word_at(f, HEADER + 0x43), 26 * 160);
-    EXPECT_EQ(word_at(f, HEADER + 0x45), 26 * 160 + 4000);
+    EXPECT_EQ(word_at(f, HEADER + 0x47), 26 * 160 + 4000);
+    EXPECT_EQ(word_at(f, HEADER + 0x45), 26 * 160 + 8000);
     for (std::size_t k = 1; k <= 2; ++k) {
         const std::size_t at = info.row_blocks->offsets[k];
         EXPECT_EQ(dword_at(f, at), info.row_blocks->stamp);
@@ -71,8 +73,9 @@ TEST(RowBlockFile, InMemoryTheBlocksFollowTheModuleInsideTheLoadImage) {
     }
 }
 
-// Blocks past 16 KB stay in the file behind a load image that ends with the
-// module; a kept SAUCE record follows the last block.
+// Blocks that would take the load image past its limit stay in the file
+// behind a load image that ends with the module; a kept SAUCE record follows
+// the last block.
 TEST(RowBlockFile, StreamedTheLoadImageEndsWithTheModule) {
     writer::StoredScreen s = tall(25, 1000);
     s.sauce.assign(128, 0);
@@ -86,7 +89,7 @@ TEST(RowBlockFile, StreamedTheLoadImageEndsWithTheModule) {
     const std::size_t module_end = info.row_blocks->offsets[1];
     EXPECT_GE(loaded_end(f), module_end - 1);
     EXPECT_LT(loaded_end(f), module_end + 512);
-    EXPECT_GT(info.row_blocks->end() - module_end, writer::MAX_LOADED_BLOCKS);
+    EXPECT_GT(info.row_blocks->end(), writer::MAX_IMAGE_WITH_BLOCKS);
     EXPECT_EQ(f.size(), info.row_blocks->end() + 1 + 128);
     EXPECT_EQ(info.sauce, s.sauce);
 }
@@ -130,8 +133,25 @@ TEST(RowBlockFile, ABlockThatDoesNotFitTheBufferIsRefused) {
     }
 }
 
+// 66 rows of cells that never repeat: a block fits the buffer beside the
+// screen and the cache, not beside a kept first screen as well.
+TEST(RowBlockFile, AFirstScreenThatDoesNotFitIsNotKept) {
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<u8> cells(132 * 160);
+    for (u8& b : cells) b = static_cast<u8>(byte(rng));
+    writer::StoredScreen s = writer::text_screen(80, 132, cells);
+    s.rows = 66;
+    s.extension = writer::Extension{false, 132, true};
+    const std::vector<u8> f = writer::build_screen_file(s);
+    EXPECT_EQ(word_at(f, HEADER + 0x43), 67 * 160);
+    EXPECT_EQ(word_at(f, HEADER + 0x47), 0);
+    EXPECT_EQ(word_at(f, HEADER + 0x45), 67 * 160 + 66 * 160);
+    EXPECT_EQ(reader::read_screen_file(f).rows_data, s.rows_data);
+}
+
 TEST(RowBlockFile, ReaderRefusesContradictions) {
-    const std::vector<u8> good = writer::build_screen_file(tall(25, 60));
+    const std::vector<u8> good = writer::build_screen_file(tall(25, 52));
     const reader::ScreenFileInfo info = reader::read_screen_file(good);
     const std::size_t index = 0xB0 + dword_at(good, HEADER + 0x39);
     const std::size_t block2 = info.row_blocks->offsets[2];
@@ -140,6 +160,8 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
         f[at] = value;
         return f;
     };
+    std::vector<u8> first_screen_not_kept = changed(HEADER + 0x47, 0);
+    first_screen_not_kept[HEADER + 0x48] = 0;
     // Another stamp, in the header and at the head of every block.
     std::vector<u8> restamped = good;
     for (std::size_t at : {HEADER + 0x3F, std::size_t{info.row_blocks->offsets[1]}, block2}) restamped[at] ^= 1;
@@ -157,8 +179,11 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
         std::vector<u8> file;
         std::string error;
     } cases[] = {
-        {changed(HEADER + 0x43, 0), "its block cache at 1000h and buffer at 1FE0h are not where its screen puts them "
+        {changed(HEADER + 0x43, 0), "its block cache at 1000h and buffer at 2F80h are not where its screen puts them "
+                                    "(1040h, 2F80h)"},
+        {first_screen_not_kept, "its block cache at 1040h and buffer at 2F80h are not where its screen puts them "
                                     "(1040h, 1FE0h)"},
+        {changed(HEADER + 0x47, 0xE2), "its first screen is kept at 1FE2h, where its screen puts it at 1FE0h"},
         {changed(HEADER + 0x3F, good[HEADER + 0x3F] ^ 1), "its row block 1 does not begin with the file's stamp"},
         {changed(index, good[index] + 1), "its block index puts the first screen at "},
         {changed(index + 8, good[index + 8] + 1), "its block index gives block 1 "},
