@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace writer {
 
@@ -62,12 +64,15 @@ public:
             // differs at that length is shorter.
             const std::size_t best = is_near(offset) ? found.near.length : found.any.length;
             if (best >= longest || (best > 0 && block_[p + best] != block_[j + best])) continue;
-            std::size_t length = 0;
-            while (length < longest && block_[p + length] == block_[j + length]) ++length;
+            std::size_t length = shifted_length(j, offset);
+            if (length == 0)
+                while (length < longest && block_[p + length] == block_[j + length]) ++length;
             if (length < MIN_MATCH) continue;
             if (is_near(offset) && length > found.near.length) found.near = {u32(length), u32(offset)};
             if (length > found.any.length) found.any = {u32(length), u32(offset)};
         }
+        last_ = found;
+        last_at_ = j;
         return found;
     }
 
@@ -79,12 +84,24 @@ public:
     }
 
 private:
+    // A match found at j - 1 is one byte shorter at j at the same offset, up
+    // to the same first difference: a run of one cell is not counted again
+    // at each of its positions. 0 when there is no such match.
+    std::size_t shifted_length(std::size_t j, std::size_t offset) const {
+        if (j == 0 || last_at_ != j - 1) return 0;
+        for (const Match& m : {last_.near, last_.any})
+            if (m.offset == offset && m.length > MIN_MATCH) return m.length - 1;
+        return 0;
+    }
+
     u16 key(std::size_t j) const {
         return static_cast<u16>((block_[j] * 0x9E37u) ^ (block_[j + 1] << 5) ^ (block_[j + 2] << 10) ^ block_[j + 2]);
     }
 
     std::span<const u8> block_;
     std::vector<u32> head_, previous_;
+    Matches last_;
+    std::size_t last_at_ = 0;
 };
 
 // Cheapest coding of each suffix of the block, from the end back.
@@ -95,15 +112,57 @@ struct Parse {
     std::vector<Match> match;
 };
 
-// Matches at j in every length they can be cut to.
-void best_match_at(Parse& p, std::size_t j, const Matches& m) {
+// The least cost over a range of positions, and the first position that has
+// it: a match's lengths cost the same within each run of its length field,
+// so the cheapest of them is found without trying every length, which on
+// long runs of one cell would take time of the square of the block.
+class LeastCost {
+public:
+    explicit LeastCost(std::size_t positions) : size_(positions), tree_(2 * positions, {UNSET, 0}) {}
+
+    void set(std::size_t at, std::size_t cost) {
+        std::size_t k = at + size_;
+        tree_[k] = {cost, at};
+        for (k /= 2; k >= 1; k /= 2) tree_[k] = std::min(tree_[2 * k], tree_[2 * k + 1]);
+    }
+
+    // Over from..to, both included: (cost, position).
+    std::pair<std::size_t, std::size_t> least(std::size_t from, std::size_t to) const {
+        std::pair<std::size_t, std::size_t> best{UNSET, 0};
+        for (std::size_t l = from + size_, r = to + size_ + 1; l < r; l /= 2, r /= 2) {
+            if (l & 1) best = std::min(best, tree_[l++]);
+            if (r & 1) best = std::min(best, tree_[--r]);
+        }
+        return best;
+    }
+
+private:
+    static constexpr std::size_t UNSET = std::numeric_limits<std::size_t>::max();
+    std::size_t size_;
+    std::vector<std::pair<std::size_t, std::size_t>> tree_;
+};
+
+// The lengths whose match costs the same: those without a length byte, with
+// one, and with a word.
+constexpr std::size_t LENGTH_FIELD_ENDS[] = {MIN_MATCH + SHORT_MATCH - 1, MIN_MATCH + SHORT_MATCH + BYTE_LENGTHS - 1,
+                                             std::numeric_limits<std::size_t>::max()};
+
+// The match at j in the length it is best cut to: at the near offset up to
+// its length, at the other beyond it; the shortest of equal costs.
+void best_match_at(Parse& p, const LeastCost& least, std::size_t j, const Matches& m) {
     p.match_cost[j] = std::numeric_limits<std::size_t>::max();
-    for (std::size_t length = MIN_MATCH; length <= m.any.length; ++length) {
-        const u32 offset = length <= m.near.length ? m.near.offset : m.any.offset;
-        const std::size_t c = match_cost(length, offset) + p.cost[j + length];
-        if (c < p.match_cost[j]) {
-            p.match_cost[j] = c;
-            p.match[j] = {u32(length), offset};
+    std::size_t from = MIN_MATCH;
+    for (const Match& kind : {m.near, m.any}) {
+        for (const std::size_t field_end : LENGTH_FIELD_ENDS) {
+            const std::size_t to = std::min<std::size_t>(field_end, kind.length);
+            if (from > to) continue;
+            const auto [after, end] = least.least(j + from, j + to);
+            const std::size_t c = match_cost(end - j, kind.offset) + after;
+            if (c < p.match_cost[j]) {
+                p.match_cost[j] = c;
+                p.match[j] = {u32(end - j), kind.offset};
+            }
+            from = to + 1;
         }
     }
 }
@@ -123,12 +182,15 @@ Parse parse(std::span<const u8> block) {
     // length bytes of j - i literals: 0 up to 6, 1 up to 261, 3 beyond.
     const std::size_t far = SHORT_LITERALS + BYTE_LENGTHS;
     std::vector<std::size_t> suffix_best(n + 1, inf), suffix_at(n + 1, n);
+    LeastCost least(n + 1), ends(n + 1);  // cost[k]; k + match_cost[k]
+    least.set(n, 0);
     for (std::size_t i = n; i-- > 0;) {
-        best_match_at(p, i, matches[i]);
+        best_match_at(p, least, i, matches[i]);
         if (p.match_cost[i] > inf) p.match_cost[i] = inf;
         const std::size_t here = i + p.match_cost[i];
         suffix_best[i] = here < suffix_best[i + 1] ? here : suffix_best[i + 1];
         suffix_at[i] = here < suffix_best[i + 1] ? i : suffix_at[i + 1];
+        ends.set(i, here);
         std::size_t best = literal_cost(n - i), best_literals = n - i;
         const auto consider = [&](std::size_t j, std::size_t c) {
             if (c < best) {
@@ -136,12 +198,20 @@ Parse parse(std::span<const u8> block) {
                 best_literals = j - i;
             }
         };
-        const std::size_t near_end = std::min(n, i + far);
-        for (std::size_t j = i; j < near_end; ++j)
-            consider(j, literal_cost(j - i) + p.match_cost[j]);
+        // Literals before the match: up to 6 in the token, up to 261 with a
+        // length byte.
+        const std::size_t near_last = std::min(n, i + far) - 1;
+        const std::size_t short_last = std::min(near_last, i + SHORT_LITERALS - 1);
+        const auto [short_here, short_j] = ends.least(i, short_last);
+        consider(short_j, short_here - i);
+        if (short_last < near_last) {
+            const auto [long_here, long_j] = ends.least(short_last + 1, near_last);
+            consider(long_j, long_here - i + 1);
+        }
         if (i + far < n) consider(suffix_at[i + far], suffix_best[i + far] - i + 3);
         p.cost[i] = 1 + best;
         p.literals[i] = best_literals;
+        least.set(i, p.cost[i]);
     }
     return p;
 }
