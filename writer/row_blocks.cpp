@@ -1,6 +1,7 @@
 #include "writer/row_blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -115,31 +116,38 @@ struct Parse {
 // The least cost over a range of positions, and the first position that has
 // it: a match's lengths cost the same within each run of its length field,
 // so the cheapest of them is found without trying every length, which on
-// long runs of one cell would take time of the square of the block.
+// long runs of one cell would take time of the square of the block. A cost
+// and its position are one key, cost above, so that one comparison orders
+// both.
 class LeastCost {
 public:
-    explicit LeastCost(std::size_t positions) : size_(positions), tree_(2 * positions, {UNSET, 0}) {}
+    explicit LeastCost(std::size_t positions) : size_(positions), tree_(2 * positions, UNSET) {}
 
     void set(std::size_t at, std::size_t cost) {
         std::size_t k = at + size_;
-        tree_[k] = {cost, at};
+        tree_[k] = (std::min(cost, MOST_COST) << POSITION_BITS) | at;
         for (k /= 2; k >= 1; k /= 2) tree_[k] = std::min(tree_[2 * k], tree_[2 * k + 1]);
     }
 
-    // Over from..to, both included: (cost, position).
+    // Over from..to, both included: (cost, position); a cost past any that a
+    // block can have is MOST_COST.
     std::pair<std::size_t, std::size_t> least(std::size_t from, std::size_t to) const {
-        std::pair<std::size_t, std::size_t> best{UNSET, 0};
+        std::uint64_t best = UNSET;
         for (std::size_t l = from + size_, r = to + size_ + 1; l < r; l /= 2, r /= 2) {
             if (l & 1) best = std::min(best, tree_[l++]);
             if (r & 1) best = std::min(best, tree_[--r]);
         }
-        return best;
+        return {best >> POSITION_BITS, best & POSITION_MASK};
     }
 
+    static constexpr std::size_t MOST_COST = (std::size_t{1} << 40) - 1;
+
 private:
-    static constexpr std::size_t UNSET = std::numeric_limits<std::size_t>::max();
+    static constexpr unsigned POSITION_BITS = 17;  // a block's positions and its end: up to 65,535
+    static constexpr std::uint64_t POSITION_MASK = (std::uint64_t{1} << POSITION_BITS) - 1;
+    static constexpr std::uint64_t UNSET = ~std::uint64_t{0};
     std::size_t size_;
-    std::vector<std::pair<std::size_t, std::size_t>> tree_;
+    std::vector<std::uint64_t> tree_;
 };
 
 // The lengths whose match costs the same: those without a length byte, with
@@ -152,15 +160,22 @@ constexpr std::size_t LENGTH_FIELD_ENDS[] = {MIN_MATCH + SHORT_MATCH - 1, MIN_MA
 void best_match_at(Parse& p, const LeastCost& least, std::size_t j, const Matches& m) {
     p.match_cost[j] = std::numeric_limits<std::size_t>::max();
     std::size_t from = MIN_MATCH;
+    const auto consider = [&](std::size_t length, u32 offset, std::size_t after) {
+        const std::size_t c = match_cost(length, offset) + after;
+        if (c < p.match_cost[j]) {
+            p.match_cost[j] = c;
+            p.match[j] = {u32(length), offset};
+        }
+    };
     for (const Match& kind : {m.near, m.any}) {
         for (const std::size_t field_end : LENGTH_FIELD_ENDS) {
             const std::size_t to = std::min<std::size_t>(field_end, kind.length);
             if (from > to) continue;
-            const auto [after, end] = least.least(j + from, j + to);
-            const std::size_t c = match_cost(end - j, kind.offset) + after;
-            if (c < p.match_cost[j]) {
-                p.match_cost[j] = c;
-                p.match[j] = {u32(end - j), kind.offset};
+            if (field_end == LENGTH_FIELD_ENDS[0]) {  // a few lengths: tried one by one
+                for (std::size_t length = from; length <= to; ++length) consider(length, kind.offset, p.cost[j + length]);
+            } else {
+                const auto [after, end] = least.least(j + from, j + to);
+                consider(end - j, kind.offset, after);
             }
             from = to + 1;
         }
@@ -202,8 +217,7 @@ Parse parse(std::span<const u8> block) {
         // length byte.
         const std::size_t near_last = std::min(n, i + far) - 1;
         const std::size_t short_last = std::min(near_last, i + SHORT_LITERALS - 1);
-        const auto [short_here, short_j] = ends.least(i, short_last);
-        consider(short_j, short_here - i);
+        for (std::size_t j = i; j <= short_last; ++j) consider(j, j + p.match_cost[j] - i);
         if (short_last < near_last) {
             const auto [long_here, long_j] = ends.least(short_last + 1, near_last);
             consider(long_j, long_here - i + 1);
