@@ -10,6 +10,17 @@
 
 namespace fuzz {
 
+namespace {
+
+// The writer parses a tall piece's row blocks optimally, which under the
+// fuzzing build's instrumentation takes about a tenth of a second a block:
+// files are built for pieces of up to this many bytes of rows, so that an
+// input of a few bytes that makes thousands of rows stays far within the
+// timeout. Taller pieces have tests of their own.
+constexpr std::size_t MOST_BUILT_ROWS_BYTES = 100'000;
+
+}  // namespace
+
 bool check_import(std::string_view name, Input art, const import::ReadRequest& request,
                   const import::DisplayChoices& choices) {
     writer::StoredScreen imported;
@@ -19,6 +30,7 @@ bool check_import(std::string_view name, Input art, const import::ReadRequest& r
         require_one_line(error);
         return false;
     }
+    if (imported.rows_data.size() > MOST_BUILT_ROWS_BYTES) return true;
     std::vector<u8> file;
     try {
         file = writer::build_screen_file(imported);
