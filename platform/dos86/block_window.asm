@@ -64,13 +64,7 @@ show_block_window:
     mov ax, [bp + 2]
     call move_work_rows
 .show:
-    mov si, wait_retrace
-    call viewer_call
-    mov ax, [hd_rows]
-    mul word [hd_row_bytes]
-    xchg ax, cx
-    mov si, move_work_to_video
-    call viewer_call
+    call show_work_rows
     mov bp, sp
     mov ax, [bp + 4]
     mov [hd_top_row], ax

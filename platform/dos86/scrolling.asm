@@ -161,6 +161,12 @@ show_window:
     jc .done
     mov si, decode_rows_from
     call viewer_call
+    jmp show_work_rows
+.done:
+    ret
+
+; The display's rows in the WorkArea to video memory, after a retrace.
+show_work_rows:
     mov si, wait_retrace
     call viewer_call
     mov ax, [hd_rows]
@@ -168,5 +174,3 @@ show_window:
     xchg ax, cx
     mov si, move_work_to_video
     jmp viewer_call
-.done:
-    ret
