@@ -30,6 +30,11 @@ struct LargePiece {
 };
 
 TEST(Viewer86LargePieces, ScrollToTheEndAndBackAsTheCoreDoes) {
+#ifdef VIEWER86_SANITIZED
+    // The writer's parse of 985 blocks takes minutes under the sanitizers'
+    // instrumentation; the small files of the row-block table run there.
+    GTEST_SKIP() << "the largest pieces run in the optimised build";
+#endif
     const LargePiece pieces[] = {{"xbin_4641_with_font", xbin_art("huge.xb", 80, 4641, 3, 16)},
                                  {"bin_20000_rows", bin_art("twenty.bin", 80, 20000, 13)}};
     for (const LargePiece& p : pieces) {
