@@ -68,42 +68,13 @@ struct Emulation {
 
 Emulation& emulation(x86emu_t* emu) { return *static_cast<Emulation*>(emu->_private); }
 
-platform::Regs registers(x86emu_t* emu) {
-    platform::Regs r;
-    r.ax = emu->x86.R_AX;
-    r.bx = emu->x86.R_BX;
-    r.cx = emu->x86.R_CX;
-    r.dx = emu->x86.R_DX;
-    r.si = emu->x86.R_SI;
-    r.di = emu->x86.R_DI;
-    r.bp = emu->x86.R_BP;
-    r.ds = emu->x86.R_DS;
-    r.es = emu->x86.R_ES;
-    r.carry = (emu->x86.R_FLG & F_CF) != 0;
-    return r;
-}
-
-void set_registers(x86emu_t* emu, const platform::Regs& r) {
-    emu->x86.R_AX = r.ax;
-    emu->x86.R_BX = r.bx;
-    emu->x86.R_CX = r.cx;
-    emu->x86.R_DX = r.dx;
-    emu->x86.R_SI = r.si;
-    emu->x86.R_DI = r.di;
-    emu->x86.R_BP = r.bp;
-    x86emu_set_seg_register(emu, emu->x86.R_DS_SEL, r.ds);
-    x86emu_set_seg_register(emu, emu->x86.R_ES_SEL, r.es);
-    if (r.carry) emu->x86.R_FLG |= F_CF;
-    else emu->x86.R_FLG &= ~F_CF;
-}
-
 int on_interrupt(x86emu_t* emu, uint8_t number, unsigned type) {
     Emulation& run = emulation(emu);
     run.guarded(emu, [&] {
         if ((type & 0xFF) != INTR_TYPE_SOFT)
             throw EmulationError(fmt::format("the viewer's code faulted (exception {}) at {}", number, where(emu)));
         if (!served(number)) throw EmulationError(fmt::format("the viewer called INT {:02X}h at {}", number, where(emu)));
-        platform::Regs r = registers(emu);
+        platform::Regs r = registers_of(emu);
         run.machine.interrupt(number, r);
         set_registers(emu, r);
         if (run.machine.terminated()) x86emu_stop(emu);

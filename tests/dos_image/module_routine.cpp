@@ -78,35 +78,16 @@ RoutineRegisters ModuleRoutine::run(const RoutineRegisters& in) {
     x86emu_t* e = emu.get();
     x86emu_set_seg_register(e, e->x86.R_CS_SEL, MODULE_SEGMENT);
     x86emu_set_seg_register(e, e->x86.R_SS_SEL, STACK_SEGMENT);
-    x86emu_set_seg_register(e, e->x86.R_DS_SEL, in.ds);
-    x86emu_set_seg_register(e, e->x86.R_ES_SEL, in.es);
     e->x86.R_EIP = entry_;
     e->x86.R_ESP = sp;
-    e->x86.R_AX = in.ax;
-    e->x86.R_BX = in.bx;
-    e->x86.R_CX = in.cx;
-    e->x86.R_DX = in.dx;
-    e->x86.R_SI = in.si;
-    e->x86.R_DI = in.di;
-    e->x86.R_BP = in.bp;
-    e->x86.R_FLG = F_ALWAYS_ON | (in.carry ? F_CF : 0);
+    e->x86.R_FLG = F_ALWAYS_ON;
+    sim::set_registers(e, in);
     e->max_instr = BUDGET;
     x86emu_run(e, X86EMU_RUN_MAX_INSTR);
     instructions_ = e->x86.R_TSC;
     if (e->x86.R_CS != MODULE_SEGMENT || u16(e->x86.R_IP) != HALT_OFFSET + 1)
         throw std::runtime_error("the routine did not return");
-    RoutineRegisters out;
-    out.ax = e->x86.R_AX;
-    out.bx = e->x86.R_BX;
-    out.cx = e->x86.R_CX;
-    out.dx = e->x86.R_DX;
-    out.si = e->x86.R_SI;
-    out.di = e->x86.R_DI;
-    out.bp = e->x86.R_BP;
-    out.ds = e->x86.R_DS;
-    out.es = e->x86.R_ES;
-    out.carry = (e->x86.R_FLG & F_CF) != 0;
-    return out;
+    return sim::registers_of(e);
 }
 
 }  // namespace testing_support

@@ -10,15 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/platform.h"
 
 namespace testing_support {
 
-struct RoutineRegisters {
-    u16 ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0;
-    u16 ds = 0, es = 0;
-    bool carry = false;
-};
+using RoutineRegisters = platform::Regs;
 
 class ModuleRoutine {
 public:
