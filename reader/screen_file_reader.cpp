@@ -178,6 +178,26 @@ std::size_t tail_at(const ScreenFileInfo& info) {
     return info.row_blocks ? std::max(pages_end, info.row_blocks->end()) : pages_end;
 }
 
+constexpr std::size_t SAUCE_RECORD_SIZE = 128;
+constexpr std::size_t COMMENT_MARK = 5, COMMENT_LINE = 64;
+constexpr std::size_t COMMENTS_AT = 104;  // in the record
+
+// The comment block and record that a file keeps from `tail_at`; empty when
+// what follows is no such tail: the record last, and before it exactly the
+// comment lines it counts.
+std::vector<u8> kept_sauce(std::span<const u8> file, std::size_t tail_at) {
+    const std::size_t start = tail_at + 1;
+    if (file.size() < start + SAUCE_RECORD_SIZE || file[start - 1] != writer::SAUCE_TAIL_MARK) return {};
+    const std::span<const u8> tail = file.subspan(start);
+    const u8* record = tail.data() + tail.size() - SAUCE_RECORD_SIZE;
+    if (std::memcmp(record, "SAUCE00", 7) != 0) return {};
+    const std::size_t lines = record[COMMENTS_AT];
+    const std::size_t comments = lines ? COMMENT_MARK + lines * COMMENT_LINE : 0;
+    if (tail.size() != SAUCE_RECORD_SIZE + comments) return {};
+    if (comments && std::memcmp(tail.data(), "COMNT", COMMENT_MARK) != 0) return {};
+    return {tail.begin(), tail.end()};
+}
+
 // The 8086 viewer, with the module that the header names.
 ViewerCode viewer86_code(std::span<const u8> file, const ScreenFileInfo& info) {
     ViewerCode code;
@@ -283,7 +303,7 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
     if (info.extension && info.extension->row_blocks) read_row_blocks(file, info);
-    info.sauce = writer::kept_sauce(file, tail_at(info));
+    info.sauce = kept_sauce(file, tail_at(info));
     info.code = viewer_code(file, info);
     return info;
 }

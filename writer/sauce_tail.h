@@ -13,12 +13,11 @@
 
 namespace writer {
 
+// The DOS end-of-file byte that the tail begins with.
+constexpr u8 SAUCE_TAIL_MARK = 0x1A;
+
 // Appends the tail at file offset `tail_at`, the end of the file's pages or
 // of its streamed row blocks; nothing for an empty `sauce`.
 void append_sauce_tail(std::vector<u8>& file, std::size_t tail_at, std::span<const u8> sauce);
-
-// The comment block and record that a file keeps from `tail_at`; empty when
-// what follows is no such tail.
-std::vector<u8> kept_sauce(std::span<const u8> file, std::size_t tail_at);
 
 }  // namespace writer
