@@ -2,15 +2,9 @@
 
 #include <fmt/core.h>
 
-#include <stdexcept>
 #include <vector>
 
-#include "cli/named_fonts.h"
-#include "files/file_error.h"
-#include "files/whole_file.h"
-#include "import/import_art.h"
-#include "import/psf.h"
-#include "import/source_types.h"
+#include "import/named_fonts.h"
 
 namespace cli {
 
@@ -44,7 +38,7 @@ void add_font_option(CLI::App& command, ArtOptions& o) {
         ->type_name("FONT.psf|NAME")
         ->each([](const std::string& value) {
             if (value != "list") return;
-            for (const std::string& name : font_name_list()) fmt::print("{}\n", name);
+            for (const std::string& name : import::font_name_list()) fmt::print("{}\n", name);
             throw CLI::Success();
         });
 }
@@ -53,34 +47,9 @@ CLI::Option* add_ice_option(CLI::App& command, ArtOptions& o) {
     return command.add_flag("--ice", o.ice, "Attribute bit 7 of the art means a bright background (iCE colours)");
 }
 
-import::ArtFont load_font(const std::string& name_or_path) {
-    if (std::optional<import::ArtFont> named = named_font(name_or_path)) return *named;
-    return files::naming(name_or_path,
-                         [&] { return import::text_font(import::read_psf(files::read_file(name_or_path))); });
-}
-
-ArtRead read_art(const ArtOptions& o, const std::string& file_name, std::span<const u8> bytes,
-                 const import::Detected& detected, std::optional<u16> width) {
-    const import::SourceType type = *detected.type;
-    const std::optional<u16> raw_rows = type == import::SourceType::raw ? o.rows : std::nullopt;
-    ArtRead art{import::read_piece(file_name, bytes, {type, width, raw_rows}), {}, {}};
-    if (detected.note) art.notes.push_back(*detected.note);
-    if (o.font.empty()) {
-        SauceFont named = sauce_font_of(type, bytes);
-        art.sauce_font = std::move(named.font);
-        if (named.note) art.notes.push_back(*named.note);
-    }
-    art.notes.insert(art.notes.end(), art.piece.notes.begin(), art.piece.notes.end());
-    return art;
-}
-
-import::Detected art_type(const ArtOptions& o, const std::string& file_name, std::span<const u8> bytes) {
-    if (!o.type.empty()) return {import::parse_source_type(o.type), std::nullopt};
-    import::Detected detected = import::detect_source(file_name, bytes);
-    if (!detected.type)
-        throw std::runtime_error(
-            fmt::format("the kind of art is not known: give --type {}", import::source_type_names()));
-    return detected;
+std::optional<import::SourceType> chosen_type(const ArtOptions& o) {
+    if (o.type.empty()) return std::nullopt;
+    return import::parse_source_type(o.type);
 }
 
 }  // namespace cli

@@ -5,13 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
-#include "import/art.h"
-#include "import/detect.h"
-#include "import/piece.h"
+#include "import/source_types.h"
 #include "platform/types.h"
 
 namespace cli {
@@ -45,24 +41,7 @@ void add_rows_option(CLI::App& command, ArtOptions& options, const ArtOptionLimi
 void add_font_option(CLI::App& command, ArtOptions& options);
 CLI::Option* add_ice_option(CLI::App& command, ArtOptions& options);
 
-// A font named by its code page, or a PSF file. Throws files::FileError or
-// std::runtime_error with one line.
-import::ArtFont load_font(const std::string& name_or_path);
-
-// A piece read as `detected` says, and what reading it says: the detection's
-// note, the SAUCE font's (the font it names, taken when --font is not given)
-// and the reader's.
-struct ArtRead {
-    import::Piece piece;
-    std::optional<import::ArtFont> sauce_font;
-    std::vector<std::string> notes;
-};
-ArtRead read_art(const ArtOptions& options, const std::string& file_name, std::span<const u8> bytes,
-                 const import::Detected& detected, std::optional<u16> width);
-
-// The kind of art: --type, else found from the name and the content, with
-// what detection says of it. Throws std::runtime_error with one line when it
-// is not known.
-import::Detected art_type(const ArtOptions& options, const std::string& file_name, std::span<const u8> bytes);
+// The kind of art that --type names, else none: it is found from the file.
+std::optional<import::SourceType> chosen_type(const ArtOptions& options);
 
 }  // namespace cli

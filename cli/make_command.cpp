@@ -14,7 +14,6 @@
 #include "cli/adapter_check.h"
 #include "cli/commands.h"
 #include "cli/dos_path.h"
-#include "cli/named_fonts.h"
 #include "cli/made_report.h"
 #include "cli/make_source.h"
 #include "cli/numbers.h"
@@ -22,7 +21,6 @@
 #include "cli/simulated_run.h"
 #include "files/file_error.h"
 #include "import/source_types.h"
-#include "writer/screen_file.h"
 #include "reader/screen_file_reader.h"
 
 namespace cli {
@@ -141,22 +139,22 @@ struct CheckedFile {
     std::string report;
 };
 
-// The screen built and run on the simulated PC of every adapter preset:
+// The screen file run on the simulated PC of every adapter preset:
 // refused when none shows it, with one line that says which do when not
 // all do; the notes of the piece after that line.
-CheckedFile checked_file(const MadeScreen& made, const Target& target) {
-    std::vector<u8> bytes = writer::build_screen_file(made.screen);
-    const reader::ScreenFileInfo info = reader::read_screen_file(bytes);
-    const std::vector<PresetRun> runs = runs_on_every_preset(bytes, target.program_path);
+CheckedFile checked_file(MadeScreen made, const Target& target) {
+    const std::vector<PresetRun> runs = runs_on_every_preset(made.file, target.program_path);
+    const reader::ScreenFileInfo info = reader::read_screen_file(made.file);
+    const std::string geometry = screen_geometry(info);
     const auto shown = [](const PresetRun& run) { return run.shown; };
     if (std::none_of(runs.begin(), runs.end(), shown))
-        throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", screen_geometry(info),
+        throw std::runtime_error(fmt::format("no adapter shows {}: the viewer says \"{}\"; {}", geometry,
                                              runs.front().message, made.geometry_fix));
-    CheckedFile checked{std::move(bytes), {}, made_report(target.output, info)};
+    CheckedFile checked{std::move(made.file), {}, made_report(target.output, info)};
     const std::string& named = is_standard_output(target.output) ? target.source : target.output;
     if (!std::all_of(runs.begin(), runs.end(), shown))
         checked.notes = fmt::format("vitrine: note: {} needs {} for {}\n", charset::escaped(named),
-                                    adapters_that_show(runs), screen_geometry(info));
+                                    adapters_that_show(runs), geometry);
     for (const std::string& note : made.notes)
         checked.notes += fmt::format("vitrine: note: {}: {}\n", charset::escaped(target.source), charset::escaped(note));
     return checked;
@@ -166,8 +164,11 @@ void run_make(const MakeOptions& o) {
     if (o.source.empty() && o.raw.empty()) throw CLI::RequiredError("SRC or --raw");
     refuse_output_onto_inputs(o.output, {o.source_path(), o.art.font, o.palette});
     const Target target{o.output, o.source_path(), program_path(o)};
-    const MadeScreen made = make_screen(o);
-    const CheckedFile checked = files::naming(target.source, [&] { return checked_file(made, target); });
+    const MakeChoices choices = make_choices(o);
+    const CheckedFile checked = files::naming(target.source, [&] {
+        MadeScreen made = make_screen(choices);
+        return checked_file(std::move(made), target);
+    });
     std::fputs(checked.notes.c_str(), stderr);
     write_output(target.output, checked.bytes, files::Sync::yes);
     std::fputs(checked.report.c_str(), stderr);

@@ -1,7 +1,7 @@
 #pragma once
-// The screen that `make` stores: the source read, its display decided with
-// the options' geometry, mode, font and palette, and stored; and how to
-// change the options should no adapter show that display.
+// The screen file that `make` writes: the options as one value of the
+// user's choices, then the source read, its display decided and the screen
+// stored.
 
 #include <optional>
 #include <string>
@@ -9,8 +9,8 @@
 
 #include "cli/art_options.h"
 #include "import/display.h"
+#include "import/source_types.h"
 #include "platform/types.h"
-#include "writer/stored_screen.h"
 
 namespace cli {
 
@@ -29,13 +29,26 @@ struct MakeOptions {
     const std::string& source_path() const { return raw.empty() ? source : raw; }
 };
 
+// What the user chose, once: each choice left out where they made none, the
+// font and the palette file read.
+struct MakeChoices {
+    std::string source;
+    std::optional<import::SourceType> type;  // raw for --raw; else --type's, else found
+    std::optional<u16> width;                // --width
+    std::optional<u16> columns;              // --columns
+    import::DisplayChoices display;
+};
+
+// Throws files::FileError or std::runtime_error with one line.
+MakeChoices make_choices(const MakeOptions& options);
+
 struct MadeScreen {
-    writer::StoredScreen screen;
+    std::vector<u8> file;            // the screen file
     std::vector<std::string> notes;  // what make says of the piece and of a geometry the user may not expect
     std::string geometry_fix;        // how to make a text screen that some adapter shows, should none show this
 };
 
-// Throws std::runtime_error with one line that names the file at fault.
-MadeScreen make_screen(const MakeOptions& options);
+// Throws files::FileError or std::runtime_error with one line.
+MadeScreen make_screen(const MakeChoices& choices);
 
 }  // namespace cli

@@ -35,6 +35,8 @@
 #include "files/whole_file.h"
 #include "import/bin.h"
 #include "import/display.h"
+#include "import/import_art.h"
+#include "import/named_fonts.h"
 #include "import/to_screen.h"
 #include "render/png.h"
 #include "sim/screen_file_run.h"
@@ -185,26 +187,25 @@ Picture picture(PiecePicture drawn, std::vector<std::string> notes) {
     return {std::move(drawn.bytes), std::move(notes)};
 }
 
-// The piece's file read with the art options, and the choices of its
-// display; BIN without SAUCE as wide as ansilove draws it.
 // The art with the art options, its display's choices with them; BIN
 // without SAUCE as wide as ansilove draws it.
 struct ChosenArt {
-    ArtRead read;
+    import::ArtRead read;
     import::DisplayChoices choices;
     import::SourceType type;
     std::optional<u16> width;  // as it was read with
 };
 
 ChosenArt chosen_art(const std::string& path, std::span<const u8> bytes, const RenderCommandOptions& o) {
-    const std::string name = fs::path(path).filename().string();
-    const import::Detected detected = art_type(o.art, name, bytes);
+    const import::ArtFile file =
+        import::art_file(fs::path(path).filename().string(), {bytes.begin(), bytes.end()}, chosen_type(o.art));
     std::optional<u16> width = o.art.width;
-    if (!width && detected.type == import::SourceType::bin) width = import::picture_bin_width(bytes);
-    ChosenArt art{read_art(o.art, name, bytes, detected, width), {}, *detected.type, width};
+    if (!width && file.type == import::SourceType::bin) width = import::picture_bin_width(bytes);
+    const std::optional<u16> raw_rows = file.type == import::SourceType::raw ? o.art.rows : std::nullopt;
+    ChosenArt art{import::read_art(file, {width, raw_rows, !o.art.font.empty()}), {}, file.type, width};
     art.choices.rows = o.art.rows;
     if (o.art.ice) art.choices.ice = true;
-    art.choices.font = o.art.font.empty() ? std::move(art.read.sauce_font) : load_font(o.art.font);
+    art.choices.font = o.art.font.empty() ? std::move(art.read.sauce_font) : import::load_font(o.art.font);
     return art;
 }
 

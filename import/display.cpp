@@ -20,6 +20,16 @@ constexpr u16 BASE_ROWS = 25;
 constexpr unsigned FONT_SCAN_LINES = 400;
 constexpr u8 MONO_TEXT_MODE = 7;
 
+// The row counts that the viewer builds at these columns without a font.
+std::vector<u16> built_rows(u16 columns) {
+    if (columns == 80) return {25, 28, 43, 50};
+    if (columns == 132) return {25, 43, 50};
+    return {25};
+}
+
+// The rows that a stored font of this height fills.
+u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
+
 bool built(u16 columns, unsigned rows) {
     const std::vector<u16> counts = built_rows(columns);
     return std::find(counts.begin(), counts.end(), rows) != counts.end();
@@ -71,6 +81,30 @@ u8 text_mode(u16 columns, u16 rows) {
     return 3;
 }
 
+// "25, 28, 43 or 50"
+std::string either(const std::vector<u16>& counts) {
+    std::string text;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        text += fmt::format("{}{}", i == 0 ? "" : i + 1 == counts.size() ? " or " : ", ", counts[i]);
+    return text;
+}
+
+// How to make a text screen that some adapter shows.
+std::string geometry_fix(const Display& d, const DisplayChoices& choices) {
+    if (choices.mode) return "leave out --mode";
+    if (choices.mono) return "leave out --mono";
+    if (d.columns != 40 && d.columns != 80 && d.columns != 132) return "give --columns 40, 80 or 132";
+    if (d.font && font_rows(d.font->height) != d.rows)
+        return fmt::format("its {}-line font gives {} rows: give --rows {} or leave the font out", d.font->height,
+                           font_rows(d.font->height), font_rows(d.font->height));
+    return fmt::format("give --rows {}", either(built_rows(d.columns)));
+}
+
+std::optional<std::string> unusual_rows(const Display& d) {
+    if (d.rows_from != RowsFrom::font || built(d.columns, d.rows)) return std::nullopt;
+    return fmt::format("its {}-line font gives {} rows of {} columns", d.font->height, d.rows, d.columns);
+}
+
 Display text_display(const Piece& piece, const TextArt& art, const DisplayChoices& choices, bool any_width) {
     const std::optional<ArtFont> font = choices.font ? choices.font : art.font;
     Display d;
@@ -93,6 +127,8 @@ Display text_display(const Piece& piece, const TextArt& art, const DisplayChoice
     }
     d.piece_rows = std::max(art.height, d.rows);
     d.font = font;
+    d.fix = geometry_fix(d, choices);
+    d.note = unusual_rows(d);
     // A stored font is loaded over the 25 rows of the plain mode.
     const u16 mode_rows = font ? BASE_ROWS : d.rows;
     d.mode = text_mode(d.columns, mode_rows);
@@ -118,23 +154,11 @@ Display graphics_display(const GraphicsArt& art, const DisplayChoices& choices) 
     d.rows_from = RowsFrom::graphics;
     d.mode = art.kind == GraphicsKind::cga_320x200 ? 4 : art.kind == GraphicsKind::cga_640x200 ? 6 : 7;
     d.is_colour = art.kind != GraphicsKind::hercules_720x348;
+    d.fix = geometry_fix(d, choices);
     return d;
 }
 
 }  // namespace
-
-std::vector<u16> built_rows(u16 columns) {
-    if (columns == 80) return {25, 28, 43, 50};
-    if (columns == 132) return {25, 43, 50};
-    return {25};
-}
-
-u16 font_rows(u8 height) { return static_cast<u16>(FONT_SCAN_LINES / height); }
-
-std::optional<std::string> unusual_rows(const Display& d) {
-    if (d.rows_from != RowsFrom::font || built(d.columns, d.rows)) return std::nullopt;
-    return fmt::format("its {}-line font gives {} rows of {} columns", d.font->height, d.rows, d.columns);
-}
 
 Display decide_display(const Piece& piece, const DisplayChoices& choices) {
     if (const GraphicsArt* graphics = std::get_if<GraphicsArt>(&piece.art)) return graphics_display(*graphics, choices);

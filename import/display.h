@@ -47,9 +47,14 @@ struct Display {
     bool beyond_screens = false;       // wider than any text screen: a picture's display only
     std::optional<ArtFont> font;       // stored with the screen
     std::optional<Palette16> palette;  // stored with the screen; the VGA's own with a font when none
+    std::string fix;                   // how to change the choices should no adapter show this display
+    std::optional<std::string> note;   // of a font that gives rows no plain mode has
 };
 
 // Throws std::runtime_error with one line for a choice the piece cannot take.
+// The fix names the options of make: "give --rows 25, 28, 43 or 50"; the
+// note is that of a font whose rows no plain mode has ("its 8-line font
+// gives 50 rows of 40 columns").
 Display decide_display(const Piece& piece, const DisplayChoices& choices = {});
 
 // The display that a picture of the piece is drawn in: decide_display's,
@@ -57,13 +62,5 @@ Display decide_display(const Piece& piece, const DisplayChoices& choices = {});
 // with that many columns would show it.
 Display picture_display(const Piece& piece, const DisplayChoices& choices = {});
 
-// What to say of a display whose font gives rows that no plain mode has
-// ("its 8-line font gives 50 rows of 40 columns"), or nothing.
-std::optional<std::string> unusual_rows(const Display& display);
-
-// The row counts that the viewer builds at these columns without a font.
-std::vector<u16> built_rows(u16 columns);
-// The rows that a stored font of this height fills.
-u16 font_rows(u8 height);
 
 }  // namespace import

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/whole_file.h"
 #include "import/error.h"
 
 namespace import {
@@ -66,6 +67,11 @@ Palette16 text_palette(std::string_view text) {
 Palette16 parse_palette(std::span<const u8> bytes) {
     if (bytes.size() == RAW_PALETTE_SIZE) return raw_palette(bytes);
     return text_palette(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<Palette16> chosen_palette(const std::string& path) {
+    if (path == "default") return std::nullopt;
+    return files::naming(path, [&] { return parse_palette(files::read_file(path)); });
 }
 
 }  // namespace import

@@ -1,4 +1,4 @@
-#include "cli/named_fonts.h"
+#include "import/named_fonts.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +13,7 @@
 #include "import/sauce.h"
 #include "sim/video/rom_fonts.h"
 
-namespace cli {
+namespace import {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ std::string heights(const std::set<unsigned>& sizes) {
     return text;
 }
 
-import::ArtFont rom_font(u8 height) {
+ArtFont rom_font(u8 height) {
     const std::span<const u8> glyphs = sim::rom_font(height);
     return {height, std::vector<u8>(glyphs.begin(), glyphs.end())};
 }
@@ -63,7 +63,7 @@ std::vector<std::string> font_name_list() {
     return names;
 }
 
-std::optional<import::ArtFont> named_font(const std::string& name) {
+std::optional<ArtFont> named_font(const std::string& name) {
     static const std::regex pattern(R"((cp[0-9]+)(-8x([0-9]+))?)");
     std::smatch match;
     if (!std::regex_match(name, match, pattern)) return std::nullopt;
@@ -78,7 +78,12 @@ std::optional<import::ArtFont> named_font(const std::string& name) {
     if (page == pages.end() || !page->second.count(height))
         throw std::runtime_error(fmt::format("no font {}: vitrine make --font list names them", name));
     const std::string path = page->second.at(height).string();
-    return files::naming(path, [&] { return import::text_font(import::read_psf(files::read_file(path))); });
+    return files::naming(path, [&] { return text_font(read_psf(files::read_file(path))); });
+}
+
+ArtFont load_font(const std::string& name_or_path) {
+    if (std::optional<ArtFont> named = named_font(name_or_path)) return *named;
+    return files::naming(name_or_path, [&] { return text_font(read_psf(files::read_file(name_or_path))); });
 }
 
 SauceFont sauce_font(const std::string& font_name) {
@@ -89,7 +94,7 @@ SauceFont sauce_font(const std::string& font_name) {
     if (font_name.starts_with(AMIGA_TOPAZ)) {
         if (!fs::exists(AMIGA_FONT)) return {std::nullopt, lacking};
         return {files::naming(AMIGA_FONT.string(),
-                              [] { return import::read_pixel_outline_font(files::read_file(AMIGA_FONT.string())); }),
+                              [] { return read_pixel_outline_font(files::read_file(AMIGA_FONT.string())); }),
                 std::nullopt};
     }
     if (!std::regex_match(font_name, match, ibm)) return {std::nullopt, lacking};
@@ -102,11 +107,11 @@ SauceFont sauce_font(const std::string& font_name) {
     }
 }
 
-SauceFont sauce_font_of(import::SourceType type, std::span<const u8> bytes) {
-    if (type != import::SourceType::ansi && type != import::SourceType::bin && type != import::SourceType::pcboard)
+SauceFont sauce_font_of(SourceType type, std::span<const u8> bytes) {
+    if (type != SourceType::ansi && type != SourceType::bin && type != SourceType::pcboard)
         return {};
-    const std::optional<import::Sauce> sauce = import::split_sauce(bytes).sauce;
+    const std::optional<Sauce> sauce = split_sauce(bytes).sauce;
     return sauce ? sauce_font(sauce->font_name) : SauceFont{};
 }
 
-}  // namespace cli
+}  // namespace import

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts that `make --font` takes by name: the code pages of the console
+// Fonts that `--font` takes by name: the code pages of the console
 // fonts Debian installs (cp850, cp865, cp866, ...: cpNNN for its 8 x 16
 // font, cpNNN-8xH for another height) and cp437, the IBM ROM fonts of the
 // simulated video BIOS.
@@ -12,14 +12,18 @@
 #include "import/art.h"
 #include "import/source_types.h"
 
-namespace cli {
+namespace import {
 
 // Every name, sorted, with the heights it comes in: "cp850 (8x8 8x14 8x16)".
 std::vector<std::string> font_name_list();
 
+// A font named by its code page, or a PSF file. Throws files::FileError or
+// std::runtime_error with one line.
+ArtFont load_font(const std::string& name_or_path);
+
 // The font of that name; none when `name` names no font (a path, say).
 // Throws std::runtime_error with one line when the font cannot be read.
-std::optional<import::ArtFont> named_font(const std::string& name);
+std::optional<ArtFont> named_font(const std::string& name);
 
 // The font a SAUCE font name asks for, as ansilove reads the names: "IBM
 // VGA 850" and "IBM EGA 850" the code page's 8 x 16 font, "IBM VGA50 866"
@@ -29,13 +33,13 @@ std::optional<import::ArtFont> named_font(const std::string& name);
 // MicroKnight", a code page with no font here) keeps the adapter's font,
 // and `note` says so.
 struct SauceFont {
-    std::optional<import::ArtFont> font;
+    std::optional<ArtFont> font;
     std::optional<std::string> note;
 };
 SauceFont sauce_font(const std::string& font_name);
 
 // The SAUCE font of art of this kind: of ANSI, BIN and PCBoard art, which
 // have no font of their own.
-SauceFont sauce_font_of(import::SourceType type, std::span<const u8> bytes);
+SauceFont sauce_font_of(SourceType type, std::span<const u8> bytes);
 
-}  // namespace cli
+}  // namespace import
