@@ -62,5 +62,4 @@ Display decide_display(const Piece& piece, const DisplayChoices& choices = {});
 // with that many columns would show it.
 Display picture_display(const Piece& piece, const DisplayChoices& choices = {});
 
-
 }  // namespace import

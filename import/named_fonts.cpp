@@ -51,18 +51,8 @@ ArtFont rom_font(u8 height) {
     return {height, std::vector<u8>(glyphs.begin(), glyphs.end())};
 }
 
-}  // namespace
-
-std::vector<std::string> font_name_list() {
-    std::vector<std::string> names = {fmt::format("{} ({}, IBM's ROM fonts)", ROM_CODE_PAGE, heights({8, 14, 16}))};
-    for (const auto& [page, files] : console_code_pages()) {
-        std::set<unsigned> sizes;
-        for (const auto& [height, path] : files) sizes.insert(height);
-        names.push_back(fmt::format("{} ({})", page, heights(sizes)));
-    }
-    return names;
-}
-
+// The font of that name; none when `name` names no font (a path, say).
+// Throws std::runtime_error with one line when the font cannot be read.
 std::optional<ArtFont> named_font(const std::string& name) {
     static const std::regex pattern(R"((cp[0-9]+)(-8x([0-9]+))?)");
     std::smatch match;
@@ -81,11 +71,7 @@ std::optional<ArtFont> named_font(const std::string& name) {
     return files::naming(path, [&] { return text_font(read_psf(files::read_file(path))); });
 }
 
-ArtFont load_font(const std::string& name_or_path) {
-    if (std::optional<ArtFont> named = named_font(name_or_path)) return *named;
-    return files::naming(name_or_path, [&] { return text_font(read_psf(files::read_file(name_or_path))); });
-}
-
+// The font that a SAUCE font name asks for.
 SauceFont sauce_font(const std::string& font_name) {
     static const std::regex ibm(R"(IBM (VGA|EGA|VGA50|EGA43|VGA25G)( ([0-9]+))?)");
     std::smatch match;
@@ -105,6 +91,23 @@ SauceFont sauce_font(const std::string& font_name) {
     } catch (const std::runtime_error&) {
         return {std::nullopt, lacking};
     }
+}
+
+}  // namespace
+
+std::vector<std::string> font_name_list() {
+    std::vector<std::string> names = {fmt::format("{} ({}, IBM's ROM fonts)", ROM_CODE_PAGE, heights({8, 14, 16}))};
+    for (const auto& [page, files] : console_code_pages()) {
+        std::set<unsigned> sizes;
+        for (const auto& [height, path] : files) sizes.insert(height);
+        names.push_back(fmt::format("{} ({})", page, heights(sizes)));
+    }
+    return names;
+}
+
+ArtFont load_font(const std::string& name_or_path) {
+    if (std::optional<ArtFont> named = named_font(name_or_path)) return *named;
+    return files::naming(name_or_path, [&] { return text_font(read_psf(files::read_file(name_or_path))); });
 }
 
 SauceFont sauce_font_of(SourceType type, std::span<const u8> bytes) {

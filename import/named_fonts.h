@@ -21,25 +21,18 @@ std::vector<std::string> font_name_list();
 // std::runtime_error with one line.
 ArtFont load_font(const std::string& name_or_path);
 
-// The font of that name; none when `name` names no font (a path, say).
-// Throws std::runtime_error with one line when the font cannot be read.
-std::optional<ArtFont> named_font(const std::string& name);
-
-// The font a SAUCE font name asks for, as ansilove reads the names: "IBM
-// VGA 850" and "IBM EGA 850" the code page's 8 x 16 font, "IBM VGA50 866"
-// and "IBM EGA43 866" its 8 x 8 one; none for code page 437, the adapter's
-// own; "Amiga Topaz 1+" and the other Topaz names, the Topaz of Debian's
-// fonts-amiga in 8 x 16. A name of a font vitrine lacks ("Amiga
+// The font that the SAUCE of art of this kind names: of ANSI, BIN and
+// PCBoard art, which have no font of their own. As ansilove reads the names:
+// "IBM VGA 850" and "IBM EGA 850" the code page's 8 x 16 font, "IBM VGA50
+// 866" and "IBM EGA43 866" its 8 x 8 one; none for code page 437, the
+// adapter's own; "Amiga Topaz 1+" and the other Topaz names, the Topaz of
+// Debian's fonts-amiga in 8 x 16. A name of a font vitrine lacks ("Amiga
 // MicroKnight", a code page with no font here) keeps the adapter's font,
 // and `note` says so.
 struct SauceFont {
     std::optional<ArtFont> font;
     std::optional<std::string> note;
 };
-SauceFont sauce_font(const std::string& font_name);
-
-// The SAUCE font of art of this kind: of ANSI, BIN and PCBoard art, which
-// have no font of their own.
 SauceFont sauce_font_of(SourceType type, std::span<const u8> bytes);
 
 }  // namespace import
