@@ -61,7 +61,7 @@ void check_choices(const import::SourceFormat& format, const MakeChoices& c) {
 MakeChoices make_choices(const MakeOptions& o) {
     MakeChoices c{o.source_path(), o.raw.empty() ? chosen_type(o.art) : import::SourceType::raw, o.art.width, o.columns,
                   {}};
-    c.display.rows = o.art.rows;  // a raw dump's are its own
+    c.display.rows = o.art.rows;
     if (o.mode) c.display.mode = static_cast<u8>(*o.mode);
     c.display.mono = o.mono;
     if (!o.art.font.empty()) c.display.font = import::load_font(o.art.font);
@@ -74,8 +74,8 @@ MakeChoices make_choices(const MakeOptions& o) {
 MadeScreen make_screen(const MakeChoices& c) {
     const import::ArtFile file = import::read_art_file(c.source, c.type);
     check_choices(import::source_format(file.type), c);
-    const std::optional<u16> raw_rows = file.type == import::SourceType::raw ? c.display.rows : std::nullopt;
-    import::ArtRead art = import::read_art(file, {c.columns ? c.columns : c.width, raw_rows, c.display.font.has_value()});
+    import::ArtRead art =
+        import::read_art(file, {c.columns ? c.columns : c.width, c.display.rows, c.display.font.has_value()});
     import::DisplayChoices choices = c.display;
     if (art.sauce_font) choices.font = std::move(art.sauce_font);
     import::Display display = import::decide_display(art.piece, choices);

@@ -201,8 +201,7 @@ ChosenArt chosen_art(const std::string& path, std::span<const u8> bytes, const R
         import::art_file(fs::path(path).filename().string(), {bytes.begin(), bytes.end()}, chosen_type(o.art));
     std::optional<u16> width = o.art.width;
     if (!width && file.type == import::SourceType::bin) width = import::picture_bin_width(bytes);
-    const std::optional<u16> raw_rows = file.type == import::SourceType::raw ? o.art.rows : std::nullopt;
-    ChosenArt art{import::read_art(file, {width, raw_rows, !o.art.font.empty()}), {}, file.type, width};
+    ChosenArt art{import::read_art(file, {width, o.art.rows, !o.art.font.empty()}), {}, file.type, width};
     art.choices.rows = o.art.rows;
     if (o.art.ice) art.choices.ice = true;
     art.choices.font = o.art.font.empty() ? std::move(art.read.sauce_font) : import::load_font(o.art.font);

@@ -40,7 +40,7 @@ ArtFile read_art_file(const std::string& path, std::optional<SourceType> chosen)
 // How the user chose to read a file whose kind is known.
 struct ArtReading {
     std::optional<u16> width = {};  // text columns of ANSI, BIN, PCBoard art and raw dumps
-    std::optional<u16> rows = {};   // text rows of a raw dump [default: 25]
+    std::optional<u16> rows = {};   // of the display: a raw dump's own [default: 25]
     bool font_chosen = false;       // else the font that the SAUCE names is read
 };
 
