@@ -57,7 +57,7 @@ unsigned common_length(const u8* a, const u8* b, unsigned limit) {
 // every length the candidates there reach, each byte added once.
 class LiteralBits {
 public:
-    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
+    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) { sums_[0] = 0; }
 
     int of(unsigned length) {
         if (length > COSTED_LITERALS) {
@@ -80,7 +80,7 @@ private:
 
     const u8* at_;
     const BitCosts& costs_;
-    std::array<int, COSTED_LITERALS + 1> sums_{};
+    std::array<int, COSTED_LITERALS + 1> sums_;  // set as far as summed
     unsigned summed_ = 0;
 };
 
@@ -141,14 +141,9 @@ public:
 
     void insert(std::size_t p) {
         if (p + 8 > size_) return;
-        u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
-        // The eight entries as two words, each moved up by one entry.
-        u64 newer = load64(reinterpret_cast<const u8*>(bucket)),
-            older = load64(reinterpret_cast<const u8*>(bucket + 4));
-        older = older << 16 | newer >> 48;
-        newer = newer << 16 | u16(p);
-        std::memcpy(bucket, &newer, 8);
-        std::memcpy(bucket + 4, &older, 8);
+        __m128i* bucket = reinterpret_cast<__m128i*>(&table_[std::size_t{hash(p)} * WAYS]);
+        // The eight entries moved up by one, the newest in front.
+        _mm_storeu_si128(bucket, _mm_insert_epi16(_mm_slli_si128(_mm_loadu_si128(bucket), 2), int(u16(p)), 0));
     }
 
 private:
