@@ -27,6 +27,7 @@ struct Counts {
     std::array<u32, LITERAL_LENGTH_CODES> literal_length{};
     std::array<u32, DISTANCE_CODES> distance{};
     std::size_t extra_bits = 0;  // of every match: the same in each coded form
+    std::size_t bytes = 0;       // that the symbols stand for
 };
 
 Counts counted(std::span<const Symbol> symbols) {
@@ -34,8 +35,10 @@ Counts counted(std::span<const Symbol> symbols) {
     for (const Symbol s : symbols) {
         if (!s.is_match()) {
             ++c.literal_length[s.value];
+            ++c.bytes;
             continue;
         }
+        c.bytes += s.length();
         const CodeOf& length = length_code(s.length());
         const CodeOf distance = distance_code(s.distance());
         ++c.literal_length[length.code];
@@ -183,14 +186,14 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
 // The block's code lengths and its size in bits in each form; the codes
 // themselves are made only for the plan that is written.
 struct BlockPlan::Plan {
-    Plan(std::span<const Symbol> symbols, std::size_t bytes)
+    explicit Plan(std::span<const Symbol> symbols)
         : counts(counted(symbols)),
           literal_length(code_lengths(counts.literal_length, CODE_BITS_LIMIT)),
           distance(code_lengths(counts.distance, CODE_BITS_LIMIT)),
           header(header_of(literal_length, distance)) {
         dynamic_bits = header.bits + data_bits(counts, literal_length, distance);
         fixed_bits = data_bits(counts, fixed_literal_length_code().lengths, fixed_distance_code().lengths);
-        stored_bits = (bytes + 5 * (bytes / STORED_MOST + 1)) * 8 + 7;
+        stored_bits = (counts.bytes + 5 * (counts.bytes / STORED_MOST + 1)) * 8 + 7;
     }
     std::size_t bits() const { return 3 + std::min({dynamic_bits, fixed_bits, stored_bits}); }
 
@@ -222,12 +225,13 @@ BitCosts costs_of(std::span<const Symbol> symbols) {
     return costs;
 }
 
-BlockPlan::BlockPlan(std::span<const Symbol> symbols, std::size_t bytes)
-    : plan_(std::make_unique<const Plan>(symbols, bytes)) {}
+BlockPlan::BlockPlan(std::span<const Symbol> symbols) : plan_(std::make_unique<const Plan>(symbols)) {}
 
 BlockPlan::~BlockPlan() = default;
 
 std::size_t BlockPlan::bits() const { return plan_->bits(); }
+
+std::size_t BlockPlan::bytes() const { return plan_->counts.bytes; }
 
 void BlockPlan::write(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) const {
     const Plan& plan = *plan_;
