@@ -39,10 +39,9 @@ constexpr unsigned ROUNDS = 3;
 
 // The vitrine program measured: the one built beside this benchmark, or
 // another build of it given after the folder (an earlier one, to compare).
-// It runs from a copy, as an install leaves it: the file the linker wrote
-// sits in the page cache in small pieces, which costs a small render a
-// twentieth of its time in page faults, and an earlier build copied away
-// would not pay it.
+// It runs from a copy, as an install leaves it: run as the linker wrote it,
+// the same bytes made a small render some 6% slower (its pages fault in
+// more slowly), which an earlier build copied away would not pay.
 std::string vitrine_program = VITRINE_EXE;
 
 // A process of its own, its output thrown away: its CPU seconds.
