@@ -39,6 +39,9 @@ constexpr unsigned ROUNDS = 3;
 
 // The vitrine program measured: the one built beside this benchmark, or
 // another build of it given after the folder (an earlier one, to compare).
+// It runs from a copy, as an install leaves it: run as the linker wrote it,
+// the same bytes made a small render some 6% slower (its pages fault in
+// more slowly), which an earlier build copied away would not pay.
 std::string vitrine_program = VITRINE_EXE;
 
 // A process of its own, its output thrown away: its CPU seconds.
@@ -264,6 +267,8 @@ void run(const fs::path& folder) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     const fs::path out = pattern;
     try {
+        fs::copy_file(vitrine_program, out / "vitrine");
+        vitrine_program = (out / "vitrine").string();
         Equivalence equivalence;
         for (Piece& piece : pieces) measure_sizes(piece, out, equivalence);
         time_pieces(pieces, out);

@@ -239,7 +239,9 @@ Picture art_picture(ChosenArt art, const RenderCommandOptions& o) {
                                         "million pixels",
                                         rows, drawn, MOST_PIXELS / 1000000));
     const render::PngOptions shape{o.scale, o.aspect || text.legacy_aspect};
-    return {art_png(screen, display, drawn, cells, shape), std::move(art.read.notes)};
+    // The look already made, not made again: its video memory and fonts are
+    // most of the memory a small picture touches.
+    return {render::stored_rows_png(look, {screen.rows_data, drawn}, {}, shape), std::move(art.read.notes)};
 }
 
 bool plays(const RenderCommandOptions& o) { return o.at || o.animate; }

@@ -26,6 +26,8 @@ unsigned repeat_bits(u8 symbol) {
 struct Counts {
     std::array<u32, LITERAL_LENGTH_CODES> literal_length{};
     std::array<u32, DISTANCE_CODES> distance{};
+    std::size_t extra_bits = 0;  // of every match: the same in each coded form
+    std::size_t bytes = 0;       // that the symbols stand for
 };
 
 Counts counted(std::span<const Symbol> symbols) {
@@ -33,10 +35,15 @@ Counts counted(std::span<const Symbol> symbols) {
     for (const Symbol s : symbols) {
         if (!s.is_match()) {
             ++c.literal_length[s.value];
+            ++c.bytes;
             continue;
         }
-        ++c.literal_length[length_code(s.length()).code];
-        ++c.distance[distance_code(s.distance()).code];
+        c.bytes += s.length();
+        const CodeOf& length = length_code(s.length());
+        const CodeOf distance = distance_code(s.distance());
+        ++c.literal_length[length.code];
+        ++c.distance[distance.code];
+        c.extra_bits += length.extra + distance.extra;
     }
     c.literal_length[END_OF_BLOCK] = 1;
     return c;
@@ -68,20 +75,11 @@ const Code& fixed_distance_code() {
     return code;
 }
 
-// The bits of the symbols in these codes, extra bits included.
-std::size_t data_bits(const Counts& c, const Code& literal_length, const Code& distance) {
-    std::size_t bits = 0;
-    for (unsigned s = 0; s < LITERAL_LENGTH_CODES; ++s)
-        bits += std::size_t{c.literal_length[s]} * literal_length.lengths[s];
-    for (unsigned s = 0; s < DISTANCE_CODES; ++s) bits += std::size_t{c.distance[s]} * distance.lengths[s];
-    return bits;
-}
-
-// The extra bits of every match: the same in each coded form.
-std::size_t extra_bits(std::span<const Symbol> symbols) {
-    std::size_t bits = 0;
-    for (const Symbol s : symbols)
-        if (s.is_match()) bits += length_code(s.length()).extra + distance_code(s.distance()).extra;
+// The bits of the symbols in codes of these lengths, extra bits included.
+std::size_t data_bits(const Counts& c, const std::vector<u8>& literal_length, const std::vector<u8>& distance) {
+    std::size_t bits = c.extra_bits;
+    for (unsigned s = 0; s < LITERAL_LENGTH_CODES; ++s) bits += std::size_t{c.literal_length[s]} * literal_length[s];
+    for (unsigned s = 0; s < DISTANCE_CODES; ++s) bits += std::size_t{c.distance[s]} * distance[s];
     return bits;
 }
 
@@ -89,7 +87,7 @@ std::size_t extra_bits(std::span<const Symbol> symbols) {
 struct Header {
     unsigned literal_lengths, distances, code_length_codes;
     std::vector<u8> runs, run_extra;  // code length symbols, the extra value of each
-    Code code_length;
+    std::vector<u8> code_length;      // the lengths of the code of those symbols
     std::size_t bits;
 };
 
@@ -119,23 +117,23 @@ void run_length(const std::vector<u8>& lengths, Header& h) {
     }
 }
 
-Header header_of(const Code& literal_length, const Code& distance) {
+Header header_of(const std::vector<u8>& literal_length, const std::vector<u8>& distance) {
     Header h{};
     h.literal_lengths = LITERAL_LENGTH_CODES;
-    while (h.literal_lengths > 257 && !literal_length.lengths[h.literal_lengths - 1]) --h.literal_lengths;
+    while (h.literal_lengths > 257 && !literal_length[h.literal_lengths - 1]) --h.literal_lengths;
     h.distances = DISTANCE_CODES;
-    while (h.distances > 1 && !distance.lengths[h.distances - 1]) --h.distances;
-    std::vector<u8> all(literal_length.lengths.begin(), literal_length.lengths.begin() + h.literal_lengths);
-    all.insert(all.end(), distance.lengths.begin(), distance.lengths.begin() + h.distances);
+    while (h.distances > 1 && !distance[h.distances - 1]) --h.distances;
+    std::vector<u8> all(literal_length.begin(), literal_length.begin() + h.literal_lengths);
+    all.insert(all.end(), distance.begin(), distance.begin() + h.distances);
     run_length(all, h);
     std::array<u32, CODE_LENGTH_CODES> counts{};
     for (u8 r : h.runs) ++counts[r];
-    h.code_length = code_of(code_lengths(counts, LENGTH_CODE_BITS_LIMIT));
+    h.code_length = code_lengths(counts, LENGTH_CODE_BITS_LIMIT);
     h.code_length_codes = CODE_LENGTH_CODES;
-    while (h.code_length_codes > 4 && !h.code_length.lengths[CODE_LENGTH_ORDER[h.code_length_codes - 1]])
+    while (h.code_length_codes > 4 && !h.code_length[CODE_LENGTH_ORDER[h.code_length_codes - 1]])
         --h.code_length_codes;
     h.bits = 5 + 5 + 4 + 3 * std::size_t{h.code_length_codes};
-    for (u8 r : h.runs) h.bits += h.code_length.lengths[r] + repeat_bits(r);
+    for (u8 r : h.runs) h.bits += h.code_length[r] + repeat_bits(r);
     return h;
 }
 
@@ -143,10 +141,11 @@ void write_header(BitWriter& out, const Header& h) {
     out.put(h.literal_lengths - 257, 5);
     out.put(h.distances - 1, 5);
     out.put(h.code_length_codes - 4, 4);
-    for (unsigned i = 0; i < h.code_length_codes; ++i) out.put(h.code_length.lengths[CODE_LENGTH_ORDER[i]], 3);
+    for (unsigned i = 0; i < h.code_length_codes; ++i) out.put(h.code_length[CODE_LENGTH_ORDER[i]], 3);
+    const std::vector<u16> codes = codes_of(h.code_length);
     for (std::size_t i = 0; i < h.runs.size(); ++i) {
         const u8 r = h.runs[i];
-        out.put(h.code_length.codes[r], h.code_length.lengths[r]);
+        out.put(codes[r], h.code_length[r]);
         out.put(h.run_extra[i], repeat_bits(r));
     }
 }
@@ -184,22 +183,22 @@ void write_stored(BitWriter& out, std::span<const u8> bytes, bool last) {
 
 }  // namespace
 
-// The block's codes and its size in bits in each form.
+// The block's code lengths and its size in bits in each form; the codes
+// themselves are made only for the plan that is written.
 struct BlockPlan::Plan {
-    Plan(std::span<const Symbol> symbols, std::size_t bytes)
+    explicit Plan(std::span<const Symbol> symbols)
         : counts(counted(symbols)),
-          literal_length(code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT))),
-          distance(code_of(code_lengths(counts.distance, CODE_BITS_LIMIT))),
+          literal_length(code_lengths(counts.literal_length, CODE_BITS_LIMIT)),
+          distance(code_lengths(counts.distance, CODE_BITS_LIMIT)),
           header(header_of(literal_length, distance)) {
-        const std::size_t extra = extra_bits(symbols);
-        dynamic_bits = header.bits + data_bits(counts, literal_length, distance) + extra;
-        fixed_bits = data_bits(counts, fixed_literal_length_code(), fixed_distance_code()) + extra;
-        stored_bits = (bytes + 5 * (bytes / STORED_MOST + 1)) * 8 + 7;
+        dynamic_bits = header.bits + data_bits(counts, literal_length, distance);
+        fixed_bits = data_bits(counts, fixed_literal_length_code().lengths, fixed_distance_code().lengths);
+        stored_bits = (counts.bytes + 5 * (counts.bytes / STORED_MOST + 1)) * 8 + 7;
     }
     std::size_t bits() const { return 3 + std::min({dynamic_bits, fixed_bits, stored_bits}); }
 
     Counts counts;
-    Code literal_length, distance;
+    std::vector<u8> literal_length, distance;
     Header header;
     std::size_t dynamic_bits = 0, fixed_bits = 0, stored_bits = 0;
 };
@@ -209,14 +208,14 @@ namespace {
 // A symbol the codes leave out, should the finder want it after all.
 constexpr u8 UNUSED_CODE_BITS = 15;
 
-u8 bits_of(const Code& code, unsigned symbol) { return code.lengths[symbol] ? code.lengths[symbol] : UNUSED_CODE_BITS; }
+u8 bits_of(const std::vector<u8>& lengths, unsigned symbol) { return lengths[symbol] ? lengths[symbol] : UNUSED_CODE_BITS; }
 
 }  // namespace
 
 BitCosts costs_of(std::span<const Symbol> symbols) {
     const Counts counts = counted(symbols);
-    const Code literal_length = code_of(code_lengths(counts.literal_length, CODE_BITS_LIMIT));
-    const Code distance = code_of(code_lengths(counts.distance, CODE_BITS_LIMIT));
+    const std::vector<u8> literal_length = code_lengths(counts.literal_length, CODE_BITS_LIMIT);
+    const std::vector<u8> distance = code_lengths(counts.distance, CODE_BITS_LIMIT);
     BitCosts costs{};
     for (unsigned b = 0; b < 256; ++b) costs.literal[b] = bits_of(literal_length, b);
     for (unsigned l = 3; l <= 258; ++l)
@@ -226,17 +225,16 @@ BitCosts costs_of(std::span<const Symbol> symbols) {
     return costs;
 }
 
-BlockPlan::BlockPlan(std::span<const Symbol> symbols, std::size_t bytes)
-    : plan_(std::make_unique<const Plan>(symbols, bytes)) {}
+BlockPlan::BlockPlan(std::span<const Symbol> symbols) : plan_(std::make_unique<const Plan>(symbols)) {}
 
 BlockPlan::~BlockPlan() = default;
 
 std::size_t BlockPlan::bits() const { return plan_->bits(); }
 
+std::size_t BlockPlan::bytes() const { return plan_->counts.bytes; }
+
 void BlockPlan::write(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) const {
     const Plan& plan = *plan_;
-    const Code& literal_length = plan.literal_length;
-    const Code& distance = plan.distance;
     const std::size_t dynamic_bits = plan.dynamic_bits, fixed_bits = plan.fixed_bits;
     if (plan.stored_bits < std::min(dynamic_bits, fixed_bits)) return write_stored(out, bytes, last);
     out.put(last ? 1 : 0, 1);
@@ -246,7 +244,7 @@ void BlockPlan::write(BitWriter& out, std::span<const Symbol> symbols, std::span
     }
     out.put(DYNAMIC, 2);
     write_header(out, plan.header);
-    write_symbols(out, symbols, literal_length, distance);
+    write_symbols(out, symbols, code_of(plan.literal_length), code_of(plan.distance));
 }
 
 }  // namespace render::png

@@ -18,10 +18,12 @@ BitCosts costs_of(std::span<const Symbol> symbols);
 // weigh the block, then to write it.
 class BlockPlan {
 public:
-    BlockPlan(std::span<const Symbol> symbols, std::size_t bytes);
+    explicit BlockPlan(std::span<const Symbol> symbols);
     ~BlockPlan();
 
     std::size_t bits() const;
+    // The bytes that the symbols stand for.
+    std::size_t bytes() const;
     // `symbols` stand for `bytes`, the ones the plan was made of.
     void write(BitWriter& out, std::span<const Symbol> symbols, std::span<const u8> bytes, bool last) const;
 

@@ -57,7 +57,7 @@ unsigned common_length(const u8* a, const u8* b, unsigned limit) {
 // every length the candidates there reach, each byte added once.
 class LiteralBits {
 public:
-    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) {}
+    LiteralBits(const u8* at, const BitCosts& costs) : at_(at), costs_(costs) { sums_[0] = 0; }
 
     int of(unsigned length) {
         if (length > COSTED_LITERALS) {
@@ -80,7 +80,7 @@ private:
 
     const u8* at_;
     const BitCosts& costs_;
-    std::array<int, COSTED_LITERALS + 1> sums_{};
+    std::array<int, COSTED_LITERALS + 1> sums_;  // set as far as summed
     unsigned summed_ = 0;
 };
 
@@ -104,6 +104,10 @@ public:
             if (d > 0 && d <= WINDOW &&
                 std::find(distances_.begin(), distances_.begin() + count_, d) == distances_.begin() + count_)
                 distances_[count_++] = d;
+        for (unsigned i = 0; i < NEAR_DISTANCES; ++i) {
+            distance_bits_[i] = costs_.distance_code[distance_code(i + 1).code];
+            distance_bits_[NEAR_DISTANCES + i] = costs_.distance_code[distance_code((i << FAR_SHIFT) + 1).code];
+        }
     }
 
     // The match at `p` that saves the most bits: the shape's places first,
@@ -127,31 +131,41 @@ public:
 
     unsigned good_enough() const { return good_enough_; }
 
-    // Inside a run of one byte the places of the shape find the rest of the
-    // run: only its first positions need the hash. Runs are passed eight
-    // bytes at a time; the last position passed, before `end`.
-    std::size_t insert_unless_run(std::size_t p, std::size_t end) {
-        if (p + 8 > size_ || load64(data_ + p) != load64(data_ + p - 1)) {
-            insert(p);
-            return p;
+    // The places from `from` to `end`, but inside a run of one byte, where
+    // the places of the shape find the rest of the run: only its first
+    // positions need the hash. Runs are passed eight bytes at a time.
+    void insert_unless_run(std::size_t from, std::size_t end) {
+        const std::size_t hashed_end = std::min(end, size_ < 8 ? 0 : size_ - 7);
+        for (std::size_t q = from; q < hashed_end; ++q) {
+            if (load64(data_ + q) != load64(data_ + q - 1)) {
+                insert_hashed(q);
+                continue;
+            }
+            while (q + 16 <= end && load64(data_ + q + 8) == load64(data_ + q + 7)) q += 8;
         }
-        while (p + 16 <= end && load64(data_ + p + 8) == load64(data_ + p + 7)) p += 8;
-        return p;
     }
 
     void insert(std::size_t p) {
-        if (p + 8 > size_) return;
-        u16* bucket = &table_[std::size_t{hash(p)} * WAYS];
-        // The eight entries as two words, each moved up by one entry.
-        u64 newer = load64(reinterpret_cast<const u8*>(bucket)),
-            older = load64(reinterpret_cast<const u8*>(bucket + 4));
-        older = older << 16 | newer >> 48;
-        newer = newer << 16 | u16(p);
-        std::memcpy(bucket, &newer, 8);
-        std::memcpy(bucket + 4, &older, 8);
+        if (p + 8 <= size_) insert_hashed(p);
     }
 
 private:
+    // A place with eight bytes from it.
+    void insert_hashed(std::size_t p) {
+        __m128i* bucket = reinterpret_cast<__m128i*>(&table_[std::size_t{hash(p)} * WAYS]);
+        // The eight entries moved up by one, the newest in front.
+        _mm_storeu_si128(bucket, _mm_insert_epi16(_mm_slli_si128(_mm_loadu_si128(bucket), 2), int(u16(p)), 0));
+    }
+
+    // The first 256 distances each have a place; beyond them a code spans
+    // at least 128 distances, so that one place stands for each 128.
+    static constexpr unsigned NEAR_DISTANCES = 256, FAR_SHIFT = 7;
+
+    int distance_bits(std::size_t distance) const {
+        const std::size_t d = distance - 1;
+        return distance_bits_[d < NEAR_DISTANCES ? d : NEAR_DISTANCES + (d >> FAR_SHIFT)];
+    }
+
     unsigned hash(std::size_t p) const {
         return unsigned(((load64(data_ + p) << 16) * 0x9E3779B97F4A7C15ull) >> (64 - HASH_BITS));
     }
@@ -160,7 +174,7 @@ private:
         const unsigned length = common_length(data_ + p, data_ + p - distance, limit);
         if (length < MIN_MATCH || (length == MIN_MATCH && distance > FAR_FOR_THREE)) return;
         const int score =
-            literals.of(length) - costs_.length[length] - costs_.distance_code[distance_code(unsigned(distance)).code];
+            literals.of(length) - costs_.length[length] - distance_bits(distance);
         if (score > best.score) best = {length, unsigned(distance), score};
     }
 
@@ -170,6 +184,7 @@ private:
     unsigned good_enough_, ways_;
     std::array<std::size_t, 5> distances_{};
     unsigned count_ = 0;
+    std::array<u8, 2 * NEAR_DISTANCES> distance_bits_;  // the cost of each distance, extra bits included
     struct Free {
         void operator()(u16* p) const { std::free(p); }
     };
@@ -218,8 +233,7 @@ std::vector<Symbol> find_matches(std::span<const u8> data, const PictureShape& s
         }
         symbols.push_back(Symbol::match(current.length, current.distance));
         const std::size_t end = p + current.length;
-        if (current.length <= longest_hashed)
-            for (std::size_t q = p + 1; q < end; ++q) q = finder.insert_unless_run(q, end);
+        if (current.length <= longest_hashed) finder.insert_unless_run(p + 1, end);
         p = end;
         current = finder.best(p);
     }

@@ -21,12 +21,6 @@ void put32_big_endian(std::vector<u8>& out, u32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<u8>(value >> shift));
 }
 
-std::size_t bytes_of(std::span<const Symbol> symbols) {
-    std::size_t bytes = 0;
-    for (const Symbol s : symbols) bytes += s.is_match() ? s.length() : 1;
-    return bytes;
-}
-
 // Halves of a block while two codes fitted to them come out shorter than
 // one: where a picture changes, its symbols do. A half's plan, made to weigh
 // it, is the one it is written with.
@@ -34,11 +28,10 @@ void write_halves(BitWriter& bits, std::span<const Symbol> symbols, std::span<co
                   const BlockPlan& whole) {
     if (symbols.size() >= 2 * LEAST_BLOCK_SYMBOLS) {
         const std::span<const Symbol> left = symbols.first(symbols.size() / 2), right = symbols.subspan(left.size());
-        const std::size_t left_bytes = bytes_of(left);
-        const BlockPlan left_plan(left, left_bytes), right_plan(right, data.size() - left_bytes);
+        const BlockPlan left_plan(left), right_plan(right);
         if (left_plan.bits() + right_plan.bits() < whole.bits()) {
-            write_halves(bits, left, data.first(left_bytes), false, left_plan);
-            write_halves(bits, right, data.subspan(left_bytes), last, right_plan);
+            write_halves(bits, left, data.first(left_plan.bytes()), false, left_plan);
+            write_halves(bits, right, data.subspan(left_plan.bytes()), last, right_plan);
             return;
         }
     }
@@ -72,10 +65,10 @@ std::vector<u8> zlib_stream(std::span<const u8> data, const PictureShape& shape)
     do {
         const std::size_t end = std::min(symbols.size(), first + BLOCK_SYMBOLS);
         const std::span<const Symbol> block = std::span(symbols).subspan(first, end - first);
-        const std::size_t bytes = bytes_of(block);
-        write_halves(bits, block, data.subspan(byte, bytes), end == symbols.size(), BlockPlan(block, bytes));
+        const BlockPlan plan(block);
+        write_halves(bits, block, data.subspan(byte, plan.bytes()), end == symbols.size(), plan);
         first = end;
-        byte += bytes;
+        byte += plan.bytes();
     } while (first < symbols.size());
     bits.align();
     put32_big_endian(out, adler32_of(data));
