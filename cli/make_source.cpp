@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/moving_art.h"
 #include "files/whole_file.h"
 #include "import/display.h"
 #include "import/palette_file.h"
@@ -103,6 +104,15 @@ import::DisplayChoices display_choices(const MakeOptions& o) {
     return choices;
 }
 
+// ANSI art stored with the stream of its changes, its last frame the screen.
+MadeScreen played_made(std::span<const u8> bytes, std::optional<u16> width, import::SourceType type, ArtRead& art,
+                       const import::DisplayChoices& choices, u32 baud, std::string fix) {
+    if (type != import::SourceType::ansi)
+        fail(fmt::format("--play plays ANSI art, not {}", import::source_format(type).what));
+    const MovingArt moving{bytes, width, art.piece, choices, {}, {}, baud};
+    return MadeScreen{played_screen(moving), std::move(art.notes), std::move(fix)};
+}
+
 }  // namespace
 
 MadeScreen make_screen(const MakeOptions& o) {
@@ -119,6 +129,10 @@ MadeScreen make_screen(const MakeOptions& o) {
         const import::Display display = import::decide_display(art.piece, choices);
         std::string fix = geometry_fix(display, choices);
         if (std::optional<std::string> note = import::unusual_rows(display)) art.notes.push_back(*note);
+        const std::optional<u16> width = o.columns ? o.columns : o.art.width;
+        if (o.play) return played_made(bytes, width, type, art, choices, *o.play, std::move(fix));
+        if (type == import::SourceType::ansi && looks_animated(bytes, width, display.rows))
+            art.notes.push_back("it draws over itself as an animation does: --play stores it to play as it arrives");
         return MadeScreen{import::stored_screen(art.piece, display), std::move(art.notes), std::move(fix)};
     });
 }

@@ -25,6 +25,7 @@ struct MakeOptions {
     bool mono = false;
     std::string palette;  // "default" or a palette file
     bool blink = false;
+    std::optional<u32> play;  // --play: ANSI art stored to play at this many bits a second
 
     const std::string& source_path() const { return raw.empty() ? source : raw; }
 };
