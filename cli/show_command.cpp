@@ -162,7 +162,7 @@ sim::RunShown run_show(const ShowOptions& o) {
     const std::vector<sim::ScriptedKey> keys = keys_of(o.keys);
     for (const std::string* output : {&o.snapshot_path, &o.after_path, &o.trace_path})
         if (!output->empty()) refuse_output_onto_inputs(*output, {o.file});
-    const sim::MachineConfig machine = o.machine.config();
+    const sim::MachineConfig machine = o.machine.config(o.build);
     const std::string program_path = o.machine.program_path(o.file, false);
     const std::vector<u8> bytes = files::read_file(o.file);
     // Our viewer needs a screen file; the file's own code runs wherever DOS

@@ -137,11 +137,20 @@ void note_stack_use(x86emu_t* emu, Emulation& run) {
     if (sp < run.lowest_work_stack) run.lowest_work_stack = sp;
 }
 
+// The instruction about to execute takes its time first: what it reads of
+// the clock or a port, it reads after that time.
+void take_8088_time(x86emu_t* emu, Machine& machine) {
+    const u32 at = linear_address(emu->x86.R_CS, emu->x86.R_IP);
+    const u8 first = machine.memory().get(at), second = machine.memory().get((at + 1) & (MEMORY_SIZE - 1));
+    machine.clock().run_instructions(instruction_cycles(first, second, emu->x86.R_CX) * XT_CYCLE);
+}
+
 // Called before each instruction: cli and sti (and whatever else changes IF)
 // reach the machine as they take effect.
 int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
     note_stack_use(emu, run);
+    if (run.machine.config().cpu == CpuSpeed::i8088) run.guarded(emu, [&] { take_8088_time(emu, run.machine); });
     if (run.watch) {
         const InstructionAt at{emu->x86.R_CS, emu->x86.R_IP, emu->x86.R_AX, emu->x86.R_CX};
         run.guarded(emu, [&] { run.watch->before(at, run.machine); });

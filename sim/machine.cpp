@@ -53,6 +53,7 @@ Machine::Machine(const MachineConfig& config)
     : config_(config),
       memory_(Dos::ARENA_START, Dos::ARENA_END, Dos::FRESH_MEMORY),
       clock_(memory_, config.tick_budget),
+      timer_(clock_),
       dos_(memory_, clock_, keyboard_, config.dos),
       video_(memory_, clock_, config.video) {
     steady_.now = clock_.time();
@@ -134,6 +135,12 @@ void Machine::int1a(platform::Regs& r) {
 // as the open bus does. Every read is traced where every one is asked for.
 u8 Machine::port_in(u16 port) {
     clock_.pass(Clock::PORT_ACCESS);
+    u8 value = 0xFF;
+    if (timer_.read_port(port, value)) {  // the count moves with every read
+        unsteady();
+        record_read(port, value);
+        return value;
+    }
     const Clock::Picoseconds now = clock_.now();
     if (port == steady_.port && now < steady_.until) return steady_.value;
     if (port == steady_.port && now < schedule_.horizon) {
@@ -148,19 +155,21 @@ u8 Machine::port_in(u16 port) {
             return steady_.value;
         }
     }
-    u8 value = 0xFF;
     video_.read_port(port, value);
     schedule_ = video_.schedule(port);
     steady_.port = config_.trace == TraceDetail::all ? NO_PORT : port;
     steady_.value = value;
     steady_.until = std::min(std::min(schedule_.until, schedule_.horizon), clock_.next_interrupt());
-    if (config_.trace == TraceDetail::all) {
-        TraceEvent read = event(TraceEvent::Kind::port_read);
-        read.port = port;
-        read.value = value;
-        trace_.add(read);
-    }
+    record_read(port, value);
     return value;
+}
+
+void Machine::record_read(u16 port, u8 value) {
+    if (config_.trace != TraceDetail::all) return;
+    TraceEvent read = event(TraceEvent::Kind::port_read);
+    read.port = port;
+    read.value = value;
+    trace_.add(read);
 }
 
 bool Machine::poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
@@ -193,7 +202,7 @@ void Machine::port_out(u16 port, u8 value) {
         write.value = value;
         trace_.add(write);
     }
-    video_.write_port(port, value);
+    if (!timer_.write_port(port, value)) video_.write_port(port, value);
 }
 
 void Machine::set_interrupts(bool enabled) {

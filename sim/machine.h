@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "sim/clock.h"
+#include "sim/cpu_timing.h"
 #include "sim/dos.h"
 #include "sim/keyboard.h"
 #include "sim/memory.h"
+#include "sim/timer.h"
 #include "sim/trace.h"
 #include "sim/video.h"
 #include "platform/host/bus.h"
@@ -35,6 +37,8 @@ struct MachineConfig {
     // A run still going after this many ticks of simulated time is stuck.
     u32 tick_budget = 100000;
     TraceDetail trace = TraceDetail::calls;
+    // Of the emulated run: the host build has no instructions.
+    CpuSpeed cpu = CpuSpeed::fast;
 };
 
 struct RunResult {
@@ -103,6 +107,7 @@ public:
 
     Memory& memory() { return memory_; }
     Clock& clock() { return clock_; }
+    const Timer& timer() const { return timer_; }
     Keyboard& keyboard() { return keyboard_; }
     Dos& dos() { return dos_; }
     Video& video() { return video_; }
@@ -136,6 +141,7 @@ private:
     bool one_program_block(u32 first, u32 last) const;
     bool one_readable_region(u32 first, u32 last) const;
     TraceEvent event(TraceEvent::Kind kind) const;
+    void record_read(u16 port, u8 value);
     void record(const TraceEvent& event, TraceDetail detail);
     void int16(platform::Regs& r);
     void int1a(platform::Regs& r);
@@ -143,6 +149,7 @@ private:
     MachineConfig config_;
     Memory memory_;
     Clock clock_;
+    Timer timer_;
     Keyboard keyboard_;
     Dos dos_;
     Video video_;
