@@ -158,7 +158,11 @@ std::size_t StepReader::read_step(std::span<const u8> code, std::size_t at) {
     s.kind = static_cast<PlayKind>(header >> KIND_SHIFT);
     s.count = header & COUNT_BITS;
     if (s.count == 0) s.count = next();
-    if (s.count == 0) s.count = static_cast<u16>(next() | next() << 8);
+    if (s.count == 0) {
+        const u8 low = next();
+        s.count = make_word(next(), low);
+    }
+    if (s.count == 0) refuse("a step of no cells or lines");
     u32 wait = 0;
     for (std::size_t i = 0;; ++i) {
         if (i == MOST_WAIT_BYTES) refuse("a step's wait runs past 5 bytes");
