@@ -50,12 +50,19 @@ constexpr const char* SHOW_EXAMPLES = R"(Examples:
   vitrine show CARD.EXE --keys a --snapshot shown.json --trace run.txt
   vitrine show TALL.EXE --keys '{pgdn}{end}x' --snapshots waits/
   vitrine show CARD.EXE --keys a --run image --dos 2.11 --free 20K
+  vitrine show SPINNER.EXE --keys x --snapshots shots/ --at 1.5,3,5
 
 Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
 {ctrl-c} {f1}..{f10} {up} {down} {left} {right} {home} {end} {pgup} {pgdn}
 {ins} {del} {alt-x}. Each is typed when the viewer waits for a key with
 nothing typed ahead; {tick N} makes the next key arrive N ticks after the
 picture came on, waiting or not.
+
+A played file (make --play) plays its stream first: in the terminal in real
+time, or in simulated time with --keys, where {tick N} keys land during the
+playback (a key other than Esc and Ctrl-C shows the last frame at once).
+--at SECONDS,... with --snapshots DIR writes DIR/at-1.5.json, ...: the
+monitor at the tick nearest each moment after the picture came on.
 
 A piece taller than the screen scrolls while the viewer waits: Up, Down,
 PgUp, PgDn, Home and End, in the terminal as in --keys. --snapshots DIR
