@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -269,10 +270,23 @@ sim::RunShown run_show(const ShowOptions& o) {
     MomentSnapshots moments(o.moments, o.snapshots_folder);
     if (interactive) {
         session.emplace();
-        run.live = [&session, &at_key_wait, &draw](sim::Machine& machine) {
+        // Between the start of the wait and its first wait for a key a
+        // played stream changes the picture: drawn at each tick.
+        auto playing = std::make_shared<bool>(false);
+        run.on_wait = [&draw, playing](const sim::Snapshot& waiting) {
+            *playing = true;
+            draw(waiting);
+        };
+        run.live = [&session, &at_key_wait, &draw, playing](sim::Machine& machine) {
             session->attach(
-                machine, [&machine, &at_key_wait] { at_key_wait(machine.video().snapshot()); },
-                [&machine, &draw] { draw(machine.video().snapshot()); });
+                machine,
+                [&machine, &at_key_wait, playing] {
+                    *playing = false;
+                    at_key_wait(machine.video().snapshot());
+                },
+                [&machine, &draw, playing] {
+                    if (*playing) draw(machine.video().snapshot());
+                });
         };
     } else if (!o.moments.empty()) {
         run.on_wait = [&](const sim::Snapshot& waiting) {
