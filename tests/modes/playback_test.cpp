@@ -34,12 +34,13 @@ const Paced PACED[] = {
     {"streamed at 38,400 baud", at_rate(long_stream(), 3840)},
 };
 
-TEST(Playback, TakesTheStreamsLengthAtItsPaceWithinATick) {
+TEST(Playback, TakesTheStreamsLengthAtItsPaceWithinATickThenTheWait) {
     for (const Paced& p : PACED) {
         SCOPED_TRACE(p.name);
         const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), CELLS, false);
         EXPECT_NEAR(run.end_tick - run.start_tick, ticks_of(p.stream.length, p.stream.rate), 1.0);
         EXPECT_EQ(run.last_cells, played_cells(p.stream, 80, 25));
+        EXPECT_NEAR(run.exit_tick - run.end_tick, 18.5, 0.5) << "/T1 counts from the end of the playback";
     }
 }
 

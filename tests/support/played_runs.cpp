@@ -39,6 +39,7 @@ PlayedRun run_played(const std::vector<u8>& file, std::size_t cells, bool snapsh
             started = true;
         }
         if (e.kind == sim::TraceEvent::Kind::port_write && e.port == viewer::TIMER_COMMAND) out.end_tick = e.tick;
+        if (e.kind == sim::TraceEvent::Kind::interrupt) out.exit_tick = e.tick;
     }
     return out;
 }

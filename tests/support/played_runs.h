@@ -20,6 +20,7 @@ struct PlayPoll {
 struct PlayedRun {
     u32 start_tick = 0;  // of the first look at the clock
     u32 end_tick = 0;    // of the last read of the timer
+    u32 exit_tick = 0;   // of the last call
     // The first `cells` bytes of video memory as each tick's interrupt came.
     std::map<u32, std::vector<u8>> cells_at;
     std::vector<PlayPoll> polls;
