@@ -8,6 +8,7 @@
 
 #include "support/played_runs.h"
 #include "support/played_streams.h"
+#include "writer/played_stream.h"
 #include "writer/screen_file.h"
 
 using namespace testing_support;
@@ -83,6 +84,47 @@ TEST(Playback, ShowsEachChangeWithinItsCharacter) {
             if (!matched) break;
         }
     }
+}
+
+// A step that the viewer cannot play ends the playback at once, where the
+// stream would have gone on for a minute: the last frame shows.
+TEST(Playback, EndsAtOnceAtAStepItCannotPlay) {
+    writer::PlayedStream s = typed_stream();
+    s.length = 100'000;
+    const std::vector<u8> file = writer::build_screen_file(played_screen(s));
+    const struct {
+        const char* name;
+        std::vector<u8> steps;  // after a run of "OK"
+        bool ends = true;       // with the end code after them
+    } cases[] = {
+        {"a row below the display", {0x42, 0x01, 25, 0, 0x07, 'a', 'b'}},
+        {"a run past the row's end", {0x42, 0x01, 0, 79, 0x07, 'a', 'b'}},
+        {"a run past the block", {0x45, 0x01, 0, 0, 0x07, 'a', 'b'}, false},
+        {"a place past the block", {0x42, 0x01, 0}, false},
+        {"a count of 0", {0x40, 0x00, 0x00, 0x00, 0x01}},
+        {"a count past the block", {0x40}, false},
+        {"a wait of 6 bytes", {0x41, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01, 0, 0, 0x07, 'a'}},
+        {"a wait past the block", {0x41, 0x81}, false},
+        {"a scroll of more than the rows", {0x80, 26, 0x01}},
+        {"a clear of 2", {0xC2, 0x01}},
+        {"a scroll that goes on", {0xA1, 0x01}},
+        {"bytes after the end", {writer::STREAM_END, 0x00}, false},
+        {"no end: a block after the last", {0x41, 0x01, 0, 0, 0x07, 'a'}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<u8> steps;
+        steps.reserve(32);
+        for (int b : {0x42, 0x00, 0, 0, 0x07, int{'O'}, int{'K'}}) steps.push_back(static_cast<u8>(b));
+        for (u8 b : c.steps) steps.push_back(b);
+        if (c.ends) steps.push_back(writer::STREAM_END);
+        const PlayedRun run = run_played(with_block_steps(file, steps), CELLS, false);
+        EXPECT_LE(run.end_tick - run.start_tick, 1u);
+        EXPECT_EQ(run.last_cells, played_cells(s, 80, 25));
+    }
+    const PlayedRun whole = run_played(with_block_steps(file, {0x42, 0x00, 0, 0, 0x07, 'O', 'K', writer::STREAM_END}),
+                                       CELLS, false);
+    EXPECT_NEAR(whole.end_tick - whole.start_tick, ticks_of(s.length, s.rate), 1.0) << "the stream without a fault";
 }
 
 }  // namespace

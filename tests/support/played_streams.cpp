@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
+#include <stdexcept>
+
+#include "writer/row_block_parts.h"
+#include "writer/row_blocks.h"
 #include <string>
 
 namespace testing_support {
@@ -47,6 +52,31 @@ std::vector<u8> played_cells(const writer::PlayedStream& stream, u16 columns, u1
         }
     }
     return cells;
+}
+
+std::vector<u8> with_block_steps(std::vector<u8> file, const std::vector<u8>& steps) {
+    constexpr std::size_t HEADER = 0xB0 + 0x0FC0;
+    auto get32 = [&file](std::size_t at) {
+        return file[at] | u32{file[at + 1]} << 8 | u32{file[at + 2]} << 16 | u32{file[at + 3]} << 24;
+    };
+    auto put32 = [&file](std::size_t at, u32 value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<u8>(value >> (8 * i));
+    };
+    const std::size_t index = 0xB0 + get32(HEADER + 0x39);
+    const u32 from = get32(index + 4), to = get32(index + 8);
+    writer::RowBlocks blocks;
+    std::vector<u8>& block = blocks.blocks.emplace_back(4, 0);
+    block.push_back(static_cast<u8>(steps.size()));
+    block.push_back(static_cast<u8>(steps.size() >> 8));
+    const std::vector<u8> codes = writer::compress_block(steps);
+    block.insert(block.end(), codes.begin(), codes.end());
+    if (block.size() % 2) block.push_back(0);
+    if (from + block.size() > to) throw std::invalid_argument("the steps' block is longer than the file's");
+    put32(index + 8, static_cast<u32>(from + block.size()));
+    const u32 stamp = writer::stamp_blocks(std::span<const u8>(file).subspan(index, 12), blocks);
+    std::copy(block.begin(), block.end(), file.begin() + from);
+    put32(HEADER + 0x3F, stamp);
+    return file;
 }
 
 writer::StoredScreen played_screen(writer::PlayedStream stream) {

@@ -16,6 +16,10 @@ std::vector<u8> played_cells(const writer::PlayedStream& stream, u16 columns, u1
 // An 80 x 25 screen that plays `stream`, its last frame stored.
 writer::StoredScreen played_screen(writer::PlayedStream stream);
 
+// A file of one block in memory with block 1's steps replaced by these,
+// coded and stamped as the writer does: steps the writer would not write.
+std::vector<u8> with_block_steps(std::vector<u8> file, const std::vector<u8>& steps);
+
 // Typing, a run at once, a colour change, a scroll, a clear and typing
 // after it: 400 characters at 1,440 a second, loaded with the viewer.
 writer::PlayedStream typed_stream();

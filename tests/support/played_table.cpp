@@ -42,9 +42,25 @@ sim::MachineConfig reads_fail() {
     return config;
 }
 
+void put32(std::vector<u8>& f, std::size_t at, u32 value) {
+    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<u8>(value >> (8 * i));
+}
+
+// Entry 2 of the block index set `length` bytes after entry 1.
+std::function<void(std::vector<u8>&)> block_1_length(u32 length) {
+    return [length](std::vector<u8>& f) { put32(f, 0xB0 + get32(f, INDEX_OFFSET) + 8, entry(f, 1) + length); };
+}
+
 Scenario damaged(Scenario s, std::function<void(std::vector<u8>&)> damage) {
     s.damage = std::move(damage);
     return s;
+}
+
+// Header bytes from `at` on replaced.
+std::function<void(std::vector<u8>&)> header_bytes(std::size_t at, std::vector<u8> bytes) {
+    return [at, bytes](std::vector<u8>& f) {
+        std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<std::ptrdiff_t>(HEADER + at));
+    };
 }
 
 // Block 1's stored bytes from `at` on (0: the stamp) replaced.
@@ -73,6 +89,20 @@ std::vector<Scenario> build_table() {
                 block_1_bytes(0, {0x00})),
         damaged(row("plays_size_word_zero", pc("vga"), typed, "", "x", played(waits(text_80x25))),
                 block_1_bytes(4, {0x00, 0x00})),
+        damaged(row("plays_size_word_past_the_cache", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_bytes(4, {0x01, 0x40})),
+        damaged(row("plays_codes_that_do_not_make_the_size", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_bytes(4, {0x01, 0x00})),
+        damaged(row("plays_block_shorter_than_its_head", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_length(4)),
+        damaged(row("plays_block_of_odd_length", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_length(7)),
+        damaged(row("plays_block_past_the_buffer", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_length(16322)),
+        damaged(row("plays_block_ends_before_it_starts", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                block_1_length(static_cast<u32>(-2))),
+        damaged(row("plays_cache_over_the_screen", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+                header_bytes(0x43, {0x00, 0x0F})),
         // Keys while it plays: another key shows the last frame and is not
         // the wait's; Esc and Ctrl-C end the program as in a wait.
         row("plays_key_during_play", pc("vga"), typed, "", "{tick 2}ax", played(waits(text_80x25))),
