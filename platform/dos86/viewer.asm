@@ -82,7 +82,7 @@ start_up:
 viewer_code_end:
     times header - ($ - $$) db 0    ; fails when the code passes 0FBFh
 
-; The code that only tall pieces and iCE screens need, run in a segment of
+; The code that only tall pieces, iCE screens and played files need, run in a segment of
 ; its own after the data: entered by a far call from call_module, it reaches
 ; the viewer's routines through viewer_call.
 section module start=MODULE_IMAGE_START vstart=0
@@ -92,5 +92,6 @@ section module start=MODULE_IMAGE_START vstart=0
 %include "scrolling.asm"
 %include "block_window.asm"
 %include "row_blocks.asm"
+%include "playback.asm"
 
     db 0    ; DOS may leave a file's last byte unloaded (511 bytes in its last page)
