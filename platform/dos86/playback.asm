@@ -35,7 +35,8 @@ PF_ROW      equ 36    ; the run's place, after it the last run's end; its attrib
 PF_COLUMN   equ 37
 PF_COLOUR   equ 38
 PF_CELLS    equ 40    ; WorkArea offset of the run's next character
-PF_SIZE     equ 42
+PF_START    equ 42    ; the phase of the first reading: times count from it
+PF_SIZE     equ 44
 
 STREAM_FAILED equ 0xFE
 STREAM_ENDED equ 0xFF
@@ -141,18 +142,27 @@ read_time:
 
 ; CF set when the moment DX:AX has come at the time read.
 has_come:
-    lea si, [bp + PF_PHASE]
-    jmp moment_came
+    mov cx, [bp + PF_PHASE]
+    mov bx, [bp + PF_TICKS]
+    mov di, [bp + PF_TICKS + 2]
+    jmp came_since_start
 
 ; CF set when the moment DX:AX comes before the tick now running ends.
 comes_in_this_tick:
-    mov word [bp + PF_READ], 0
-    mov cx, [bp + PF_TICKS]
-    mov bx, [bp + PF_TICKS + 2]
-    add cx, 1
-    adc bx, 0
-    mov [bp + PF_READ + 2], cx
-    mov [bp + PF_READ + 4], bx
+    xor cx, cx
+    mov bx, [bp + PF_TICKS]
+    mov di, [bp + PF_TICKS + 2]
+    add bx, 1
+    adc di, 0
+; DI:BX:CX = a time in periods from the start of the tick the playback
+; began in: CF set when the moment DX:AX has come by then.
+came_since_start:
+    sub cx, [bp + PF_START]
+    sbb bx, 0
+    sbb di, 0
+    mov [bp + PF_READ], cx
+    mov [bp + PF_READ + 2], bx
+    mov [bp + PF_READ + 4], di
     lea si, [bp + PF_READ]
     jmp moment_came
 
@@ -545,6 +555,9 @@ play_stream:
     mov ah, 0x00
     int 0x1A
     mov [bp + PF_NOTED], dx
+    call read_time
+    mov ax, [bp + PF_PHASE]
+    mov [bp + PF_START], ax
     call next_step
 .read:
     call read_time
