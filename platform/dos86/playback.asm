@@ -491,7 +491,7 @@ played_screen:
     call viewer_call
 
 ; As the rows go to video memory (copy_to_video), a space in the blank
-; attribute in every word.
+; attribute in each of the screen's cells.
 show_blank_screen:
     mov si, is_ega_active
     call viewer_call
@@ -504,28 +504,13 @@ show_blank_screen:
 .shown:
     mov si, wait_retrace
     call viewer_call
-    call transfer_words
+    mov ax, [hd_rows]
+    mul word [hd_row_bytes]
+    xchg ax, cx
     call blank_cell
     mov es, [video_seg]
     xor di, di
     rep stosw
-    ret
-
-; CX = the words that the screen's move to video memory takes.
-transfer_words:
-    mov si, is_ega_active
-    call viewer_call
-    mov cx, VIDEO_TRANSFER_WORDS
-    jc .done
-    mov si, is_mono_port
-    call viewer_call
-    mov cx, CGA_MEMORY_WORDS
-    jnc .done
-    mov cx, MDA_MEMORY_WORDS
-    cmp byte [retrace_mask], HERCULES_RETRACE
-    jne .done
-    mov cx, VIDEO_TRANSFER_WORDS
-.done:
     ret
 
 ; Plays the stream (run/playback.cpp). CF set when the wait follows: the
