@@ -125,9 +125,11 @@ read_time:
     push cx
     call note_tick
     pop cx
-    jc .done
+    sbb ax, ax
+    not ax                          ; 0 when a tick came between: the reading is its start
     neg cx
     shr cx, 1                       ; periods since the count was loaded
+    and cx, ax
     cmp cx, [bp + PF_LAST_H]
     jae .half
     mov word [bp + PF_HALF], HALF_TICK
@@ -198,8 +200,8 @@ decode_step:
     mov [bp + PF_END], cx
 .decode:
     mov es, [work_seg]
-    call step_byte
-    jc .done
+    mov al, [es:si]                 ; a block holds a byte at least
+    inc si
     cmp al, STEP_END
     je .end
     mov bl, al                      ; the header
@@ -358,8 +360,7 @@ step_run:
     cmc
     jc .done
     mov al, [bp + PF_COLUMN]
-    add ax, cx
-    jc .done
+    add ax, cx                      ; no carry: the count is a block's at most
     cmp [hd_columns], ax
     jb .done
     cmp byte [bp + PF_KIND], STEP_PACED
@@ -598,15 +599,15 @@ play_stream:
 ; WorkArea, as the header places them.
 stream_fits_work_area:
     mov ax, [hd_rows]
-    add ax, 1
-    jc .done
     mul word [hd_row_bytes]
-    shl ax, 1
-    rcl dx, 1
-    test dx, dx
-    jnz .no
-    cmp [hd_cache_offset], ax
-    jb .done
+    add ax, [hd_row_bytes]
+    adc dx, 0                       ; the rows and the scratch row, in words
+    mov cx, [hd_cache_offset]
+    shr cx, 1
+    cmp cx, ax
+    adc dx, 0
+    neg dx                          ; CF set unless they lie below the cache
+    jc .done
     mov ax, [hd_cache_offset]
     add ax, STREAM_BLOCK_SIZE
     jc .done
@@ -614,8 +615,5 @@ stream_fits_work_area:
     jb .done
     cmp word [hd_buffer_offset], WORK_AREA_SIZE + 1
     cmc
-    ret
-.no:
-    stc
 .done:
     ret
