@@ -172,25 +172,38 @@ void Machine::record_read(u16 port, u8 value) {
     trace_.add(read);
 }
 
+// Until when reads of the steady port give the bits under the mask that the
+// last one gave: the value's next toggle, or the schedule's end when the
+// toggling bit is not looked at.
+Clock::Picoseconds Machine::steady_until(u8 mask) const {
+    return (schedule_.toggle & mask) == 0 ? std::min(schedule_.horizon, clock_.next_interrupt()) : steady_.until;
+}
+
 bool Machine::poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
     for (u32 left = reads; left != 0;) {
         const u8 value = port_in(port);
         --left;
         if ((value & mask) == wanted) return true;
         if (port != steady_.port) continue;
-        // The reads whose time falls before the bits under the mask can
-        // change: the value's next toggle, or the schedule's end when the
-        // toggling bit is not looked at.
+        // The reads whose time falls before the bits under the mask can change.
         const Clock::Picoseconds now = clock_.now();
-        const Clock::Picoseconds until = (schedule_.toggle & mask) == 0
-                                             ? std::min(schedule_.horizon, clock_.next_interrupt())
-                                             : steady_.until;
+        const Clock::Picoseconds until = steady_until(mask);
         if (now >= until) continue;
         const Clock::Picoseconds same = std::min<Clock::Picoseconds>(left, (until - now - 1) / Clock::PORT_ACCESS);
         clock_.pass(same * Clock::PORT_ACCESS);
         left -= static_cast<u32>(same);
     }
     return false;
+}
+
+u32 Machine::pass_repeated_polls(u16 port, u8 mask, u8 wanted, u32 most, Clock::Picoseconds lead,
+                                 Clock::Picoseconds gap) {
+    if (port != steady_.port || (steady_.value & mask) == wanted) return 0;
+    const Clock::Picoseconds first = clock_.now() + lead;
+    if (first >= steady_until(mask)) return 0;
+    const u32 reads = static_cast<u32>(std::min<Clock::Picoseconds>(most, (steady_until(mask) - 1 - first) / gap + 1));
+    clock_.pass(reads * gap);
+    return reads;
 }
 
 void Machine::port_out(u16 port, u8 value) {

@@ -68,6 +68,11 @@ public:
     // read as port_in makes it; the reads known to repeat a value pass at once.
     bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads);
     SteadyRead& steady_read() { return steady_; }
+    // A poll loop of the emulated code about to read `port` again, the
+    // first read `lead` from now and each next one `gap` after it: the reads
+    // known to give the bits under `mask` that the last read gave, which are
+    // not `wanted`, pass at once, at most `most` of them. Returns how many.
+    u32 pass_repeated_polls(u16 port, u8 mask, u8 wanted, u32 most, Clock::Picoseconds lead, Clock::Picoseconds gap);
     void port_out(u16 port, u8 value);
     // Within the block of the last access the guards let pass, straight to
     // memory: the viewer's byte loops stay in one block for long.
@@ -121,6 +126,7 @@ private:
     // Notes the program's block that holds the address, if any.
     void note_block(u32 address);
 
+    Clock::Picoseconds steady_until(u8 mask) const;
     // Something other than a poll happened: the next read asks the cards.
     void unsteady() { steady_.port = NO_PORT; }
 

@@ -8,6 +8,7 @@ module_entries:
     jmp near ice_restore
     jmp near tall_tick_key
     jmp near tall_wait_key
+    jmp near played_screen
 
 ; SI = a routine of the viewer's segment: called through viewer_gate, back
 ; here. BX is lost on the way.

@@ -11,7 +11,8 @@ namespace {
 constexpr double PERIODS_A_TICK = 65536.0;
 }
 
-PlayedRun run_played(const std::vector<u8>& file, std::size_t cells, bool snapshots, const sim::MachineConfig& config) {
+PlayedRun run_played(const std::vector<u8>& file, std::size_t cells, bool snapshots, const sim::MachineConfig& config,
+                     const std::function<sim::RunResult(sim::Machine&)>& run) {
     sim::Machine machine(config);
     machine.load(file, " /F /T1");
     PlayedRun out;
@@ -30,7 +31,7 @@ PlayedRun run_played(const std::vector<u8>& file, std::size_t cells, bool snapsh
                 out.polls.push_back({double(machine.clock().now() - *start) / PICOSECONDS, screen_cells()});
         });
     }
-    out.exit_code = machine.run().exit_code;
+    out.exit_code = (run ? run(machine) : machine.run()).exit_code;
     out.last_cells = screen_cells();
     bool started = false;
     for (const sim::TraceEvent& e : machine.trace().events()) {

@@ -3,6 +3,7 @@
 // playback began and ended, in ticks, and the screen's cells at each tick.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,9 +30,10 @@ struct PlayedRun {
 };
 
 // Runs the file with /F and /T1, the cells taken at every tick and every
-// poll of a key when `snapshots`.
+// poll of a key when `snapshots`; by the host build, or by `run`.
 PlayedRun run_played(const std::vector<u8>& file, std::size_t cells, bool snapshots,
-                     const sim::MachineConfig& config = {});
+                     const sim::MachineConfig& config = {},
+                     const std::function<sim::RunResult(sim::Machine&)>& run = {});
 
 // Ticks of the BIOS clock that `characters` take at `rate` a second.
 double ticks_of(u32 characters, u16 rate);
