@@ -112,8 +112,8 @@ CLI::Option* add_baud_option(CLI::App& command, u32& baud) {
 CLI::Option* add_play_option(CLI::App& command, std::optional<u32>& baud) {
     return command
         .add_option("--play", baud, fmt::format("ANSI art: stored to play as if it arrived at BAUD bits a second, ten "
-                                                "bits a character, {}-{} [default: {}]",
-                                                LOWEST_BAUD, HIGHEST_BAUD, DEFAULT_BAUD))
+                                                "bits a character, {}-{}",
+                                                LOWEST_BAUD, HIGHEST_BAUD))
         ->type_name("[BAUD]")
         ->expected(0, 1)
         ->default_str(std::to_string(DEFAULT_BAUD))
