@@ -188,8 +188,8 @@ bool play_stream() {
     Stream s;
     s.colour = header().play_blank;
     Outcome outcome = Outcome::skipped;
-    PlayClock clock;
     if (work_area_holds_stream()) {
+        PlayClock clock;
         read_step(s);
         outcome = play(s, clock);
     }

@@ -24,8 +24,16 @@ u32 entry(const std::vector<u8>& f, u16 k) { return get32(f, 0xB0 + get32(f, IND
 
 // From the blank screen to the last frame, which every wait for a key shows.
 Expectations played(Expectations e, std::size_t key_waits = 1) {
-    e.starts_blank = true;
+    e.played_cells = e.starts_blank = true;
     e.windows.assign(key_waits, 0);
+    return e;
+}
+
+// Nothing plays: the last frame shows before the wait's first look at the
+// clock.
+Expectations not_played(Expectations e) {
+    e = played(e);
+    e.starts_blank = false;
     return e;
 }
 
@@ -101,7 +109,7 @@ std::vector<Scenario> build_table() {
                 block_1_length(16322)),
         damaged(row("plays_block_ends_before_it_starts", pc("vga"), typed, "", "x", played(waits(text_80x25))),
                 block_1_length(static_cast<u32>(-2))),
-        damaged(row("plays_cache_over_the_screen", pc("vga"), typed, "", "x", played(waits(text_80x25))),
+        damaged(row("plays_cache_over_the_screen", pc("vga"), typed, "", "x", not_played(waits(text_80x25))),
                 header_bytes(0x43, {0x00, 0x0F})),
         // Keys while it plays: another key shows the last frame and is not
         // the wait's; Esc and Ctrl-C end the program as in a wait.

@@ -48,7 +48,7 @@ long first_difference(const std::vector<u8>& a, const std::vector<u8>& b, std::s
 // A played file writes the screen's cells alone: the start shows the blank
 // screen there, and the last frame goes to the same cells.
 void expect_stored_video(const Scenario& s, const sim::Snapshot& shot, const char* when, u16 top = 0) {
-    const std::size_t count = s.expect.starts_blank ? 2u * s.screen.columns * s.screen.rows
+    const std::size_t count = s.expect.played_cells ? 2u * s.screen.columns * s.screen.rows
                                                     : distinct_video_bytes(s.config.video);
     EXPECT_EQ(first_difference(shot.video, decoded_video(s.screen, top), count), -1)
         << "first byte of video memory " << when << " that is not the decoded screen from row " << top;

@@ -56,8 +56,10 @@ struct Expectations {
     std::vector<u16> windows;
     u16 left_window = 0;
     std::optional<bool> blinks;  // attribute bit 7 blinks while waiting (and when left showing)
-    // A played file: the wait's first look at the clock starts the
-    // playback, on the blank screen that the stream starts from.
+    // A played file writes the screen's cells alone: no others are
+    // compared. When it plays, the wait's first look at the clock starts
+    // the playback, on the blank screen that the stream starts from.
+    bool played_cells = false;
     bool starts_blank = false;
 };
 
