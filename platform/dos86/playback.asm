@@ -530,6 +530,8 @@ play_stream:
     mov [bp + PF_ROW], ax           ; and the column
     mov al, [hd_play_blank]
     mov [bp + PF_COLOUR], al
+    call stream_fits_work_area
+    jc .cut
     xor ax, ax
     mov [bp + PF_PHASE], ax
     mov [bp + PF_TICKS], ax
@@ -542,8 +544,6 @@ play_stream:
     call read_time
     mov ax, [bp + PF_PHASE]
     mov [bp + PF_START], ax
-    call stream_fits_work_area
-    jc .cut
     call next_step
 .read:
     call read_time
