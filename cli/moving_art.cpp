@@ -136,7 +136,8 @@ namespace {
 
 constexpr u32 BITS_A_CHARACTER = 10;
 // Cells drawn over cells already drawn, beyond which art is taken for an
-// animation.
+// animation: none of the 154 still pieces of ../shared/art/blocktronics
+// reaches it, the spinner of examples/moving does.
 constexpr std::size_t ANIMATED_OVERDRAWS = 400;
 
 writer::PlayKind play_kind(const import::Step& step) {
