@@ -112,8 +112,8 @@ CLI::Option* add_baud_option(CLI::App& command, u32& baud) {
 CLI::Option* add_play_option(CLI::App& command, std::optional<u32>& baud) {
     return command
         .add_option("--play", baud, fmt::format("ANSI art: stored to play as if it arrived at BAUD bits a second, ten "
-                                                "bits a character, {}-{} [default: {}]",
-                                                LOWEST_BAUD, HIGHEST_BAUD, DEFAULT_BAUD))
+                                                "bits a character, {}-{}",
+                                                LOWEST_BAUD, HIGHEST_BAUD))
         ->type_name("[BAUD]")
         ->expected(0, 1)
         ->default_str(std::to_string(DEFAULT_BAUD))
@@ -136,7 +136,8 @@ namespace {
 
 constexpr u32 BITS_A_CHARACTER = 10;
 // Cells drawn over cells already drawn, beyond which art is taken for an
-// animation.
+// animation: none of the 154 still pieces of ../shared/art/blocktronics
+// reaches it, the spinner of examples/moving does.
 constexpr std::size_t ANIMATED_OVERDRAWS = 400;
 
 writer::PlayKind play_kind(const import::Step& step) {

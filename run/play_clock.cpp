@@ -24,8 +24,10 @@ u16 timer_count() {
 
 }  // namespace
 
+// A tick between the two looks of the start is the tick it begins in.
 PlayClock::PlayClock() : noted_(tick_word()) {
     read();
+    ticks_ = 0;
     start_phase_ = phase_;
 }
 

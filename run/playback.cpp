@@ -2,7 +2,6 @@
 
 #include "adapter/primitives.h"
 #include "exit/exit.h"
-#include "record/bios_data.h"
 #include "record/extension.h"
 #include "record/viewer_state.h"
 #include "run/play_clock.h"
@@ -154,7 +153,9 @@ void show_change(Stream& s) {
     read_step(s);
 }
 
-enum class Outcome : unsigned char { played, skipped, left };
+// How the playback goes on: on; played to its end; ended early with the
+// last frame shown at once; or the program ends.
+enum class Outcome : unsigned char { going, played, skipped, left };
 
 // Polls a key between changes: Esc and Ctrl-C end the program, another key
 // the playback.
@@ -165,7 +166,7 @@ Outcome poll_during_play() {
         state().exit_code = EXIT_ERROR;
         return Outcome::left;
     }
-    return key == 0 ? Outcome::played : Outcome::skipped;
+    return key == 0 ? Outcome::going : Outcome::skipped;
 }
 
 Outcome play(Stream& s, PlayClock& clock) {
@@ -176,7 +177,7 @@ Outcome play(Stream& s, PlayClock& clock) {
         u32 next = s.ended ? header().play_length : next_moment(s);
         if (s.ended && clock.has_come(next)) return Outcome::played;
         Outcome key = poll_during_play();
-        if (key != Outcome::played) return key;
+        if (key != Outcome::going) return key;
         if (clock.comes_after_this_tick(next)) clock.wait_tick();
         else wait_retrace();
     }

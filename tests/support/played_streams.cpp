@@ -37,12 +37,15 @@ std::vector<u8> played_cells(const writer::PlayedStream& stream, u16 columns, u1
     for (const writer::PlayStep& s : stream.steps) {
         if (s.arrival > characters) break;
         if (s.kind == writer::PlayKind::clear) blank(0);
-        if (s.kind == writer::PlayKind::scroll) {
+        if (s.kind == writer::PlayKind::scroll && s.count <= rows) {
             const std::size_t moved = 2u * columns * s.count;
             std::copy(cells.begin() + static_cast<std::ptrdiff_t>(moved), cells.end(), cells.begin());
             blank(cells.size() - moved);
         }
-        if (!s.is_run()) continue;
+        // Runs that the writer refuses draw nothing here.
+        if (!s.is_run() || s.first + std::size_t{s.count} > stream.characters.size() || s.row >= rows ||
+            s.column + s.count > columns)
+            continue;
         const u32 shown = s.kind == writer::PlayKind::paced_cells ? std::min<u32>(s.count, characters - s.arrival + 1)
                                                                    : s.count;
         for (u32 i = 0; i < shown; ++i) {

@@ -102,6 +102,13 @@ TEST(PlayedStream, CutsItsBlocksAtStepsWithinTheirSizeAndRoom) {
         EXPECT_TRUE(ended);
         EXPECT_EQ(read.steps, s.steps);
     }
+    try {
+        writer::stream_blocks(s, 40);
+        ADD_FAILURE() << "cut";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 15), "a step's block ");
+        EXPECT_NE(std::string(e.what()).find("does not fit the viewer's 40"), std::string::npos) << e.what();
+    }
 }
 
 TEST(PlayedStream, ReaderRefusesStepsTheViewerWouldNotPlay) {
@@ -150,6 +157,12 @@ TEST(PlayedFile, WriterRefusesStreamsTheViewerCannotPlay) {
     writer::StoredScreen tall = played_screen(typed_stream());
     tall.extension->piece_rows = 50;
     tall.rows_data.resize(50 * 160, 0);
+    writer::StoredScreen no_room = writer::text_screen(80, 130, std::vector<u8>(2 * 80 * 130, 0x20));
+    no_room.extension = writer::Extension{false, 0, false, typed_stream()};
+    writer::StoredScreen graphics = played_screen(typed_stream());
+    graphics.screen_type = viewer::SCREEN_CGA;
+    graphics.rows = 200;
+    graphics.rows_data.assign(200 * 80, 0);
     const struct {
         writer::StoredScreen screen;
         std::string error;
@@ -165,6 +178,8 @@ TEST(PlayedFile, WriterRefusesStreamsTheViewerCannotPlay) {
         {played_screen(changed(typed_stream(), [](PlayedStream& s) { s.steps[0].first = 9999; })),
          "a run's characters lie past the stream's"},
         {tall, "a played screen does not scroll"},
+        {no_room, "the screen leaves no room for a played stream's blocks"},
+        {graphics, "only text plays"},
     };
     for (const auto& c : cases) EXPECT_EQ(build_refusal(c.screen), c.error);
 }
@@ -196,6 +211,14 @@ TEST(PlayedFile, ReaderRefusesContradictions) {
         std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<std::ptrdiff_t>(at));
         return f;
     };
+    auto put32 = [](std::vector<u8> f, std::size_t at, u32 value) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<u8>(value >> (8 * i));
+        return f;
+    };
+    const u32 data = dword_at(good, index);
+    std::vector<u8> outside = put32(put32(good, index + 4, static_cast<u32>(good.size() - 2)), index + 8,
+                                    static_cast<u32>(good.size() + 6));
+    std::vector<u8> restamped = put32(put32(good, HEADER + 0x3F, 0x12345678), block_1, 0x12345678);
     std::vector<u8> not_played = writer::build_screen_file([] {
         writer::StoredScreen s = writer::text_screen(80, 25, std::vector<u8>(4000, 0x20));
         s.extension = writer::Extension{true, 25};
@@ -219,6 +242,13 @@ TEST(PlayedFile, ReaderRefusesContradictions) {
         {changed_at(block_1 + 4, {1, 0}), "its stream block 1 does not decode: "},
         {changed_at(index + 8, {0xFF, 0xFF, 0, 0}), "its block index gives block 1 "},
         {not_played, "its fields of a played stream are set, but it does not play"},
+        {changed_at(HEADER + 0x0A, {0x11}), "it plays, which only text does"},
+        {put32(good, index, data + 2), "its block index puts the first screen at "},
+        {put32(good, index + 4, data), "its stream's blocks lie over its first screen"},
+        {outside, "its stream block 1 lies outside the file or over what comes before it"},
+        {restamped, "its stamp is not the one that its block index and blocks give"},
+        {put32(good, HEADER + 0x39, static_cast<u32>(good.size() - 0xB0 - 6)),
+         "its block index runs past the end of the file before its stream ends"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
