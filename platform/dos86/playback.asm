@@ -565,6 +565,9 @@ play_stream:
     int 0x1A
     mov [bp + PF_NOTED], dx
     call read_time
+    xor ax, ax                      ; a tick within the first reading is the one it starts in
+    mov [bp + PF_TICKS], ax
+    mov [bp + PF_TICKS + 2], ax
     mov ax, [bp + PF_PHASE]
     mov [bp + PF_START], ax
     call next_step
