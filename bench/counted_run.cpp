@@ -12,19 +12,6 @@ constexpr double PICOSECONDS = 1e-12;
 constexpr u8 INT = 0xCD, DOS = 0x21, READ = 0x3F;
 
 bool is_in(u8 opcode) { return opcode == 0xE4 || opcode == 0xE5 || opcode == 0xEC || opcode == 0xED; }
-bool is_rep(u8 opcode) { return opcode == 0xF3 || opcode == 0xF2; }
-bool is_string_instruction(u8 opcode) { return (opcode >= 0xA4 && opcode <= 0xA7) || (opcode >= 0xAA && opcode <= 0xAF); }
-
-StringKind string_kind(u8 opcode) {
-    switch (opcode) {
-    case 0xA4: return StringKind::movsb;
-    case 0xA5: return StringKind::movsw;
-    case 0xAA: return StringKind::stosb;
-    case 0xAB: return StringKind::stosw;
-    default: return StringKind::other;
-    }
-}
-
 // Counts what an XT's time depends on as the simulator runs the code.
 class Counter : public sim::InstructionWatch {
 public:
@@ -35,8 +22,8 @@ public:
         const u32 linear = sim::linear_address(at.cs, at.ip);
         const u8 first = machine.memory().get(linear), second = machine.memory().get(linear + 1);
         if (is_in(first)) note_in(linear, machine.clock().now());
-        if (is_rep(first) && is_string_instruction(second))
-            counts_.repeated[static_cast<std::size_t>(string_kind(second))] += at.cx;
+        if (sim::is_rep_prefix(first) && sim::is_string_instruction(second))
+            counts_.repeated[static_cast<std::size_t>(sim::string_kind(second))] += at.cx;
         if (first == INT) note_service(second, at);
     }
 

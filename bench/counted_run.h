@@ -10,16 +10,14 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/cpu_timing.h"
 #include "sim/machine.h"
 
 namespace bench {
 
-// The string instructions that a REP repeats.
-enum class StringKind { movsb, movsw, stosb, stosw, other, count };
-
 struct RunCounts {
     std::uint64_t instructions = 0;  // a REP string instruction counts once
-    std::array<std::uint64_t, static_cast<std::size_t>(StringKind::count)> repeated{};
+    std::array<std::uint64_t, static_cast<std::size_t>(sim::StringKind::count)> repeated{};
     // Of them, the instructions of loops that read one port again and again,
     // and the simulated time those loops took.
     std::uint64_t polling_instructions = 0;

@@ -6,11 +6,9 @@
 // cannot show (a font, a palette) runs on a VGA. Run on demand: build/bench/bench_xt_timing ART_FOLDER
 //
 // The model, stated in the report it prints:
-// - a 4.77 MHz 8088 at 15 cycles an instruction, the figure of ordinary
-//   8088 code (about 0.3 million instructions a second: the 8-bit bus takes
-//   4 cycles a byte fetched), and each iteration of a REP string
-//   instruction at the 8088's own count (MOVSB 17, MOVSW 25, STOSB 10,
-//   STOSW 14, others 22 cycles);
+// - a 4.77 MHz 8088 at the cost per instruction of sim/cpu_timing.h (15
+//   cycles, a REP string instruction its iterations more), which the
+//   emulated run at 8088 speed takes too;
 // - the floppy at 25 KB a second: the load image before anything runs,
 //   then the bytes of each block read; and, as the slow case, 0.1 s more
 //   for each read (a seek and half a turn at 300 rpm);
@@ -43,17 +41,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double CLOCK_HZ = 4.77e6;
-constexpr double CYCLES_PER_INSTRUCTION = 15;
-constexpr double CYCLES_PER_ITERATION[] = {17, 25, 10, 14, 22};  // StringKind's order
 constexpr double FLOPPY_BYTES_PER_SECOND = 25.0 * 1024;
 constexpr double SECONDS_PER_ACCESS = 0.1;
 constexpr double FIRST_SCREEN_LIMIT = 1.0, PAGE_LIMIT = 0.25;
 
 double cpu_seconds(const bench::RunCounts& c) {
-    double cycles = double(c.instructions - c.polling_instructions) * CYCLES_PER_INSTRUCTION;
-    for (std::size_t k = 0; k < c.repeated.size(); ++k) cycles += double(c.repeated[k]) * CYCLES_PER_ITERATION[k];
-    return cycles / CLOCK_HZ + c.polling_seconds;
+    double cycles = double(c.instructions - c.polling_instructions) * sim::CYCLES_PER_INSTRUCTION;
+    for (std::size_t k = 0; k < c.repeated.size(); ++k) cycles += double(c.repeated[k]) * sim::CYCLES_PER_ITERATION[k];
+    return cycles / sim::XT_CLOCK_HZ + c.polling_seconds;
 }
 
 double read_seconds(const bench::RunCounts& c) { return double(c.bytes_read) / FLOPPY_BYTES_PER_SECOND; }
@@ -184,7 +179,7 @@ int main(int argc, char** argv) {
     fmt::print("IBM XT estimate: {:.2f} MHz, {} cycles an instruction plus REP iterations at the 8088's counts, "
                "port polls at the card's time, floppy {:.0f} KB/s, slow case {:.1f} s more a read; BIOS and DOS code "
                "not counted\n",
-               CLOCK_HZ / 1e6, CYCLES_PER_INSTRUCTION, FLOPPY_BYTES_PER_SECOND / 1024, SECONDS_PER_ACCESS);
+               sim::XT_CLOCK_HZ / 1e6, sim::CYCLES_PER_INSTRUCTION, FLOPPY_BYTES_PER_SECOND / 1024, SECONDS_PER_ACCESS);
     fmt::print("{:<36} {:>3} {:>5} {:>8} {:>8} {:>9} {:>6} {:>13}  {:>8} {:>6} {:>13}  {:>13}\n", "piece", "on",
                "rows", "file",
                "loaded", "instr", "wait s", "first s  slow", "PgDn ins", "read", "PgDn s  slow", "Down s  slow");

@@ -60,7 +60,13 @@ void print_extension(const reader::ScreenFileInfo& info) {
     print_line("extension", fmt::format("VX version {}", viewer::EXT_VERSION));
     print_line("ice colours", info.extension->ice ? "yes: attribute bit 7 brightens the background" : "no");
     print_line("stored rows", info.stored_rows());
-    if (info.row_blocks)
+    if (info.extension->play) {
+        const writer::PlayedStream& stream = *info.extension->play;
+        print_line("plays", fmt::format("{}; their index at {:X}h", played_text(info), info.index_offset));
+        print_line("play rate", fmt::format("{} characters a second", stream.rate));
+        print_line("play length", fmt::format("{} characters", stream.length));
+        print_line("play blank", fmt::format("attribute {:02X}h", stream.blank));
+    } else if (info.row_blocks)
         print_line("row blocks", fmt::format("{}; their index at {:X}h", row_blocks_text(*info.row_blocks, info.rows),
                                              info.index_offset));
     else

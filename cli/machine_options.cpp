@@ -126,13 +126,22 @@ void MachineOptions::add_to(CLI::App& command) {
         ->type_name("BX");
     pc->add_option("--tool-cx", tool_cx_, "CX of the tool's answer: its mode-set call [default: 0]")->type_name("CX");
     pc->add_flag("--no-retrace", no_retrace_, "The status port never shows a retrace");
+    pc->add_option("--cpu", cpu_,
+                   "Speed of the processor under --run image: fast (instructions take no time) or 8088 (an IBM "
+                   "XT's, 4.77 MHz)")
+        ->type_name("fast|8088")
+        ->check(one_of({"fast", "8088"}))
+        ->capture_default_str();
 }
 
-sim::MachineConfig MachineOptions::config() const {
+sim::MachineConfig MachineOptions::config(sim::ViewerBuild build) const {
     sim::MachineConfig config;
     config.video = video();
     config.dos = dos();
     config.resident_tool = resident_tool();
+    config.cpu = cpu_ == "8088" ? sim::CpuSpeed::i8088 : sim::CpuSpeed::fast;
+    if (config.cpu != sim::CpuSpeed::fast && build != sim::ViewerBuild::image)
+        refuse("--cpu 8088 times the file's own code: it needs --run image (the host build has no instructions)");
     return config;
 }
 

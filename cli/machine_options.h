@@ -21,9 +21,9 @@ class MachineOptions {
 public:
     void add_to(CLI::App& command);
 
-    // The PC the options describe. Throws CLI::ValidationError with one line
-    // for a combination that no PC can be.
-    sim::MachineConfig config() const;
+    // The PC the options describe, for that build of the viewer. Throws
+    // CLI::ValidationError with one line for a combination that no PC can be.
+    sim::MachineConfig config(sim::ViewerBuild build) const;
     // The program's path as DOS gives it: --path, else C:\ and the name DOS
     // gives the host file (a screen file that make would write of art).
     std::string program_path(const std::string& host_file, bool as_screen_file) const;
@@ -45,6 +45,7 @@ private:
     std::string tool_mode_, tool_bx_, tool_cx_;
     bool no_retrace_ = false;
     bool read_fails_ = false;
+    std::string cpu_ = "fast";
 };
 
 // --run image|core: the file's own real-mode code under emulation, or the

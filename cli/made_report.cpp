@@ -47,12 +47,22 @@ std::string row_blocks_text(const reader::RowBlockInfo& blocks, u16 rows) {
                        blocks.streamed ? "read from the file as the piece scrolls" : "loaded with the viewer");
 }
 
+std::string played_text(const reader::ScreenFileInfo& info) {
+    const writer::PlayedStream& stream = *info.extension->play;
+    return fmt::format("{:.2f} s at {} baud, {} steps of {} characters in {} block{} of {} bytes, {}",
+                       double(stream.length) / stream.rate, stream.rate * 10u, stream.steps.size(), stream.length,
+                       info.row_blocks->blocks(), info.row_blocks->blocks() == 1 ? "" : "s",
+                       info.row_blocks->end() - info.row_blocks->offsets[1],
+                       info.row_blocks->streamed ? "read from the file as it plays" : "loaded with the viewer");
+}
+
 std::string made_report(const std::string& target, const reader::ScreenFileInfo& info) {
     std::string text = fmt::format("made {}\n", charset::escaped(target));
     text += report_line("geometry", screen_geometry(info));
     if (info.stored_rows() > info.rows)
         text += report_line("piece", fmt::format("{} rows, scrolled by the keys", info.stored_rows()));
-    if (info.row_blocks) text += report_line("row blocks", row_blocks_text(*info.row_blocks, info.rows));
+    if (info.extension && info.extension->play) text += report_line("plays", played_text(info));
+    else if (info.row_blocks) text += report_line("row blocks", row_blocks_text(*info.row_blocks, info.rows));
     text += report_line("mode", mode(info));
     text += report_line("block", block(info));
     text += report_line("file size", info.file_size);

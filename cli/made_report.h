@@ -14,6 +14,8 @@ std::string screen_geometry(const reader::ScreenFileInfo& info);
 // scrolls": where the rows after the first screen are, for a file with row
 // blocks.
 std::string row_blocks_text(const reader::RowBlockInfo& blocks, u16 rows);
+// A played file's stream: its length, pace, steps and blocks.
+std::string played_text(const reader::ScreenFileInfo& info);
 
 // What is said of the file written to `target`, made before it is written.
 std::string made_report(const std::string& target, const reader::ScreenFileInfo& info);

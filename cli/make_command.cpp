@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/dos_path.h"
 #include "cli/made_report.h"
+#include "cli/moving_art.h"
 #include "cli/make_source.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
@@ -37,6 +38,7 @@ constexpr const char* EXAMPLES = R"(Examples:
   vitrine make --raw mono.bin --mono -o MONO.EXE
   vitrine make tall.ans --rows 50 -o TALL.EXE      # scrolls 50 rows at a time
   vitrine make ice.bin --width 80 --ice -o ICE.EXE
+  vitrine make examples/moving/spinner.ans --play 2400 -o SPINNER.EXE
   vitrine make art.ans -o - > ART.EXE)";
 
 // The width that the paragraphs of this help are set in.
@@ -79,6 +81,13 @@ the Topaz of Debian's fonts-amiga in 8 x 16. A font that vitrine lacks
 ("Amiga MicroKnight") keeps the adapter's, and one line says so. Where the SAUCE data type contradicts a
 file's signature, or the extension of ADF or BIN art, those decide, with a
 line that says so.
+
+Played ANSI art (--play): the file plays the art as it arrived over a modem
+at BAUD bits a second, ten bits a character, from a blank screen to its last
+frame, which is the stored screen (a viewer without playback shows that).
+Esc and Ctrl-C end the program while it plays, another key shows the last
+frame at once; then the viewer waits as for any screen (/T counts from the
+end). make says so in a note when ANSI art looks like an animation.
 
 Attribute bit 7: iCE art (the SAUCE iCE flag, or --ice) gets bright
 backgrounds: the viewer switches blinking off while it shows the screen and
@@ -213,6 +222,7 @@ void add_screen_options(CLI::App& make, MakeOptions& o) {
         ->type_name("FILE|default");
     CLI::Option* ice = add_ice_option(make, o.art);
     make.add_flag("--blink", o.blink, "Attribute bit 7 of the art means blinking")->excludes(ice);
+    add_play_option(make, o.play);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/moving_art.h"
 #include "import/import_art.h"
 #include "import/named_fonts.h"
 #include "import/palette_file.h"
@@ -56,11 +57,20 @@ void check_choices(const import::SourceFormat& format, const MakeChoices& c) {
     }
 }
 
+// ANSI art stored with the stream of its changes, its last frame the screen.
+MadeScreen played_made(const import::ArtFile& file, std::optional<u16> width, import::ArtRead& art,
+                       const import::DisplayChoices& choices, u32 baud, std::string fix) {
+    if (file.type != import::SourceType::ansi)
+        fail(fmt::format("--play plays ANSI art, not {}", import::source_format(file.type).what));
+    const MovingArt moving{file.bytes, width, art.piece, choices, {}, {}, baud};
+    return MadeScreen{writer::build_screen_file(played_screen(moving)), std::move(art.notes), std::move(fix)};
+}
+
 }  // namespace
 
 MakeChoices make_choices(const MakeOptions& o) {
     MakeChoices c{o.source_path(), o.raw.empty() ? chosen_type(o.art) : import::SourceType::raw, o.art.width, o.columns,
-                  {}};
+                  {}, o.play};
     c.display.rows = o.art.rows;
     if (o.mode) c.display.mode = static_cast<u8>(*o.mode);
     c.display.mono = o.mono;
@@ -74,12 +84,15 @@ MakeChoices make_choices(const MakeOptions& o) {
 MadeScreen make_screen(const MakeChoices& c) {
     const import::ArtFile file = import::read_art_file(c.source, c.type);
     check_choices(import::source_format(file.type), c);
-    import::ArtRead art =
-        import::read_art(file, {c.columns ? c.columns : c.width, c.display.rows, c.display.font.has_value()});
+    const std::optional<u16> width = c.columns ? c.columns : c.width;
+    import::ArtRead art = import::read_art(file, {width, c.display.rows, c.display.font.has_value()});
     import::DisplayChoices choices = c.display;
     if (art.sauce_font) choices.font = std::move(art.sauce_font);
     import::Display display = import::decide_display(art.piece, choices);
     if (display.note) art.notes.push_back(*display.note);
+    if (c.play) return played_made(file, width, art, choices, *c.play, std::move(display.fix));
+    if (file.type == import::SourceType::ansi && looks_animated(file.bytes, width, display.rows))
+        art.notes.push_back("it draws over itself as an animation does: --play stores it to play as it arrives");
     const writer::StoredScreen screen = import::stored_screen(art.piece, display);
     return MadeScreen{writer::build_screen_file(screen), std::move(art.notes), std::move(display.fix)};
 }

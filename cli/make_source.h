@@ -25,6 +25,7 @@ struct MakeOptions {
     bool mono = false;
     std::string palette;  // "default" or a palette file
     bool blink = false;
+    std::optional<u32> play;  // --play: ANSI art stored to play at this many bits a second
 
     const std::string& source_path() const { return raw.empty() ? source : raw; }
 };
@@ -37,6 +38,7 @@ struct MakeChoices {
     std::optional<u16> width;                // --width
     std::optional<u16> columns;              // --columns
     import::DisplayChoices display;
+    std::optional<u32> play;  // --play: bits a second
 };
 
 // Throws files::FileError or std::runtime_error with one line.

@@ -2,7 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "import/animation.h"
@@ -107,6 +109,17 @@ CLI::Option* add_baud_option(CLI::App& command, u32& baud) {
         ->capture_default_str();
 }
 
+CLI::Option* add_play_option(CLI::App& command, std::optional<u32>& baud) {
+    return command
+        .add_option("--play", baud, fmt::format("ANSI art: stored to play as if it arrived at BAUD bits a second, ten "
+                                                "bits a character, {}-{}",
+                                                LOWEST_BAUD, HIGHEST_BAUD))
+        ->type_name("[BAUD]")
+        ->expected(0, 1)
+        ->default_str(std::to_string(DEFAULT_BAUD))
+        ->check(CLI::Range(LOWEST_BAUD, HIGHEST_BAUD).description(""));
+}
+
 std::optional<uint64_t> parse_moment(const std::string& text) {
     constexpr std::size_t MOST_DIGITS = 7, DECIMALS = 6;
     const std::size_t point = text.find('.');
@@ -117,6 +130,80 @@ std::optional<uint64_t> parse_moment(const std::string& text) {
         !digits(fraction) || (point != std::string::npos && fraction.empty()))
         return std::nullopt;
     return std::stoull(whole) * 1'000'000 + std::stoull((fraction + "000000").substr(0, DECIMALS));
+}
+
+namespace {
+
+constexpr u32 BITS_A_CHARACTER = 10;
+// Cells drawn over cells already drawn, beyond which art is taken for an
+// animation: none of the 154 still pieces of ../shared/art/blocktronics
+// reaches it, the spinner of examples/moving does.
+constexpr std::size_t ANIMATED_OVERDRAWS = 400;
+
+writer::PlayKind play_kind(const import::Step& step) {
+    switch (step.kind) {
+    case import::StepKind::cells: return step.pace ? writer::PlayKind::paced_cells : writer::PlayKind::cells;
+    case import::StepKind::scroll: return writer::PlayKind::scroll;
+    case import::StepKind::clear: return writer::PlayKind::clear;
+    }
+    return writer::PlayKind::clear;
+}
+
+writer::PlayedStream played_stream(const import::Animation& animation, u32 baud) {
+    writer::PlayedStream stream;
+    stream.rate = static_cast<u16>(baud / BITS_A_CHARACTER);
+    stream.length = animation.length;
+    stream.blank = animation.blank_attribute;
+    stream.characters = animation.characters;
+    stream.steps.reserve(animation.steps.size());
+    for (const import::Step& s : animation.steps) {
+        writer::PlayStep step{s.arrival, play_kind(s), 0, 0, 0, s.count, 0};
+        if (step.is_run()) {
+            step.attribute = s.attribute;
+            step.row = static_cast<u8>(s.row);
+            step.column = static_cast<u8>(s.column);
+            step.first = s.first;
+        }
+        if (s.kind == import::StepKind::clear) step.count = 1;
+        stream.steps.push_back(step);
+    }
+    return stream;
+}
+
+}  // namespace
+
+writer::StoredScreen played_screen(const MovingArt& art) {
+    Frames frames(art);
+    const import::Animation& animation = frames.animation();
+    if (frames.display().columns != animation.columns)
+        throw std::runtime_error(fmt::format("it plays on {} columns, where its display has {}", animation.columns,
+                                             frames.display().columns));
+    writer::StoredScreen screen = frames.last_screen();
+    screen.sauce = art.piece.sauce;
+    screen.extension->play = played_stream(animation, art.baud);
+    return screen;
+}
+
+bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows) {
+    const import::Animation animation = import::play_ansi(bytes, width, rows).animation;
+    std::vector<bool> drawn(std::size_t{animation.columns} * animation.rows);
+    std::size_t overdraws = 0;
+    const std::size_t row_cells = animation.columns;
+    for (const import::Step& s : animation.steps) {
+        if (s.kind == import::StepKind::clear) std::fill(drawn.begin(), drawn.end(), false);
+        if (s.kind == import::StepKind::scroll) {
+            const std::size_t moved = std::min<std::size_t>(drawn.size(), row_cells * s.count);
+            std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(moved), drawn.end(), drawn.begin());
+            std::fill(drawn.end() - static_cast<std::ptrdiff_t>(moved), drawn.end(), false);
+        }
+        if (s.kind != import::StepKind::cells) continue;
+        for (std::size_t i = 0; i < s.count; ++i) {
+            const std::size_t cell = s.row * row_cells + s.column + i;
+            overdraws += drawn[cell];
+            drawn[cell] = true;
+        }
+    }
+    return overdraws >= ANIMATED_OVERDRAWS;
 }
 
 std::vector<u8> moment_png(const MovingArt& art, uint64_t microseconds) {

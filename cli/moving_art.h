@@ -14,6 +14,7 @@
 
 #include "cli/art_picture.h"
 #include "import/display.h"
+#include "writer/stored_screen.h"
 
 namespace cli {
 
@@ -21,6 +22,8 @@ namespace cli {
 constexpr u32 DEFAULT_BAUD = 14'400;
 constexpr u32 LOWEST_BAUD = 300, HIGHEST_BAUD = 115'200;
 CLI::Option* add_baud_option(CLI::App& command, u32& baud);
+// make's --play [BAUD], at DEFAULT_BAUD without a value.
+CLI::Option* add_play_option(CLI::App& command, std::optional<u32>& baud);
 
 // Seconds with up to six decimals ("1.5") as microseconds; std::nullopt for
 // anything else.
@@ -49,6 +52,15 @@ struct MovingPicture {
     std::vector<u8> png;
     std::optional<std::string> note;
 };
+
+// ANSI art as make stores it to play at `baud`: the last frame on the display
+// the choices decide, with the stream of changes that leads to it from a
+// blank screen. Throws std::runtime_error with one line.
+writer::StoredScreen played_screen(const MovingArt& art);
+
+// Whether the art draws over what it has drawn often enough to be an
+// animation: a still piece draws nearly every cell once.
+bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows);
 
 // The screen once `microseconds` have passed (the last screen after the end).
 std::vector<u8> moment_png(const MovingArt& art, std::uint64_t microseconds);

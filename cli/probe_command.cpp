@@ -68,7 +68,7 @@ void print_record(const viewer::ViewerState& s, const viewer::ScreenHeader& h) {
 }
 
 void run_probe(const ProbeOptions& o) {
-    const sim::MachineConfig config = o.machine.config();
+    const sim::MachineConfig config = o.machine.config(sim::ViewerBuild::core);
     std::optional<u16> vesa_mode;
     if (!o.vesa_mode.empty()) vesa_mode = static_cast<u16>(option_number(o.vesa_mode, "--vesa-mode", 0xFFFF));
     const std::vector<u8> file = screen_bytes(o);

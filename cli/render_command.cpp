@@ -373,7 +373,7 @@ void run_render(const RenderCommandOptions& o) {
     if (o.inputs.size() > 1 && one_picture(o.output))
         throw CLI::ValidationError(fmt::format("{} files cannot all go to {}: give a folder for -o", o.inputs.size(),
                                                is_standard_output(o.output) ? "standard output" : o.output));
-    const sim::MachineConfig machine = o.machine.config();
+    const sim::MachineConfig machine = o.machine.config(o.build);
     const std::vector<Job> jobs = jobs_for(o);
     if (!one_picture(o.output)) make_folder(o.output);
     Progress progress(jobs.size(), is_terminal(STDERR_FILENO));

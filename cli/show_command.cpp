@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "charset/terminal_text.h"
 #include "cli/commands.h"
 #include "cli/machine_options.h"
+#include "cli/moving_art.h"
 #include "cli/output.h"
 #include "cli/simulated_run.h"
 #include "cli/terminal_session.h"
@@ -37,6 +40,7 @@ struct ShowOptions {
     bool raw_console = false;
     std::string snapshot_path, after_path, trace_path;
     std::string snapshots_folder;  // one JSON per key wait
+    std::vector<std::string> moments;  // --at: seconds after the picture came on
 };
 
 constexpr const char* SHOW_EXAMPLES = R"(Examples:
@@ -47,12 +51,19 @@ constexpr const char* SHOW_EXAMPLES = R"(Examples:
   vitrine show CARD.EXE --keys a --snapshot shown.json --trace run.txt
   vitrine show TALL.EXE --keys '{pgdn}{end}x' --snapshots waits/
   vitrine show CARD.EXE --keys a --run image --dos 2.11 --free 20K
+  vitrine show SPINNER.EXE --keys x --snapshots shots/ --at 1.5,3,5
 
 Keys for --keys: a character (y, Y, 1) or a name in braces: {esc} {enter}
 {ctrl-c} {f1}..{f10} {up} {down} {left} {right} {home} {end} {pgup} {pgdn}
 {ins} {del} {alt-x}. Each is typed when the viewer waits for a key with
 nothing typed ahead; {tick N} makes the next key arrive N ticks after the
 picture came on, waiting or not.
+
+A played file (make --play) plays its stream first: in the terminal in real
+time, or in simulated time with --keys, where {tick N} keys land during the
+playback (a key other than Esc and Ctrl-C shows the last frame at once).
+--at SECONDS,... with --snapshots DIR writes DIR/at-1.5.json, ...: the
+monitor at the tick nearest each moment after the picture came on.
 
 A piece taller than the screen scrolls while the viewer waits: Up, Down,
 PgUp, PgDn, Home and End, in the terminal as in --keys. --snapshots DIR
@@ -138,6 +149,62 @@ private:
     unsigned count_ = 0;
 };
 
+// The monitor at chosen moments after the picture came on, each taken at
+// the tick nearest to it, as JSON in the folder: DIR/at-1.5.json, ...
+class MomentSnapshots {
+public:
+    MomentSnapshots(const std::vector<std::string>& moments, std::string folder) : folder_(std::move(folder)) {
+        for (const std::string& text : moments) moments_.push_back({text, *parse_moment(text), std::nullopt});
+    }
+    // The picture came on: the moments count from now.
+    void start() { start_ = now(); }
+    void watch(sim::Machine& machine) {
+        machine_ = &machine;
+        machine.set_tick_observer([this](u32) { at_tick(); });
+    }
+    void write() const {
+        for (const Moment& m : moments_) {
+            if (!m.shot) {
+                fmt::print(stderr, "vitrine: note: the viewer ended before {} s: no at-{}.json\n", m.text, m.text);
+                continue;
+            }
+            const std::string name = fmt::format("at-{}.json", m.text);
+            write_text((std::filesystem::path(folder_) / name).string(), render::snapshot_json(*m.shot) + "\n");
+        }
+    }
+
+private:
+    struct Moment {
+        std::string text;
+        std::uint64_t microseconds;
+        std::optional<sim::Snapshot> shot;
+    };
+    static constexpr double PICOSECONDS_A_MICROSECOND = 1e6;
+
+    double now() const { return double(machine_->clock().now()) / PICOSECONDS_A_MICROSECOND; }
+
+    void at_tick() {
+        if (!start_) return;
+        const double since = now() - *start_;
+        std::optional<sim::Snapshot> shot;
+        for (Moment& m : moments_) {
+            if (m.shot || since < double(m.microseconds)) continue;
+            if (!shot) shot = machine_->video().snapshot();
+            // The tick before, where it lay nearer the moment.
+            m.shot = last_ && double(m.microseconds) - last_since_ < since - double(m.microseconds) ? last_ : shot;
+        }
+        last_ = machine_->video().snapshot();
+        last_since_ = since;
+    }
+
+    std::string folder_;
+    std::vector<Moment> moments_;
+    sim::Machine* machine_ = nullptr;
+    std::optional<double> start_;  // microseconds of simulated time
+    std::optional<sim::Snapshot> last_;
+    double last_since_ = 0;
+};
+
 // A key list that cannot be typed is wrong usage.
 std::vector<sim::ScriptedKey> keys_of(const std::optional<std::string>& keys) {
     try {
@@ -160,9 +227,11 @@ void write_console(std::string_view console, bool raw) {
 
 sim::RunShown run_show(const ShowOptions& o) {
     const std::vector<sim::ScriptedKey> keys = keys_of(o.keys);
+    if (!o.moments.empty() && (o.snapshots_folder.empty() || !o.keys))
+        throw CLI::ValidationError("--at takes snapshots in simulated time: give --snapshots DIR and --keys");
     for (const std::string* output : {&o.snapshot_path, &o.after_path, &o.trace_path})
         if (!output->empty()) refuse_output_onto_inputs(*output, {o.file});
-    const sim::MachineConfig machine = o.machine.config();
+    const sim::MachineConfig machine = o.machine.config(o.build);
     const std::string program_path = o.machine.program_path(o.file, false);
     const std::vector<u8> bytes = files::read_file(o.file);
     // Our viewer needs a screen file; the file's own code runs wherever DOS
@@ -198,14 +267,37 @@ sim::RunShown run_show(const ShowOptions& o) {
     };
     run.on_wait = draw;
     run.on_key_wait = at_key_wait;
+    MomentSnapshots moments(o.moments, o.snapshots_folder);
     if (interactive) {
         session.emplace();
-        run.live = [&session, &at_key_wait](sim::Machine& machine) {
-            session->attach(machine, [&machine, &at_key_wait] { at_key_wait(machine.video().snapshot()); });
+        // Between the start of the wait and its first wait for a key a
+        // played stream changes the picture: drawn at each tick.
+        auto playing = std::make_shared<bool>(false);
+        run.on_wait = [&draw, playing](const sim::Snapshot& waiting) {
+            *playing = true;
+            draw(waiting);
         };
+        run.live = [&session, &at_key_wait, &draw, playing](sim::Machine& machine) {
+            session->attach(
+                machine,
+                [&machine, &at_key_wait, playing] {
+                    *playing = false;
+                    at_key_wait(machine.video().snapshot());
+                },
+                [&machine, &draw, playing] {
+                    if (*playing) draw(machine.video().snapshot());
+                });
+        };
+    } else if (!o.moments.empty()) {
+        run.on_wait = [&](const sim::Snapshot& waiting) {
+            draw(waiting);
+            moments.start();
+        };
+        run.live = [&moments](sim::Machine& machine) { moments.watch(machine); };
     }
     const sim::RunShown shown = sim::run_screen_file(run);
     session.reset();
+    moments.write();
     if (drawing && !interactive) fmt::print("{}\r\n", drawing->text);
     write_console(shown.console, o.raw_console || !is_terminal(STDOUT_FILENO));
     std::fflush(stdout);
@@ -213,6 +305,14 @@ sim::RunShown run_show(const ShowOptions& o) {
         fmt::print(stderr, "vitrine: the screen of {} x {} is cut to the terminal's {} x {}\n", drawing->columns,
                    drawing->rows, drawing->terminal.columns, drawing->terminal.rows);
     return shown;
+}
+
+CLI::Validator moment_check() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return parse_moment(text) ? std::string() : fmt::format("'{}' is not a moment in seconds (1.5)", text);
+        },
+        "");
 }
 
 // The viewer's exit code only when it ended; vitrine's own outcomes have
@@ -255,6 +355,12 @@ void add_show_command(CLI::App& app) {
     show->add_option("--snapshot", options->snapshot_path, "write the monitor as JSON when the viewer began to wait");
     show->add_option("--snapshots", options->snapshots_folder,
                      "write the monitor as JSON each time the viewer waits for a key: DIR/wait-001.json, ...");
+    show->add_option("--at", options->moments,
+                     "with --snapshots and --keys: the monitor also at these moments, seconds after the picture came "
+                     "on (a stream that plays is then playing): DIR/at-1.5.json, ...")
+        ->type_name("SECONDS,...")
+        ->delimiter(',')
+        ->check(moment_check());
     show->add_option("--after", options->after_path, "write the monitor as JSON after the viewer exited");
     show->add_option("--trace", options->trace_path, "write every call, port access and CLI/STI of the run (- : stderr)");
     options->machine.add_to(*show);

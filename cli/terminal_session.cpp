@@ -104,13 +104,15 @@ TerminalSession::~TerminalSession() {
     for (int s : RESTORING_SIGNALS) std::signal(s, SIG_DFL);
 }
 
-void TerminalSession::attach(sim::Machine& machine, std::function<void()> before_key_wait) {
+void TerminalSession::attach(sim::Machine& machine, std::function<void()> before_key_wait,
+                             std::function<void()> at_tick) {
     auto decoder = std::make_shared<sim::TerminalKeys>();
     auto start = std::chrono::steady_clock::now();
     u32 first_tick = machine.clock().ticks();
-    machine.set_tick_observer([&machine, decoder, start, first_tick](u32 tick) {
+    machine.set_tick_observer([&machine, decoder, start, first_tick, at_tick](u32 tick) {
         auto due = start + std::chrono::duration<double>((tick - first_tick) / TICKS_PER_SECOND);
         std::this_thread::sleep_until(due);
+        if (at_tick) at_tick();
         type_terminal_keys(machine, *decoder, 0);
     });
     machine.keyboard().set_wait_hook([&machine, decoder, before_key_wait] {

@@ -27,8 +27,9 @@ public:
 
     // Keys typed in the terminal go to the machine's keyboard; its clock
     // runs at 18.2 ticks a second. `before_key_wait` runs each time the
-    // viewer waits for a key with nothing typed ahead.
-    void attach(sim::Machine& machine, std::function<void()> before_key_wait);
+    // viewer waits for a key with nothing typed ahead, `at_tick` at each
+    // tick once its moment has come (a stream that plays is drawn so).
+    void attach(sim::Machine& machine, std::function<void()> before_key_wait, std::function<void()> at_tick);
 };
 
 }  // namespace cli

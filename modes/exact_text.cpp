@@ -39,7 +39,8 @@ bool draw_exact_text_screen(u8 columns, u8 rows) {
     refresh_current_mode();  // a font brings rows of its own height
     if (!geometry_shown(columns, rows)) return false;
     hide_cursor();
-    copy_to_video();
+    if (plays()) show_blank_screen();
+    else copy_to_video();
     load_screen_palette();
     if (wants_ice()) set_blink(false);
     video_on();

@@ -13,11 +13,10 @@
 #include "writer/row_blocks.h"
 
 namespace reader {
-namespace {
 
 u32 get32(std::span<const u8> file, std::size_t at) { return writer::get16(file, at) | u32{writer::get16(file, at + 2)} << 16; }
 
-RowBlockInfo header_fields(std::span<const u8> file) {
+RowBlockInfo block_fields(std::span<const u8> file) {
     viewer::ScreenHeader h;
     std::memcpy(&h, file.data() + writer::HEADER_FILE_OFFSET, sizeof h);
     RowBlockInfo b;
@@ -28,6 +27,17 @@ RowBlockInfo header_fields(std::span<const u8> file) {
     b.first_screen_offset = h.first_screen_offset;
     return b;
 }
+
+std::vector<u8> decoded_block(std::span<const u8> codes, std::size_t size) {
+    try {
+        return writer::decompress_block(codes, size);
+    } catch (const std::invalid_argument&) {
+        if (codes.empty() || codes.back() != 0) throw;
+        return writer::decompress_block(codes.first(codes.size() - 1), size);
+    }
+}
+
+namespace {
 
 // The cache holds the display's rows behind the screen, the kept first
 // screen as many behind the cache where there is one, the buffer follows:
@@ -68,17 +78,6 @@ void read_index(std::span<const u8> file, const ScreenFileInfo& info, RowBlockIn
         throw ScreenFileError("its row blocks lie outside the file or over its first screen");
 }
 
-// The codes end when the block's bytes are made; a zero byte may follow
-// them to an even length.
-std::vector<u8> decoded_block(std::span<const u8> codes, std::size_t size) {
-    try {
-        return writer::decompress_block(codes, size);
-    } catch (const std::invalid_argument&) {
-        if (codes.empty() || codes.back() != 0) throw;
-        return writer::decompress_block(codes.first(codes.size() - 1), size);
-    }
-}
-
 // Cell pairs back to the stored order of a text row: characters, then
 // attributes.
 void append_rows(const std::vector<u8>& cells, u16 row_bytes, std::vector<u8>& rows_data) {
@@ -115,7 +114,7 @@ void read_blocks(std::span<const u8> file, ScreenFileInfo& info, const RowBlockI
 
 void read_row_blocks(std::span<const u8> file, ScreenFileInfo& info) {
     if (info.screen_type != viewer::SCREEN_TEXT) throw ScreenFileError("it has row blocks, which only text has");
-    RowBlockInfo b = header_fields(file);
+    RowBlockInfo b = block_fields(file);
     check_work_area(info, b);
     read_index(file, info, b);
     read_blocks(file, info, b);

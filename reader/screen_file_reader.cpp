@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos86/viewer86.h"
+#include "reader/played_stream_read.h"
 #include "reader/row_blocks_read.h"
 #include "record/extension.h"
 #include "record/mz_header.h"
@@ -42,6 +43,14 @@ private:
     bool far_;
 };
 
+// A played file's stream goes with a screen that does not scroll, and has
+// its block index.
+void check_play_fields(const viewer::ScreenHeader& h) {
+    if (h.ext_flags & viewer::EXT_BLOCKS) throw ScreenFileError("it plays and has row blocks, which do not go together");
+    if (h.piece_rows != h.rows) throw ScreenFileError("it plays a piece taller than its display, which does not scroll");
+    if (h.index_offset == 0) throw ScreenFileError("it plays a stream without a block index");
+}
+
 // The fields are checked as the viewer would rely on them: a piece at
 // least as tall as its display, an index of one entry a row.
 void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
@@ -58,17 +67,21 @@ void read_extension(std::span<const u8> file, ScreenFileInfo& info) {
     if (piece_rows < rows)
         throw ScreenFileError(fmt::format("its piece of {} rows is shorter than its display of {}", piece_rows, rows));
     const bool blocks = (h.ext_flags & viewer::EXT_BLOCKS) != 0;
+    const bool plays = (h.ext_flags & viewer::EXT_PLAYS) != 0;
     info.extension = writer::Extension{(h.ext_flags & viewer::EXT_ICE) != 0, piece_rows, blocks};
     info.index_offset = h.index_offset;
+    if (plays) return check_play_fields(h);
     if ((piece_rows > rows) != (info.index_offset != 0))
         throw ScreenFileError("its row index does not match its piece: one goes with a piece taller than its display");
     if ((h.ext_flags & viewer::EXT_STREAMED) && !blocks) throw ScreenFileError("it streams row blocks it does not have");
     if (blocks && piece_rows == rows) throw ScreenFileError("it has row blocks but no rows beyond its first screen");
+    if (h.play_rate != 0 || h.play_length != 0 || h.play_blank != 0)
+        throw ScreenFileError("its fields of a played stream are set, but it does not play");
 }
 
 // Each entry of the row index must name where its row's codes begin.
 void check_row_index(std::span<const u8> file, const ScreenFileInfo& info, const std::vector<std::size_t>& starts) {
-    if (info.index_offset == 0 || info.extension->row_blocks) return;
+    if (info.index_offset == 0 || info.extension->row_blocks || info.stored_rows() == info.rows) return;
     const std::size_t at = writer::SEGMENT_FILE_OFFSET + std::size_t{info.index_offset};
     const std::size_t size = std::size_t{viewer::ROW_INDEX_ENTRY} * starts.size();
     if (at > file.size() || file.size() - at < size) throw ScreenFileError("its row index runs past the end of the file");
@@ -303,6 +316,9 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
     if (info.extension && info.extension->row_blocks) read_row_blocks(file, info);
+    if (info.extension && (file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)] &
+                           viewer::EXT_PLAYS))
+        read_played_stream(file, info);
     info.sauce = kept_sauce(file, tail_at(info));
     info.code = viewer_code(file, info);
     return info;

@@ -42,7 +42,8 @@ struct ViewerCode {
     std::size_t size = 0;    // up to the end of the file or of its pages before a kept SAUCE; 0 when it begins there or beyond
 };
 
-// The row blocks of a tall piece (writer/extended_layout.md).
+// The row blocks of a tall piece, or the blocks of a played stream
+// (writer/extended_layout.md).
 struct RowBlockInfo {
     bool streamed = false;  // past the load image, read through DOS
     u32 stamp = 0;
@@ -74,7 +75,7 @@ struct ScreenFileInfo {
     // vitrine's own fields (writer/extended_layout.md), when the file has them.
     std::optional<writer::Extension> extension;
     u32 index_offset = 0;  // segment offset of the row or block index; 0 without one
-    std::optional<RowBlockInfo> row_blocks;
+    std::optional<RowBlockInfo> row_blocks;  // also a played stream's blocks
 
     std::optional<BlockInfo> block;
     std::size_t data_offset = 0;  // file offset of the first code

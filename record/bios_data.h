@@ -50,6 +50,13 @@ constexpr u8 MISC_SYNC_BITS = 0xC0;
 constexpr u8 MISC_SYNC_350_LINES = 0x80;
 constexpr u8 MISC_SYNC_400_LINES = 0x40;
 
+// The programmable timer: channel 0 counts the BIOS ticks, 65,536 periods
+// of its input each; latched for a read without reprogramming it.
+constexpr u16 TIMER_CHANNEL0 = 0x0040;
+constexpr u16 TIMER_COMMAND = 0x0043;
+constexpr u8 TIMER_LATCH_CHANNEL0 = 0x00;
+constexpr u32 TIMER_HZ = 1193182;
+
 // Segment of the EGA/VGA's memory, where plane 2 holds the fonts when mapped.
 constexpr u16 FONT_PLANE_SEGMENT = 0xA000;
 

@@ -52,7 +52,11 @@ struct [[gnu::packed]] ScreenHeader {
     u16 cache_offset;
     u16 buffer_offset;
     u16 first_screen_offset;
-    u8 ext_reserved[7];
+    // A played file: the stream's pace in characters a second, its length
+    // in characters, and the attribute of the blank screen it starts from.
+    u16 play_rate;
+    u32 play_length;
+    u8 play_blank;
     // The viewer's working fields while it runs, zero in the file.
     u16 top_row;
     u8 entry_blink;
@@ -82,6 +86,9 @@ static_assert(__builtin_offsetof(ScreenHeader, block_stamp) == 0x3F);
 static_assert(__builtin_offsetof(ScreenHeader, cache_offset) == 0x43);
 static_assert(__builtin_offsetof(ScreenHeader, buffer_offset) == 0x45);
 static_assert(__builtin_offsetof(ScreenHeader, first_screen_offset) == 0x47);
+static_assert(__builtin_offsetof(ScreenHeader, play_rate) == 0x49);
+static_assert(__builtin_offsetof(ScreenHeader, play_length) == 0x4B);
+static_assert(__builtin_offsetof(ScreenHeader, play_blank) == 0x4F);
 static_assert(__builtin_offsetof(ScreenHeader, top_row) == 0x50);
 static_assert(__builtin_offsetof(ScreenHeader, entry_blink) == 0x52);
 static_assert(__builtin_offsetof(ScreenHeader, cached_block) == 0x53);

@@ -7,6 +7,8 @@
 #include "exit/exit.h"
 #include "run/memory.h"
 #include "run/options.h"
+#include "run/playback.h"
+#include "record/extension.h"
 #include "record/viewer_state.h"
 #include "run/waiting.h"
 #include "screen/fonts.h"
@@ -22,7 +24,7 @@ void viewer_main(u16 entry_ds) {
     parse_options();
     disable_ctrl_break();
     select_screen_mode();
-    wait_for_exit();
+    if (!plays() || play_stream()) wait_for_exit();
     if (state().leave_screen == 0) restore_display();
     cursor_to_bottom();
     restore_cursor_shape();

@@ -10,8 +10,6 @@ namespace viewer {
 
 namespace {
 
-constexpr u8 ESC = 0x1B;
-constexpr u8 CTRL_C = 0x03;
 constexpr u8 FIRST_EXTENDED_SCAN = 0x3B;
 constexpr u8 LAST_EXTENDED_SCAN = 0x51;
 
@@ -23,7 +21,6 @@ u8 dos_read(u16 ax, u16 dx) {
     return low_byte(r.ax);
 }
 
-u8 poll_key() { return dos_read(0x0600, 0x00FF); }
 u8 flush_and_read_key() { return dos_read(0x0C07, 0); }
 u8 read_key() { return dos_read(0x0700, 0); }
 
@@ -126,6 +123,8 @@ void key_wait() {
 }
 
 }  // namespace
+
+u8 poll_key() { return dos_read(0x0600, 0x00FF); }
 
 void wait_next_tick() {
     platform::Regs r;

@@ -23,9 +23,9 @@ u16 length_extra(u16 at) {
 
 }  // namespace
 
-bool decode_block(u16 codes_end, u16 size) {
+bool decode_block(u16 codes_from, u16 codes_end, u16 size) {
     u16 work = state().work_seg;
-    u16 in = static_cast<u16>(header().buffer_offset + BLOCK_STAMP_SIZE);
+    u16 in = codes_from;
     u16 start = header().cache_offset;
     u16 out = start;
     u16 left = size;

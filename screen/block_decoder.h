@@ -6,10 +6,10 @@
 
 namespace viewer {
 
-// Decodes the codes from the buffer's first byte after the stamp up to
+// Decodes the codes from `codes_from` (in the buffer, after the stamp) up to
 // `codes_end` into `size` bytes at the cache; whether exactly those were
 // made. Codes after them are not read; a code that reaches outside the
 // codes, before the cache or past its `size` bytes fails.
-bool decode_block(u16 codes_end, u16 size);
+bool decode_block(u16 codes_from, u16 codes_end, u16 size);
 
 }  // namespace viewer

@@ -115,4 +115,10 @@ void copy_to_video() {
     platform::move_words(s.video_seg, 0, s.work_seg, 0, transfer_words());
 }
 
+void show_blank_screen() {
+    if (!is_ega_active() && !is_mono_port()) video_off();
+    wait_retrace();
+    platform::fill_words(state().video_seg, 0, blank_cell(), static_cast<u16>(header().rows * header().row_bytes));
+}
+
 }  // namespace viewer

@@ -1,7 +1,7 @@
 #pragma once
 // The stored screen: decoded into the WorkArea, then moved to video memory.
 
-#include "platform/types.h"
+#include "record/screen_header.h"
 
 namespace viewer {
 
@@ -22,5 +22,10 @@ void show_window(u16 top);
 void show_work_rows();
 // One block move at the start of a retrace; on a CGA the picture goes off.
 void copy_to_video();
+// The same for the blank screen that a played stream starts from, in place
+// of the WorkArea's rows.
+void show_blank_screen();
+// A space in the played stream's blank attribute.
+inline u16 blank_cell() { return make_word(header().play_blank, ' '); }
 
 }  // namespace viewer

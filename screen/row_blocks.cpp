@@ -71,7 +71,9 @@ bool fetch_block(u16 number) {
     if (platform::peek16(work, h.buffer_offset) != static_cast<u16>(h.block_stamp) ||
         platform::peek16(work, static_cast<u16>(h.buffer_offset + 2)) != static_cast<u16>(h.block_stamp >> 16))
         return false;
-    if (!decode_block(static_cast<u16>(h.buffer_offset + length), size)) return false;
+    if (!decode_block(static_cast<u16>(h.buffer_offset + BLOCK_STAMP_SIZE), static_cast<u16>(h.buffer_offset + length),
+                      size))
+        return false;
     h.cached_block = number;
     return true;
 }

@@ -6,9 +6,10 @@
 // one after another, with nothing between, that keep finding the same count
 // are a program waiting for it to change: after two of them the clock goes
 // straight on to the next timer interrupt, which is all such a loop could
-// see. Instructions take no time (the host
-// build has none), and nothing sleeps; a live front end may tie the ticks
-// to real time.
+// see. Instructions take no time (the host build has none) unless the
+// emulated processor runs at an 8088's speed; the instructions of a loop
+// between its looks are its own and do not break the row. Nothing sleeps; a
+// live front end may tie the ticks to real time.
 //
 // The timer interrupt comes every 65,536 periods of the 1.19 MHz timer input
 // and counts a tick in 0040:006Ch. With interrupts disabled it waits, as at
@@ -47,6 +48,12 @@ public:
         now_ += time;
         if (now_ >= next_interrupt_) run_to(now_);
     }
+    // Time that the processor's own instructions take.
+    void run_instructions(Picoseconds time) {
+        now_ += time;
+        if (last_look_end_ != NO_LOOK) last_look_end_ += time;
+        if (now_ >= next_interrupt_) run_to(now_);
+    }
     // A look at the tick count (the tick word, INT 1Ah).
     void look();
     // Time passes to the next timer interrupt, as while DOS waits for a key.
@@ -70,7 +77,8 @@ private:
     bool interrupt_pending_ = false;
     // When the last look ended: a look that starts then follows it with
     // nothing between, as everything else takes time.
-    Picoseconds last_look_end_ = ~Picoseconds{0};
+    static constexpr Picoseconds NO_LOOK = ~Picoseconds{0};
+    Picoseconds last_look_end_ = NO_LOOK;
     u32 same_looks_ = 0;  // looks in a row that found this count
     u32 last_look_ticks_ = 0;
     std::function<void(u32)> on_tick_;

@@ -137,15 +137,51 @@ void note_stack_use(x86emu_t* emu, Emulation& run) {
     if (sp < run.lowest_work_stack) run.lowest_work_stack = sp;
 }
 
+// The instruction about to execute takes its time first: what it reads of
+// the clock or a port, it reads after that time.
+void take_8088_time(x86emu_t* emu, Machine& machine) {
+    const u32 at = linear_address(emu->x86.R_CS, emu->x86.R_IP);
+    const u8 first = machine.memory().get(at), second = machine.memory().get((at + 1) & (MEMORY_SIZE - 1));
+    machine.clock().run_instructions(instruction_cycles(first, second, emu->x86.R_CX) * XT_CYCLE);
+}
+
+// The viewer's poll of a status port (wait_status): IN AL,DX; AND AL,BL;
+// CMP AL,BH; JE out; LOOP back to the IN. The turns that would read the
+// value the last read gave pass at once, CX counted down for them, as the
+// host build's poll_port passes them: the loop's registers and time are
+// what those turns would leave.
+constexpr u8 POLL_LOOP[] = {0xEC, 0x20, 0xD8, 0x38, 0xF8, 0x74, 0x00, 0xE2, 0xF7};
+constexpr std::size_t POLL_JUMP = 6;  // the JE's distance, whatever it is
+constexpr unsigned POLL_LOOP_INSTRUCTIONS = 5;
+
+bool at_poll_loop(Machine& machine, u32 at) {
+    for (std::size_t i = 0; i < sizeof POLL_LOOP; ++i)
+        if (i != POLL_JUMP && machine.memory().get((at + i) & (MEMORY_SIZE - 1)) != POLL_LOOP[i]) return false;
+    return true;
+}
+
+void pass_repeated_polls(x86emu_t* emu, Machine& machine) {
+    if (!at_poll_loop(machine, linear_address(emu->x86.R_CS, emu->x86.R_IP))) return;
+    const bool slow = machine.config().cpu == CpuSpeed::i8088;
+    const Clock::Picoseconds turn =
+        Clock::PORT_ACCESS + (slow ? POLL_LOOP_INSTRUCTIONS * CYCLES_PER_INSTRUCTION * XT_CYCLE : 0);
+    const u32 turns_left = emu->x86.R_CX == 0 ? 0xFFFF : emu->x86.R_CX - 1u;
+    const u32 passed = machine.pass_repeated_polls(emu->x86.R_DX, emu->x86.R_BL, emu->x86.R_BH, turns_left,
+                                                   Clock::PORT_ACCESS, turn);
+    emu->x86.R_CX = static_cast<u16>(emu->x86.R_CX - passed);
+}
+
 // Called before each instruction: cli and sti (and whatever else changes IF)
 // reach the machine as they take effect.
 int on_instruction(x86emu_t* emu) {
     Emulation& run = emulation(emu);
     note_stack_use(emu, run);
+    if (run.machine.config().cpu == CpuSpeed::i8088) run.guarded(emu, [&] { take_8088_time(emu, run.machine); });
     if (run.watch) {
         const InstructionAt at{emu->x86.R_CS, emu->x86.R_IP, emu->x86.R_AX, emu->x86.R_CX};
         run.guarded(emu, [&] { run.watch->before(at, run.machine); });
     }
+    run.guarded(emu, [&] { pass_repeated_polls(emu, run.machine); });
     const bool enabled = (emu->x86.R_FLG & F_IF) != 0;
     if (enabled != run.interrupts_enabled) {
         run.interrupts_enabled = enabled;

@@ -53,6 +53,7 @@ Machine::Machine(const MachineConfig& config)
     : config_(config),
       memory_(Dos::ARENA_START, Dos::ARENA_END, Dos::FRESH_MEMORY),
       clock_(memory_, config.tick_budget),
+      timer_(clock_),
       dos_(memory_, clock_, keyboard_, config.dos),
       video_(memory_, clock_, config.video) {
     steady_.now = clock_.time();
@@ -134,6 +135,12 @@ void Machine::int1a(platform::Regs& r) {
 // as the open bus does. Every read is traced where every one is asked for.
 u8 Machine::port_in(u16 port) {
     clock_.pass(Clock::PORT_ACCESS);
+    u8 value = 0xFF;
+    if (timer_.read_port(port, value)) {  // the count moves with every read
+        unsteady();
+        record_read(port, value);
+        return value;
+    }
     const Clock::Picoseconds now = clock_.now();
     if (port == steady_.port && now < steady_.until) return steady_.value;
     if (port == steady_.port && now < schedule_.horizon) {
@@ -148,19 +155,28 @@ u8 Machine::port_in(u16 port) {
             return steady_.value;
         }
     }
-    u8 value = 0xFF;
     video_.read_port(port, value);
     schedule_ = video_.schedule(port);
     steady_.port = config_.trace == TraceDetail::all ? NO_PORT : port;
     steady_.value = value;
     steady_.until = std::min(std::min(schedule_.until, schedule_.horizon), clock_.next_interrupt());
-    if (config_.trace == TraceDetail::all) {
-        TraceEvent read = event(TraceEvent::Kind::port_read);
-        read.port = port;
-        read.value = value;
-        trace_.add(read);
-    }
+    record_read(port, value);
     return value;
+}
+
+void Machine::record_read(u16 port, u8 value) {
+    if (config_.trace != TraceDetail::all) return;
+    TraceEvent read = event(TraceEvent::Kind::port_read);
+    read.port = port;
+    read.value = value;
+    trace_.add(read);
+}
+
+// Until when reads of the steady port give the bits under the mask that the
+// last one gave: the value's next toggle, or the schedule's end when the
+// toggling bit is not looked at.
+Clock::Picoseconds Machine::steady_until(u8 mask) const {
+    return (schedule_.toggle & mask) == 0 ? std::min(schedule_.horizon, clock_.next_interrupt()) : steady_.until;
 }
 
 bool Machine::poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
@@ -169,19 +185,25 @@ bool Machine::poll_port(u16 port, u8 mask, u8 wanted, u16 reads) {
         --left;
         if ((value & mask) == wanted) return true;
         if (port != steady_.port) continue;
-        // The reads whose time falls before the bits under the mask can
-        // change: the value's next toggle, or the schedule's end when the
-        // toggling bit is not looked at.
+        // The reads whose time falls before the bits under the mask can change.
         const Clock::Picoseconds now = clock_.now();
-        const Clock::Picoseconds until = (schedule_.toggle & mask) == 0
-                                             ? std::min(schedule_.horizon, clock_.next_interrupt())
-                                             : steady_.until;
+        const Clock::Picoseconds until = steady_until(mask);
         if (now >= until) continue;
         const Clock::Picoseconds same = std::min<Clock::Picoseconds>(left, (until - now - 1) / Clock::PORT_ACCESS);
         clock_.pass(same * Clock::PORT_ACCESS);
         left -= static_cast<u32>(same);
     }
     return false;
+}
+
+u32 Machine::pass_repeated_polls(u16 port, u8 mask, u8 wanted, u32 most, Clock::Picoseconds lead,
+                                 Clock::Picoseconds gap) {
+    if (port != steady_.port || (steady_.value & mask) == wanted) return 0;
+    const Clock::Picoseconds first = clock_.now() + lead;
+    if (first >= steady_until(mask)) return 0;
+    const u32 reads = static_cast<u32>(std::min<Clock::Picoseconds>(most, (steady_until(mask) - 1 - first) / gap + 1));
+    clock_.pass(reads * gap);
+    return reads;
 }
 
 void Machine::port_out(u16 port, u8 value) {
@@ -193,7 +215,7 @@ void Machine::port_out(u16 port, u8 value) {
         write.value = value;
         trace_.add(write);
     }
-    video_.write_port(port, value);
+    if (!timer_.write_port(port, value)) video_.write_port(port, value);
 }
 
 void Machine::set_interrupts(bool enabled) {

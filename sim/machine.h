@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "sim/clock.h"
+#include "sim/cpu_timing.h"
 #include "sim/dos.h"
 #include "sim/keyboard.h"
 #include "sim/memory.h"
+#include "sim/timer.h"
 #include "sim/trace.h"
 #include "sim/video.h"
 #include "platform/host/bus.h"
@@ -35,6 +37,8 @@ struct MachineConfig {
     // A run still going after this many ticks of simulated time is stuck.
     u32 tick_budget = 100000;
     TraceDetail trace = TraceDetail::calls;
+    // Of the emulated run: the host build has no instructions.
+    CpuSpeed cpu = CpuSpeed::fast;
 };
 
 struct RunResult {
@@ -64,6 +68,11 @@ public:
     // read as port_in makes it; the reads known to repeat a value pass at once.
     bool poll_port(u16 port, u8 mask, u8 wanted, u16 reads);
     SteadyRead& steady_read() { return steady_; }
+    // A poll loop of the emulated code about to read `port` again, the
+    // first read `lead` from now and each next one `gap` after it: the reads
+    // known to give the bits under `mask` that the last read gave, which are
+    // not `wanted`, pass at once, at most `most` of them. Returns how many.
+    u32 pass_repeated_polls(u16 port, u8 mask, u8 wanted, u32 most, Clock::Picoseconds lead, Clock::Picoseconds gap);
     void port_out(u16 port, u8 value);
     // Within the block of the last access the guards let pass, straight to
     // memory: the viewer's byte loops stay in one block for long.
@@ -103,6 +112,7 @@ public:
 
     Memory& memory() { return memory_; }
     Clock& clock() { return clock_; }
+    const Timer& timer() const { return timer_; }
     Keyboard& keyboard() { return keyboard_; }
     Dos& dos() { return dos_; }
     Video& video() { return video_; }
@@ -116,6 +126,7 @@ private:
     // Notes the program's block that holds the address, if any.
     void note_block(u32 address);
 
+    Clock::Picoseconds steady_until(u8 mask) const;
     // Something other than a poll happened: the next read asks the cards.
     void unsteady() { steady_.port = NO_PORT; }
 
@@ -136,6 +147,7 @@ private:
     bool one_program_block(u32 first, u32 last) const;
     bool one_readable_region(u32 first, u32 last) const;
     TraceEvent event(TraceEvent::Kind kind) const;
+    void record_read(u16 port, u8 value);
     void record(const TraceEvent& event, TraceDetail detail);
     void int16(platform::Regs& r);
     void int1a(platform::Regs& r);
@@ -143,6 +155,7 @@ private:
     MachineConfig config_;
     Memory memory_;
     Clock clock_;
+    Timer timer_;
     Keyboard keyboard_;
     Dos dos_;
     Video video_;

@@ -58,6 +58,11 @@ std::array<u8, SCREEN_HEADER_SIZE> screen_header_bytes(const StoredScreen& scree
         h.cache_offset = places.cache_offset;
         h.buffer_offset = places.buffer_offset;
         h.first_screen_offset = places.first_screen_offset;
+        if (const std::optional<PlayedStream>& play = screen.extension->play) {
+            h.play_rate = play->rate;
+            h.play_length = play->length;
+            h.play_blank = play->blank;
+        }
     }
     std::array<u8, SCREEN_HEADER_SIZE> bytes;
     std::memcpy(bytes.data(), &h, sizeof h);

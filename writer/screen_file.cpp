@@ -10,6 +10,7 @@
 #include "record/run_code.h"
 #include "writer/bytes.h"
 #include "writer/compressor.h"
+#include "writer/played_stream.h"
 #include "writer/row_block_parts.h"
 #include "writer/sauce_tail.h"
 #include "writer/viewer_region.h"
@@ -148,15 +149,47 @@ Assembled file_head(const StoredScreen& screen, std::size_t loaded, std::size_t 
 
 // The first screen in the format's rows, the block index, the module, then
 // the blocks; the load image ends after the blocks, or after the module when
-// the blocks stream (writer/extended_layout.md).
-std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>& block) {
+// the blocks stream (writer/extended_layout.md). `places` has the WorkArea's
+// offsets and the kind of blocks.
+std::vector<u8> blocked_file(const StoredScreen& screen, const std::vector<u8>& block, RowBlocks blocks,
+                             ExtensionPlaces places) {
     CompressedData data = first_screen_data(screen);
     if (!screen.block) keep_clear_of_block_marker(data);
     const std::size_t data_offset = BLOCK_FILE_OFFSET + block.size();
     const std::size_t index_offset = paragraph_end(data_offset + data.bytes.size());
-    RowBlocks blocks = code_row_blocks(screen);
+    const std::size_t index_size = std::size_t{viewer::BLOCK_INDEX_ENTRY} * (blocks.blocks.size() + 2);
+    places.module_paragraph = module_paragraph(index_offset + index_size - SEGMENT_FILE_OFFSET);
+    const bool plays = screen.extension && screen.extension->play;
+    const std::vector<u8> module =
+        plays ? viewer_module_that_plays() : std::vector<u8>(viewer_module().begin(), viewer_module().end());
+    const std::size_t module_end = SEGMENT_FILE_OFFSET + std::size_t{places.module_paragraph} * 16 + module.size();
+    const std::vector<u8> index = block_index(data_offset, module_end, blocks);
+    places.block_stamp = stamp_blocks(index, blocks);
+    places.index_offset = static_cast<u32>(index_offset - SEGMENT_FILE_OFFSET);
+    const bool streamed = module_end + blocks.total > MAX_IMAGE_WITH_BLOCKS;
+    if (streamed) places.flags |= viewer::EXT_STREAMED;
 
+    const std::size_t blocks_end = module_end + blocks.total;
+    std::size_t loaded = streamed ? module_end : blocks_end;
+    // The last byte of a load image of whole pages is left unloaded: a block's
+    // byte must not be that one. The module's last byte is padding.
+    if (!streamed && loaded % viewer::MZ_PAGE_SIZE == 0) ++loaded;
+    Assembled a = file_head(screen, loaded, std::max(loaded, blocks_end), block, places);
+    append(a.file, data.bytes);
+    a.file.resize(index_offset, 0);
+    append(a.file, index);
+    a.file.resize(module_end - module.size(), 0);
+    append(a.file, module);
+    for (const std::vector<u8>& b : blocks.blocks) append(a.file, b);
+    a.file.resize(std::max(loaded, blocks_end), 0);
+    append_sauce_tail(a.file, std::max(std::size_t{a.pages} * viewer::MZ_PAGE_SIZE, a.file.size()), screen.sauce);
+    return a.file;
+}
+
+std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>& block) {
+    RowBlocks blocks = code_row_blocks(screen);
     ExtensionPlaces places;
+    places.flags = viewer::EXT_BLOCKS;
     places.cache_offset = static_cast<u16>(viewer::work_area_needed(screen.screen_type, screen.row_bytes, screen.rows));
     const u16 screen_size = static_cast<u16>(2u * screen.row_bytes * screen.rows);
     places.buffer_offset = static_cast<u16>(places.cache_offset + screen_size);
@@ -168,31 +201,22 @@ std::vector<u8> row_block_file(const StoredScreen& screen, const std::vector<u8>
         places.buffer_offset = static_cast<u16>(places.buffer_offset + screen_size);
     }
     check_block_room(blocks.largest, places.buffer_offset);
-    const std::size_t index_size = std::size_t{viewer::BLOCK_INDEX_ENTRY} * (blocks.blocks.size() + 2);
-    places.module_paragraph = module_paragraph(index_offset + index_size - SEGMENT_FILE_OFFSET);
-    const std::size_t module_end =
-        SEGMENT_FILE_OFFSET + std::size_t{places.module_paragraph} * 16 + viewer_module().size();
-    const std::vector<u8> index = block_index(data_offset, module_end, blocks);
-    places.block_stamp = stamp_blocks(index, blocks);
-    places.index_offset = static_cast<u32>(index_offset - SEGMENT_FILE_OFFSET);
-    const bool streamed = module_end + blocks.total > MAX_IMAGE_WITH_BLOCKS;
-    places.flags = static_cast<u8>(viewer::EXT_BLOCKS | (streamed ? viewer::EXT_STREAMED : 0));
+    return blocked_file(screen, block, std::move(blocks), places);
+}
 
-    const std::size_t blocks_end = module_end + blocks.total;
-    std::size_t loaded = streamed ? module_end : blocks_end;
-    // The last byte of a load image of whole pages is left unloaded: a block's
-    // byte must not be that one. The module's last byte is padding.
-    if (!streamed && loaded % viewer::MZ_PAGE_SIZE == 0) ++loaded;
-    Assembled a = file_head(screen, loaded, std::max(loaded, blocks_end), block, places);
-    append(a.file, data.bytes);
-    a.file.resize(index_offset, 0);
-    append(a.file, index);
-    a.file.resize(module_end - viewer_module().size(), 0);
-    append(a.file, viewer_module());
-    for (const std::vector<u8>& b : blocks.blocks) append(a.file, b);
-    a.file.resize(std::max(loaded, blocks_end), 0);
-    append_sauce_tail(a.file, std::max(std::size_t{a.pages} * viewer::MZ_PAGE_SIZE, a.file.size()), screen.sauce);
-    return a.file;
+// The last frame as the first screen, the stream's blocks behind it as row
+// blocks lie; the cache holds a decoded block, the buffer a stored one.
+std::vector<u8> played_file(const StoredScreen& screen, const std::vector<u8>& block) {
+    const PlayedStream& stream = *screen.extension->play;
+    if (screen.screen_type != viewer::SCREEN_TEXT) refuse("only text plays");
+    if (screen.stored_rows() != screen.rows) refuse("a played screen does not scroll");
+    check_played_stream(stream, screen.columns, screen.rows);
+    ExtensionPlaces places;
+    places.flags = viewer::EXT_PLAYS;
+    places.cache_offset = static_cast<u16>(viewer::work_area_needed(screen.screen_type, screen.row_bytes, screen.rows));
+    places.buffer_offset = static_cast<u16>(places.cache_offset + viewer::STREAM_BLOCK_SIZE);
+    if (places.buffer_offset >= viewer::WORK_AREA_SIZE) refuse("the screen leaves no room for a played stream's blocks");
+    return blocked_file(screen, block, stream_blocks(stream, viewer::WORK_AREA_SIZE - places.buffer_offset), places);
 }
 
 }  // namespace
@@ -204,6 +228,7 @@ std::vector<u8> build_screen_file(const StoredScreen& screen) {
         check_block(*screen.block);
         block = font_palette_block(*screen.block);
     }
+    if (screen.extension && screen.extension->play) return played_file(screen, block);
     if (is_tall_text(screen) && screen.extension->row_blocks) return row_block_file(screen, block);
     CompressedData data = compress_screen_data(screen);
     if (!screen.block) keep_clear_of_block_marker(data);

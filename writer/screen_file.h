@@ -27,7 +27,7 @@ constexpr std::size_t MAX_IMAGE_WITH_BLOCKS = 13 * 1024;
 struct ExtensionPlaces {
     u32 index_offset = 0;      // segment offset of the row or block index, 0 without one
     u16 module_paragraph = 0;  // where the viewer's module lies, 0 without one
-    u8 flags = 0;              // EXT_BLOCKS, EXT_STREAMED
+    u8 flags = 0;              // EXT_BLOCKS or EXT_PLAYS, EXT_STREAMED
     u32 block_stamp = 0;
     u16 cache_offset = 0;
     u16 buffer_offset = 0;

@@ -31,6 +31,38 @@ struct FontPaletteBlock {
     std::optional<FontSets> fonts;
 };
 
+// What a played stream's step does (writer/extended_layout.md).
+enum class PlayKind : u8 {
+    paced_cells,  // cells that arrive one a character: cell i shows at arrival + i
+    cells,        // cells that show at once
+    scroll,       // the rows move up `count` lines
+    clear,        // every cell blank
+};
+
+struct PlayStep {
+    u32 arrival;  // the moment, in characters of the stream
+    PlayKind kind;
+    u8 attribute;  // of every cell of a run
+    u8 row, column;
+    u16 count;  // cells of a run, lines of a scroll, 1 for a clear
+    u32 first;  // a run's first character in PlayedStream::characters
+
+    // The moment of its last cell: a paced run's cells arrive one a character.
+    u32 last_moment() const { return kind == PlayKind::paced_cells ? arrival + count - 1u : arrival; }
+    bool is_run() const { return kind == PlayKind::paced_cells || kind == PlayKind::cells; }
+    bool operator==(const PlayStep&) const = default;
+};
+
+// An animation that plays from a blank screen to the stored screen, its last
+// frame.
+struct PlayedStream {
+    u16 rate = 0;    // characters a second
+    u32 length = 0;  // characters of the stream
+    u8 blank = 0;    // attribute of the blank screen, a clear and the rows a scroll brings in
+    std::vector<PlayStep> steps;  // by moment
+    std::vector<u8> characters;   // of the runs, one after another
+};
+
 // vitrine's own abilities (writer/extended_layout.md).
 struct Extension {
     bool ice = false;    // attribute bit 7 brightens the background
@@ -39,6 +71,8 @@ struct Extension {
     // index. A piece whose file with a row index would pass 480 KB gets them
     // anyway.
     bool row_blocks = false;
+    // A text screen that plays this stream before its last frame shows.
+    std::optional<PlayedStream> play = std::nullopt;
 };
 
 struct StoredScreen {
@@ -63,9 +97,11 @@ struct StoredScreen {
 
     // Rows of rows_data: more than `rows` for a piece that scrolls.
     u16 stored_rows() const { return extension && extension->piece_rows > rows ? extension->piece_rows : rows; }
-    // Whether the file carries the viewer's code for tall pieces and iCE
-    // screens after its data.
-    bool needs_viewer_module() const { return extension && (extension->ice || stored_rows() > rows); }
+    // Whether the file carries the viewer's code for tall pieces, iCE
+    // screens and played streams after its data.
+    bool needs_viewer_module() const {
+        return extension && (extension->ice || stored_rows() > rows || extension->play);
+    }
 };
 
 // A text screen from character/attribute pairs, row by row as in video memory.

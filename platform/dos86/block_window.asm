@@ -201,8 +201,37 @@ fetch_block:
     cmp ax, [hd_cached_block]
     je .done
     push ax
-    call block_extent
+    mov di, BLOCK_LENGTH_MIN
+    call stored_block
     jc .failed
+    pop ax
+    push ax
+    push cx
+    call block_bytes
+    xchg ax, dx
+    pop cx
+    mov ax, BLOCK_STAMP_SIZE
+    call decode_stored
+    jc .failed
+    pop word [hd_cached_block]
+.done:
+    ret
+.failed:
+    pop ax
+    stc
+    ret
+
+; AX = a block, DI = the least length of a stored block of its kind: its
+; stored bytes into the block buffer, their stamp checked; CX = their
+; length. CF set when they cannot be had; from the read on, the cache holds
+; no block.
+stored_block:
+    push di
+    call block_extent
+    pop di
+    jc .done
+    cmp cx, di
+    jb .done
     mov word [hd_cached_block], 0
     push cx
     test byte [hd_ext_flags], EXT_STREAMED
@@ -212,25 +241,28 @@ fetch_block:
 .streamed:
     call read_block
 .read:
-    jc .failed_read
+    pop cx
+    jc .done
     mov es, [work_seg]
     mov si, [hd_buffer_offset]
     mov ax, [hd_block_stamp]
     cmp [es:si], ax
-    jne .failed_read
+    jne .no
     mov ax, [hd_block_stamp + 2]
     cmp [es:si + 2], ax
-    jne .failed_read
-    pop cx
-    pop ax
-    push ax
-    push cx
-    call block_bytes
-    xchg ax, dx
-    pop cx
-    sub cx, BLOCK_STAMP_SIZE
+    je .done                        ; CF clear
+.no:
+    stc
+.done:
+    ret
+
+; AX = where the codes begin in the stored block in the buffer, CX = its
+; length, DX = the bytes they make: decoded into the cache. CF as
+; decode_block leaves it.
+decode_stored:
+    sub cx, ax
     mov si, [hd_buffer_offset]
-    add si, BLOCK_STAMP_SIZE
+    add si, ax
     mov di, [hd_cache_offset]
     mov ax, [work_seg]
     push ds
@@ -238,15 +270,6 @@ fetch_block:
     mov es, ax
     call decode_block
     pop ds
-    jc .failed
-    pop word [hd_cached_block]
-.done:
-    ret
-.failed_read:
-    pop cx
-.failed:
-    pop ax
-    stc
     ret
 
 ; AX = a block -> AX = the bytes of its rows: H rows, the last block the

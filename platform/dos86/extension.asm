@@ -1,6 +1,7 @@
-; The way to the code that only tall pieces and iCE screens need, which the
-; writer puts after the data of those files alone, on the paragraph that
-; ScreenHeader module_paragraph names (writer/extended_layout.md).
+; The way to the code that only tall pieces, iCE screens and played files
+; need, which the writer puts after the data of those files alone, on the
+; paragraph that ScreenHeader module_paragraph names
+; (writer/extended_layout.md).
 
 ; BX = an entry of the module: a far call to it, when the file is extended
 ; and has one; flags as the entry returns them, CF clear without one.

@@ -121,6 +121,9 @@ show_text_screen:
     jnc refuse_text_geometry
 .shown:
     call hide_cursor
+    mov bx, MODULE_PLAYED_SCREEN    ; CF set: a played file, shown and played
+    call call_module
+    jc text_geometry_in_place.done
     call copy_to_video
     call load_screen_palette
     mov bx, MODULE_ICE_OFF

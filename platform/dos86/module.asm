@@ -8,6 +8,7 @@ module_entries:
     jmp near ice_restore
     jmp near tall_tick_key
     jmp near tall_wait_key
+    jmp near played_screen
 
 ; SI = a routine of the viewer's segment: called through viewer_gate, back
 ; here. BX is lost on the way.
@@ -18,4 +19,13 @@ viewer_call:
     push ds
     mov bx, viewer_gate
     push bx
+    retf
+
+; A played file's text screen and its playback, whose code follows the
+; module in those files alone (playback.asm); CF clear for any other file.
+played_screen:
+    test byte [hd_ext_flags], EXT_PLAYS
+    jz .other                       ; CF clear
+    jmp show_and_play
+.other:
     retf

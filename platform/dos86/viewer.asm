@@ -18,9 +18,9 @@
 ; - The ViewerState record at 0003h-014Bh and the ScreenHeader at 0FC0h are
 ;   the only data: the writer stores their initial values in the file.
 ;
-; The code runs to 0FBFh at most. What only tall pieces and iCE screens need
-; is in the section `module`, which the writer puts after the data of those
-; files alone (extension.asm).
+; The code runs to 0FBFh at most. What only tall pieces, iCE screens and
+; played files need is in the section `module`, which the writer puts after
+; the data of those files alone (extension.asm).
 
 CPU 8086
 [map symbols viewer86.map]     ; written where the build runs nasm
@@ -82,9 +82,9 @@ start_up:
 viewer_code_end:
     times header - ($ - $$) db 0    ; fails when the code passes 0FBFh
 
-; The code that only tall pieces and iCE screens need, run in a segment of
-; its own after the data: entered by a far call from call_module, it reaches
-; the viewer's routines through viewer_call.
+; The code that only extended files need, run in a segment of its own after
+; the data: entered by a far call from call_module, it reaches the viewer's
+; routines through viewer_call.
 section module start=MODULE_IMAGE_START vstart=0
 
 %include "module.asm"
@@ -94,3 +94,12 @@ section module start=MODULE_IMAGE_START vstart=0
 %include "row_blocks.asm"
 
     db 0    ; DOS may leave a file's last byte unloaded (511 bytes in its last page)
+module_end:
+
+; The code that only played files need, which follows the module in their
+; files alone, in its segment.
+section playback follows=module vfollows=module
+
+%include "playback.asm"
+
+    db 0    ; as the module's

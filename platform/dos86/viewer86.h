@@ -5,8 +5,8 @@
 // The region covers offsets 0000h-0FBFh of the viewer's segment: the entry
 // jump, the record's place 0003h-014Bh (zeros here: the writer stores the
 // record), the code from 014Ch. The module is the code that only tall
-// pieces and iCE screens need; the writer puts it after their data, on the
-// paragraph that the header's module_paragraph names.
+// pieces, iCE screens and played files need; the writer puts it after their
+// data, on the paragraph that the header's module_paragraph names.
 
 #include <span>
 #include <string_view>
@@ -17,6 +17,9 @@ namespace viewer86 {
 
 std::span<const u8> viewer86_region();
 std::span<const u8> viewer86_module();
+// The code that only played files need, which follows the module in them
+// (its labels are the module segment's).
+std::span<const u8> viewer86_playback();
 
 // A label of the assembly: in the region (a segment offset) or the module
 // (an offset in its own segment).

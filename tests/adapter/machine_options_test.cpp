@@ -10,13 +10,13 @@
 
 namespace {
 
-sim::MachineConfig parsed(std::vector<std::string> args) {
+sim::MachineConfig parsed(std::vector<std::string> args, sim::ViewerBuild build = sim::ViewerBuild::core) {
     CLI::App app;
     cli::MachineOptions options;
     options.add_to(app);
     std::reverse(args.begin(), args.end());
     app.parse(args);
-    return options.config();
+    return options.config(build);
 }
 
 // What DOS and the BIOS leave at entry, left out and given: the help's
@@ -31,6 +31,8 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         bool program_file_found;
         const char* preset;
         bool reads_fail = false;
+        sim::ViewerBuild build = sim::ViewerBuild::core;
+        sim::CpuSpeed cpu = sim::CpuSpeed::fast;
     } cases[] = {
         {{}, 6, 22, false, 0x9900, true, "vga"},
         {{"--break", "off"}, 6, 22, false, 0x9900, true, "vga"},
@@ -42,10 +44,13 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         {{"--program-not-found"}, 6, 22, false, 0x9900, false, "vga"},
         {{"--adapter", "cga"}, 6, 22, false, 0x9900, true, "cga"},
         {{"--read-fails"}, 6, 22, false, 0x9900, true, "vga", true},
+        {{}, 6, 22, false, 0x9900, true, "vga", false, sim::ViewerBuild::image},
+        {{"--cpu", "fast"}, 6, 22, false, 0x9900, true, "vga", false, sim::ViewerBuild::core},
+        {{"--cpu", "8088"}, 6, 22, false, 0x9900, true, "vga", false, sim::ViewerBuild::image, sim::CpuSpeed::i8088},
     };
     for (const auto& c : cases) {
         const std::string args = fmt::format("{}", fmt::join(c.args, " "));
-        const sim::MachineConfig config = parsed(c.args);
+        const sim::MachineConfig config = parsed(c.args, c.build);
         EXPECT_EQ(config.dos.major, c.major) << args;
         EXPECT_EQ(config.dos.minor, c.minor) << args;
         EXPECT_EQ(config.dos.break_checking, c.break_checking) << args;
@@ -54,6 +59,7 @@ TEST(MachineOptions, DefaultsAndTheValuesGiven) {
         EXPECT_EQ(config.dos.file_reads_fail, c.reads_fail) << args;
         EXPECT_EQ(config.video.preset, c.preset) << args;
         EXPECT_FALSE(config.resident_tool.present) << args;
+        EXPECT_EQ(config.cpu, c.cpu) << args;
     }
 }
 
@@ -67,6 +73,7 @@ TEST(MachineOptions, ThePcOfNoOptionsIsTheSimulatedPcsOwn) {
     EXPECT_EQ(own.dos.program_file_found, none.dos.program_file_found);
     EXPECT_EQ(own.dos.file_reads_fail, none.dos.file_reads_fail);
     EXPECT_EQ(own.video.preset, none.video.preset);
+    EXPECT_EQ(own.cpu, none.cpu);
 }
 
 }  // namespace

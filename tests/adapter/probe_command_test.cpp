@@ -109,6 +109,8 @@ TEST(ProbeCommand, RefusesWhatNoMachineCanBe) {
              Case{{"--adapter", "cga", "--vbe", "on"}, "adapter preset 'cga': VBE needs a VGA"},
              Case{{"--adapter", "ega", "--entry-lines", "400"}, "adapter preset 'ega': an EGA's text has 350 scan lines"},
              Case{{"--entry-rows", "43", "--entry-lines", "400"}, "adapter preset 'vga': 43 rows are built on 350 scan lines"},
+             Case{{"--cpu", "8088"},
+                  "--cpu 8088 times the file's own code: it needs --run image (the host build has no instructions)"},
              Case{{"--dos", "1.25"}, "--dos: '1.25' is not a DOS version from 2.0 on, as 3.30"},
              Case{{"--free", "700K"},
                   "--free: '700K' is not a count of paragraphs up to 39168 or of kilobytes up to 612K"},
@@ -121,6 +123,7 @@ TEST(ProbeCommand, RefusesWhatNoMachineCanBe) {
         }
     }
     EXPECT_THROW(probe({"--adapter", "xga"}), CLI::ValidationError);
+    EXPECT_THROW(probe({"--cpu", "286"}), CLI::ValidationError);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ const std::vector<std::string> CLASSES = {
     "key: extended without a list", "key: extended named in the list", "key: extended not named in the list",
     "file: text", "file: text not 80 x 25", "file: CGA graphics", "file: Hercules graphics", "file: palette",
     "file: fonts", "file: iCE", "file: tall piece", "file: data past 64 KB", "file: damaged", "file: row blocks",
-    "file: row blocks streamed", "file: row blocks streamed, the file unreadable or changed",
+    "file: row blocks streamed", "file: row blocks streamed, the file unreadable or changed", "file: played",
+    "file: played streamed",
 };
 
 u8 upper(u8 c) { return c >= 'a' && c <= 'z' ? static_cast<u8>(c - 0x20) : c; }
@@ -156,6 +157,10 @@ void file_classes(const Scenario& s, std::vector<std::string>& out) {
     if (screen.stored_rows() > screen.rows) out.push_back("file: tall piece");
     if (screen.rows == 229 && screen.extension) out.push_back("file: data past 64 KB");
     if (s.prepare) out.push_back("file: damaged");
+    if (screen.extension && screen.extension->play) {
+        out.push_back("file: played");
+        if (s.name.find("_streamed") != std::string::npos) out.push_back("file: played streamed");
+    }
     if (screen.extension && screen.extension->row_blocks && screen.stored_rows() > screen.rows) {
         out.push_back("file: row blocks");
         const bool streamed = s.name.find("_streamed") != std::string::npos;

@@ -14,6 +14,8 @@
 #include "record/screen_header.h"
 #include "record/viewer_state.h"
 #include "sim/machine.h"
+#include "support/played_streams.h"
+#include "writer/row_blocks.h"
 #include "writer/layout.h"
 #include "writer/screen_file.h"
 
@@ -116,6 +118,52 @@ writer::StoredScreen far_data_screen(Random& r) {
     return s;
 }
 
+// Steps of every kind inside a display of that size, at a pace from a
+// slow modem's to the fastest; now and then enough of them that the file
+// reads its blocks as it plays.
+writer::PlayedStream random_stream(Random& r, u16 columns, u16 rows) {
+    writer::PlayedStream stream;
+    const u16 rates[] = {30, 240, 1440, 11520};
+    stream.rate = r.chance(80) ? r.pick(rates) : static_cast<u16>(30 + r.below(11491));
+    stream.blank = r.byte();
+    const bool long_stream = r.chance(10);
+    const unsigned steps = long_stream ? 300 + r.below(100) : 1 + r.below(24);
+    u32 last = 0;
+    for (unsigned i = 0; i < steps; ++i) {
+        writer::PlayStep step{};
+        step.arrival = last + r.below(r.chance(5) ? 600 : 40);
+        const unsigned kind = r.below(10);
+        step.kind = kind < 4 ? writer::PlayKind::paced_cells
+                    : kind < 7 ? writer::PlayKind::cells
+                    : kind < 9 ? writer::PlayKind::scroll
+                               : writer::PlayKind::clear;
+        step.count = 1;
+        if (step.kind == writer::PlayKind::scroll) step.count = static_cast<u16>(1 + r.below(rows));
+        if (step.is_run()) {
+            step.row = static_cast<u8>(r.below(rows));
+            step.column = static_cast<u8>(r.below(columns));
+            const unsigned room = columns - step.column;
+            step.count = static_cast<u16>(1 + r.below(long_stream || r.chance(10) ? room : std::min(room, 12u)));
+            step.attribute = r.chance(50) ? stream.blank : r.byte();
+            if (i > 0 && r.chance(30)) {  // where the last run ended, in its colour
+                const writer::PlayStep& before = stream.steps.back();
+                if (before.is_run() && before.column + before.count < columns) {
+                    step.row = before.row;
+                    step.column = static_cast<u8>(before.column + before.count);
+                    step.count = static_cast<u16>(std::min<unsigned>(step.count, columns - step.column));
+                    step.attribute = before.attribute;
+                }
+            }
+            step.first = static_cast<u32>(stream.characters.size());
+            for (u16 c = 0; c < step.count; ++c) stream.characters.push_back(r.byte());
+        }
+        last = step.last_moment();
+        stream.steps.push_back(step);
+    }
+    stream.length = last + r.below(100) + 1;
+    return stream;
+}
+
 writer::StoredScreen random_screen(Random& r) {
     if (r.chance(1)) return far_data_screen(r);
     writer::StoredScreen s = r.chance(80) ? random_text(r) : random_graphics(r);
@@ -131,6 +179,8 @@ writer::StoredScreen random_screen(Random& r) {
         e.ice = r.chance(40);
         if (text && r.chance(50)) e.piece_rows = static_cast<u16>(s.rows + 1 + r.below(r.chance(10) ? 900 : 60));
         e.row_blocks = e.piece_rows != 0 && r.chance(50);
+        if (text && e.piece_rows == 0 && s.columns <= 255 && s.rows <= 255 && r.chance(30))
+            e.play = random_stream(r, s.columns, s.rows);
         s.extension = e;
     }
     s.rows_data = random_rows(r, std::size_t{s.stored_rows()} * (text ? 2u : 1u) * s.row_bytes);
@@ -415,6 +465,7 @@ std::vector<Scenario> random_scenarios(u32 seed, std::size_t count) {
         // A piece whose row index is damaged is scrolled.
         if (s.name.find("_damage2") != std::string::npos) s.keys = "{down}{pgdn}{end}" + s.keys;
         if (s.screen.rows == 229) s.name += "_far";
+        if (s.screen.extension && s.screen.extension->play) s.name += "_played";
         if (s.screen.extension && (file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)] &
                                    viewer::EXT_STREAMED))
             s.name += "_streamed";
@@ -609,6 +660,71 @@ std::vector<Scenario> row_blocks_rare_scenarios() {
 
 }  // namespace
 
+// A played file (the typed stream, its block in memory) whose block 1 is
+// changed as it lies in memory, ended by a key once the playback is over.
+Scenario played_rare(const char* name, MemoryChange change) {
+    Scenario s = rare(name);
+    s.screen = played_screen(typed_stream());
+    s.keys = "{tick 40}{enter}{enter}";
+    s.prepare = [change](sim::Machine& m) {
+        const u32 seg = sim::linear_address(m.viewer_segment(), 0);
+        const u32 header = seg + viewer::HEADER_OFFSET;
+        change(m, seg, header, seg + get32(m, header + offsetof(viewer::ScreenHeader, index_offset)));
+    };
+    return s;
+}
+
+// Block 1 stored as its stamp, the size word and the codes of these steps;
+// the size `size_more` bytes more than they are.
+MemoryChange stream_steps(std::vector<u8> steps, u16 size_more = 0) {
+    return [steps, size_more](sim::Machine& m, u32 seg, u32 header, u32 index) {
+        const std::vector<u8> codes = writer::compress_block(steps);
+        const u32 block = get32(m, index + 4);
+        const u32 at = seg + block - static_cast<u32>(writer::SEGMENT_FILE_OFFSET);
+        set32(m, at, get32(m, header + offsetof(viewer::ScreenHeader, block_stamp)));
+        m.memory().set16(at + 4, static_cast<u16>(steps.size() + size_more));
+        for (std::size_t i = 0; i < codes.size(); ++i) m.memory().set(at + 6 + static_cast<u32>(i), codes[i]);
+        m.memory().set(at + 6 + static_cast<u32>(codes.size()), 0);
+        set32(m, index + 8, block + 6 + static_cast<u32>((codes.size() + 1) & ~std::size_t{1}));
+    };
+}
+
+// Played files whose stream goes wrong in each way a step can, or whose
+// header places the cache and buffer where they do not fit: the last frame
+// shows at once.
+std::vector<Scenario> played_rare_scenarios() {
+    using H = viewer::ScreenHeader;
+    return {
+        played_rare("played_count_byte_missing", stream_steps({0x40})),
+        played_rare("played_count_word_cut", stream_steps({0x40, 0x00})),
+        played_rare("played_count_word_high_byte_cut", stream_steps({0x40, 0x00, 0x05})),
+        played_rare("played_count_word", stream_steps({0x40, 0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x1E, 'w', 'o', 'r',
+                                                       'd', 's', 0xC0})),
+        played_rare("played_count_word_zero", stream_steps({0x40, 0x00, 0x00, 0x00})),
+        played_rare("played_wait_missing", stream_steps({0x41})),
+        played_rare("played_wait_of_5_bytes", stream_steps({0x41, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 0, 7, 'x', 0xC0})),
+        played_rare("played_wait_past_5_bytes", stream_steps({0x41, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00})),
+        played_rare("played_row_missing", stream_steps({0x41, 0x00})),
+        played_rare("played_column_missing", stream_steps({0x41, 0x00, 0x00})),
+        played_rare("played_colour_missing", stream_steps({0x41, 0x00, 0x00, 0x00})),
+        played_rare("played_characters_missing", stream_steps({0x41, 0x00, 0x00, 0x00, 0x07})),
+        played_rare("played_row_below_the_display", stream_steps({0x41, 0x00, 25, 0, 7, 'x', 0xC0})),
+        played_rare("played_run_past_its_row", stream_steps({0x42, 0x00, 0, 79, 7, 'a', 'b', 0xC0})),
+        played_rare("played_scroll_that_goes_on", stream_steps({0xA1, 0x00, 0xC0})),
+        played_rare("played_clear_of_two", stream_steps({0xC2, 0x00, 0xC0})),
+        played_rare("played_scroll_past_the_rows", stream_steps({0x80, 26, 0x00, 0xC0})),
+        played_rare("played_bytes_after_the_end", stream_steps({0xC0, 0x00})),
+        played_rare("played_codes_short_of_the_size", stream_steps({0x41, 0x00, 0, 0, 7, 'x', 0xC0}, 10)),
+        played_rare("played_block_shorter_than_its_head", block_entries([](u32 start, u32) {
+                        return std::pair{start, start + 4};
+                    })),
+        played_rare("played_cache_over_the_rows", header_word(offsetof(H, cache_offset), 100)),
+        played_rare("played_cache_past_64k", header_word(offsetof(H, cache_offset), 0xF000)),
+        played_rare("played_buffer_over_the_cache", header_word(offsetof(H, buffer_offset), 0x5000)),
+        played_rare("played_buffer_past_the_work_area", header_word(offsetof(H, buffer_offset), 40000)),
+    };
+}
+
 std::vector<Scenario> rare_scenarios() {
     std::vector<Scenario> all;
     Random r(3);
@@ -742,6 +858,7 @@ std::vector<Scenario> rare_scenarios() {
         all.push_back(s);
     }
     for (Scenario& s : row_blocks_rare_scenarios()) all.push_back(std::move(s));
+    for (Scenario& s : played_rare_scenarios()) all.push_back(std::move(s));
     return all;
 }
 

@@ -34,5 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Extended, BothBuilds, ::testing::ValuesIn(extended_scen
                          [](const auto& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(RowBlocks, BothBuilds, ::testing::ValuesIn(row_block_scenarios()),
                          [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Played, BothBuilds, ::testing::ValuesIn(played_scenarios()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -97,6 +97,7 @@ std::vector<Scenario> unfiltered_scenarios() {
         all = scenarios();
         for (const Scenario& s : extended_scenarios()) all.push_back(s);
         for (const Scenario& s : row_block_scenarios()) all.push_back(s);
+        for (const Scenario& s : played_scenarios()) all.push_back(s);
         for (Scenario s : scenarios()) {
             s.config.video.no_retrace = true;
             s.name += "_no_retrace";

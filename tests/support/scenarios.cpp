@@ -45,9 +45,23 @@ long first_difference(const std::vector<u8>& a, const std::vector<u8>& b, std::s
     return -1;
 }
 
+// A played file writes the screen's cells alone: the start shows the blank
+// screen there, and the last frame goes to the same cells.
 void expect_stored_video(const Scenario& s, const sim::Snapshot& shot, const char* when, u16 top = 0) {
-    EXPECT_EQ(first_difference(shot.video, decoded_video(s.screen, top), distinct_video_bytes(s.config.video)), -1)
+    const std::size_t count = s.expect.played_cells ? 2u * s.screen.columns * s.screen.rows
+                                                    : distinct_video_bytes(s.config.video);
+    EXPECT_EQ(first_difference(shot.video, decoded_video(s.screen, top), count), -1)
         << "first byte of video memory " << when << " that is not the decoded screen from row " << top;
+}
+
+// The blank screen of a played stream, cell by cell.
+void expect_blank_screen(const Scenario& s, const sim::Snapshot& shot) {
+    const u16 blank = make_word(s.screen.extension->play->blank, BLANK_CELL_CHARACTER);
+    for (std::size_t cell = 0; cell < std::size_t{s.screen.columns} * s.screen.rows; ++cell)
+        if (make_word(shot.video[2 * cell + 1], shot.video[2 * cell]) != blank) {
+            ADD_FAILURE() << "cell " << cell << " is not blank when the playback starts";
+            return;
+        }
 }
 
 // A piece that scrolls shows these rows each time the viewer waits for a key.
@@ -100,7 +114,8 @@ void check_waiting(const Scenario& s, const ScenarioRun& run) {
     EXPECT_TRUE(shot.visible) << "the picture is off while waiting";
     EXPECT_EQ(describe(geometry_of(shot)), describe(shown->geometry)) << "while waiting";
     expect_mode(*shown, shot, "while waiting");
-    expect_stored_video(s, shot, "while waiting");
+    if (s.expect.starts_blank) expect_blank_screen(s, shot);
+    else expect_stored_video(s, shot, "while waiting");
     EXPECT_FALSE(run.waiting->break_checking) << "Ctrl-Break checking is on while waiting";
     if (shown->stored_palette) expect_stored_palette(s, shot);
     if (shown->stored_fonts) expect_stored_fonts(s, shot);

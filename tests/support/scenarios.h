@@ -56,6 +56,11 @@ struct Expectations {
     std::vector<u16> windows;
     u16 left_window = 0;
     std::optional<bool> blinks;  // attribute bit 7 blinks while waiting (and when left showing)
+    // A played file writes the screen's cells alone: no others are
+    // compared. When it plays, the wait's first look at the clock starts
+    // the playback, on the blank screen that the stream starts from.
+    bool played_cells = false;
+    bool starts_blank = false;
 };
 
 struct Scenario {
@@ -118,6 +123,9 @@ const std::vector<Scenario>& extended_scenarios();
 // Tall pieces in row blocks, in memory and read from the file, and the
 // failures of the reads.
 const std::vector<Scenario>& row_block_scenarios();
+// Played files on every adapter that shows 80 x 25, in memory and read from
+// the file, the failures of the reads and the keys during the playback.
+const std::vector<Scenario>& played_scenarios();
 
 // Video memory as the stored screen fills it, 32,768 bytes: the display's
 // rows from `top` on.

@@ -1,1 +1,1 @@
-vitrine_test_area(writer vitrine_files vitrine_writer vitrine_reader vitrine_import)
+vitrine_test_area(writer vitrine_files vitrine_writer vitrine_reader vitrine_import vitrine_test_support)

@@ -128,7 +128,7 @@ TEST(ExtendedFile, ReaderRefusesContradictions) {
     } cases[] = {
         {changed(HEADER + 0x35, 2), "its extension is version 2; this build reads version 1"},
         {changed(HEADER + 0x36, 0x82), "its extension flags 82h name abilities this build does not have"},
-        {changed(HEADER + 0x36, 0x09), "its extension flags 09h name abilities this build does not have"},
+        {changed(HEADER + 0x36, 0x11), "its extension flags 11h name abilities this build does not have"},
         {changed(HEADER + 0x36, 0x04), "it streams row blocks it does not have"},
         {changed(HEADER + 0x37, 24), "its piece of 24 rows is shorter than its display of 25"},
         {changed(HEADER + 0x37, 25), "its row index does not match its piece: one goes with a piece taller than its display"},

@@ -166,7 +166,7 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
     std::vector<u8> restamped = good;
     for (std::size_t at : {HEADER + 0x3F, std::size_t{info.row_blocks->offsets[1]}, block2}) restamped[at] ^= 1;
     std::vector<u8> cut_pages = good;
-    cut_pages[4] = static_cast<u8>((info.row_blocks->offsets[2] + 511) / 512);
+    cut_pages[4] = static_cast<u8>((info.row_blocks->end() - 1) / 512);
     std::vector<u8> graphics = changed(HEADER + 0x0A, 0x11);
     std::vector<u8> no_rows_beyond = changed(HEADER + 0x37, 25);
     std::fill_n(no_rows_beyond.begin() + HEADER + 0x39, 4, 0);
@@ -189,7 +189,7 @@ TEST(RowBlockFile, ReaderRefusesContradictions) {
         {changed(index + 8, good[index + 8] + 1), "its block index gives block 1 "},
         {changed(block2 + 4, 0xFF), "its row block 2 does not decode: "},
         {restamped, "its stamp is not the one that its block index and blocks give"},
-        {changed(index + 12, 0xFF), "its block index gives block 2 "},
+        {changed(index + 12, good[index + 12] ^ 1), "its block index gives block 2 "},
         {std::vector<u8>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(index + 8)),
          "its block index runs past the end of the file"},
         {cut_pages, "the viewer cannot run it safely: its MZ page count "},

@@ -63,6 +63,24 @@ Bytes graphics_file(import::GraphicsKind kind) {
     return writer::build_screen_file(stored(art));
 }
 
+// A screen that plays a stream of every kind of step before its last frame.
+Bytes played_file() {
+    writer::PlayedStream stream;
+    stream.rate = 1440;
+    stream.length = 300;
+    stream.blank = 0x17;
+    stream.characters = {'t', 'y', 'p', 'e', 'd', 'a', 't', ' ', 'o', 'n', 'c', 'e'};
+    stream.steps = {{1, writer::PlayKind::paced_cells, 0x1F, 0, 0, 5, 0},
+                    {20, writer::PlayKind::cells, 0x4E, 3, 10, 7, 5},
+                    {40, writer::PlayKind::scroll, 0, 0, 0, 2, 0},
+                    {60, writer::PlayKind::clear, 0, 0, 0, 1, 0},
+                    {80, writer::PlayKind::cells, 0x2A, 12, 30, 5, 0}};
+    writer::StoredScreen screen = text_screen(patterned_art(80, 25), std::nullopt);
+    screen.block.reset();
+    screen.extension = writer::Extension{false, 0, false, stream};
+    return writer::build_screen_file(screen);
+}
+
 }  // namespace
 
 std::vector<Seed> screen_files() {
@@ -86,6 +104,7 @@ std::vector<Seed> screen_files() {
 
     files.push_back({"tall80x25-of-120-ice", extended_file(patterned_art(80, 120), 25, true)});
     files.push_back({"extended80x25", extended_file(patterned_art(80, 25), 25, false)});
+    files.push_back({"played80x25", played_file()});
 
     files.push_back({"cga320x200", graphics_file(import::GraphicsKind::cga_320x200)});
     files.push_back({"cga640x200", graphics_file(import::GraphicsKind::cga_640x200)});
