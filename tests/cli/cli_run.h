@@ -34,6 +34,15 @@ inline std::string slurp(const fs::path& path) {
 
 inline std::vector<u8> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The video memory that a snapshot's JSON holds, as bytes.
+inline std::vector<u8> snapshot_video(const std::string& json) {
+    const std::string key = "\"video\":\"";
+    const std::size_t at = json.find(key) + key.size();
+    std::vector<u8> video;
+    for (std::size_t i = at; json[i] != '"'; i += 2) video.push_back(static_cast<u8>(std::stoi(json.substr(i, 2), nullptr, 16)));
+    return video;
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -27,15 +27,6 @@ const std::string STILL = std::string(VITRINE_SOURCE_DIR) + "/examples/colours.a
 const std::string HINT = "vitrine: note: " + SPINNER +
                          ": it draws over itself as an animation does: --play stores it to play as it arrives\n";
 
-// The video memory that a snapshot's JSON holds, as bytes.
-std::vector<u8> snapshot_video(const std::string& json) {
-    const std::string key = "\"video\":\"";
-    const std::size_t at = json.find(key) + key.size();
-    std::vector<u8> video;
-    for (std::size_t i = at; json[i] != '"'; i += 2) video.push_back(static_cast<u8>(std::stoi(json.substr(i, 2), nullptr, 16)));
-    return video;
-}
-
 std::vector<u8> screen_cells(const std::string& json) {
     const std::vector<u8> video = snapshot_video(json);
     return {video.begin(), video.begin() + 4000};

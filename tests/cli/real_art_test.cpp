@@ -37,15 +37,6 @@ std::vector<u8> stored_cells(const ArtCase& c) {
     return cells;
 }
 
-// The video memory that a snapshot's JSON holds, as bytes.
-std::vector<u8> snapshot_video(const std::string& json) {
-    const std::string key = "\"video\":\"";
-    const std::size_t at = json.find(key) + key.size();
-    std::vector<u8> video;
-    for (std::size_t i = at; json[i] != '"'; i += 2) video.push_back(static_cast<u8>(std::stoi(json.substr(i, 2), nullptr, 16)));
-    return video;
-}
-
 class RealArtFiles : public Cli, public testing::WithParamInterface<ArtCase> {};
 
 TEST_P(RealArtFiles, RoundTripWholeAndScrollAsAReaderExpects) {

@@ -18,13 +18,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr std::size_t CELLS = 2 * 80 * 25;
-
-writer::PlayedStream at_rate(writer::PlayedStream stream, u16 rate) {
-    stream.rate = rate;
-    return stream;
-}
-
 // An 8088 keeps up with this stream's runs of 60 cells up to about 66,000
 // baud (at 115,200 it takes 1.7 times the stream's length): a modem's pace.
 TEST(Playback86, TakesTheStreamsLengthAtItsPaceWithinATickAtEitherSpeed) {
@@ -46,7 +39,7 @@ TEST(Playback86, TakesTheStreamsLengthAtItsPaceWithinATickAtEitherSpeed) {
         sim::MachineConfig config;
         config.cpu = p.cpu;
         const PlayedRun run =
-            run_played(writer::build_screen_file(played_screen(p.stream)), CELLS, false, config, sim::run_emulated);
+            run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, false, config, sim::run_emulated);
         EXPECT_NEAR(run.end_tick - run.start_tick, ticks_of(p.stream.length, p.stream.rate), 1.0);
         EXPECT_EQ(run.last_cells, played_cells(p.stream, 80, 25));
     }

@@ -15,13 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr std::size_t CELLS = 2 * 80 * 25;
-
-writer::PlayedStream at_rate(writer::PlayedStream stream, u16 rate) {
-    stream.rate = rate;
-    return stream;
-}
-
 struct Paced {
     const char* name;
     writer::PlayedStream stream;
@@ -38,7 +31,7 @@ const Paced PACED[] = {
 TEST(Playback, TakesTheStreamsLengthAtItsPaceWithinATickThenTheWait) {
     for (const Paced& p : PACED) {
         SCOPED_TRACE(p.name);
-        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), CELLS, false);
+        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, false);
         EXPECT_NEAR(run.end_tick - run.start_tick, ticks_of(p.stream.length, p.stream.rate), 1.0);
         EXPECT_EQ(run.last_cells, played_cells(p.stream, 80, 25));
         EXPECT_NEAR(run.exit_tick - run.end_tick, 18.5, 0.5) << "/T1 counts from the end of the playback";
@@ -51,7 +44,7 @@ TEST(Playback, TakesTheStreamsLengthAtItsPaceWithinATickThenTheWait) {
 TEST(Playback, ShowsTheStreamsScreenBetweenItsChanges) {
     for (const Paced& p : {PACED[1], PACED[2]}) {
         SCOPED_TRACE(p.name);
-        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), CELLS, true);
+        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, true);
         std::size_t compared = 0;
         for (const auto& [tick, cells] : run.cells_at) {
             if (tick <= run.start_tick + 2 || tick > run.end_tick) continue;
@@ -73,7 +66,7 @@ TEST(Playback, ShowsEachChangeWithinItsCharacter) {
     constexpr double READ_BEFORE_POLL = 100e-6;
     for (const Paced& p : {PACED[0], PACED[3]}) {
         SCOPED_TRACE(p.name);
-        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), CELLS, true);
+        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, true);
         ASSERT_FALSE(run.polls.empty());
         for (const PlayPoll& poll : run.polls) {
             const auto at = [&](double seconds) { return static_cast<u32>(std::max(0.0, seconds) * p.stream.rate); };
@@ -118,12 +111,12 @@ TEST(Playback, EndsAtOnceAtAStepItCannotPlay) {
         for (int b : {0x42, 0x00, 0, 0, 0x07, int{'O'}, int{'K'}}) steps.push_back(static_cast<u8>(b));
         for (u8 b : c.steps) steps.push_back(b);
         if (c.ends) steps.push_back(writer::STREAM_END);
-        const PlayedRun run = run_played(with_block_steps(file, steps), CELLS, false);
+        const PlayedRun run = run_played(with_block_steps(file, steps), SCREEN_BYTES, false);
         EXPECT_LE(run.end_tick - run.start_tick, 1u);
         EXPECT_EQ(run.last_cells, played_cells(s, 80, 25));
     }
     const PlayedRun whole = run_played(with_block_steps(file, {0x42, 0x00, 0, 0, 0x07, 'O', 'K', writer::STREAM_END}),
-                                       CELLS, false);
+                                       SCREEN_BYTES, false);
     EXPECT_NEAR(whole.end_tick - whole.start_tick, ticks_of(s.length, s.rate), 1.0) << "the stream without a fault";
 }
 

@@ -2,11 +2,21 @@
 // Played screens of our own making: streams of steps and the last frame
 // they leave, which the file stores as its screen.
 
+#include <cstddef>
 #include <vector>
 
 #include "writer/stored_screen.h"
 
 namespace testing_support {
+
+// The bytes of an 80 x 25 screen's cells, character and attribute each.
+constexpr std::size_t SCREEN_BYTES = 2 * 80 * 25;
+
+// The stream played at another pace, in characters a second.
+inline writer::PlayedStream at_rate(writer::PlayedStream stream, u16 rate) {
+    stream.rate = rate;
+    return stream;
+}
 
 // Character/attribute pairs, row by row, once every step of the stream up
 // to `characters` has shown (all of them by default).
