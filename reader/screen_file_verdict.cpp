@@ -10,6 +10,7 @@
 #include "record/extension.h"
 #include "writer/bytes.h"
 #include "writer/layout.h"
+#include "writer/viewer_region.h"
 
 namespace reader {
 namespace {
@@ -76,11 +77,14 @@ std::optional<std::string> data_harm(std::span<const u8> file, const ScreenFileI
                        info.mz_pages, end, info.row_blocks->end());
 }
 
-// The module that the header names must be this viewer's, loaded whole but
-// for its padding byte.
+// The module that the header names must be this viewer's, with the playback
+// code when the file plays, loaded whole but for its padding byte.
 std::optional<std::string> module_harm(std::span<const u8> file, const ScreenFileInfo& info) {
     if (!info.code || info.code->kind != ViewerKind::i8086 || info.code->paragraph == 0) return std::nullopt;
-    const std::span<const u8> module = viewer86::viewer86_module();
+    const std::size_t flags = writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags);
+    const std::span<const u8> plain = viewer86::viewer86_module();
+    const std::vector<u8> module = (file[flags] & viewer::EXT_PLAYS) != 0 ? writer::viewer_module_that_plays()
+                                                                          : std::vector<u8>(plain.begin(), plain.end());
     const std::size_t at = info.code->offset, used = module.size() - 1;
     const bool loaded = at <= loaded_end(file) && loaded_end(file) - at >= used;
     if (loaded && std::equal(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(used),

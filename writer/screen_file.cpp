@@ -159,8 +159,10 @@ std::vector<u8> blocked_file(const StoredScreen& screen, const std::vector<u8>& 
     const std::size_t index_offset = paragraph_end(data_offset + data.bytes.size());
     const std::size_t index_size = std::size_t{viewer::BLOCK_INDEX_ENTRY} * (blocks.blocks.size() + 2);
     places.module_paragraph = module_paragraph(index_offset + index_size - SEGMENT_FILE_OFFSET);
-    const std::size_t module_end =
-        SEGMENT_FILE_OFFSET + std::size_t{places.module_paragraph} * 16 + viewer_module().size();
+    const bool plays = screen.extension && screen.extension->play;
+    const std::vector<u8> module =
+        plays ? viewer_module_that_plays() : std::vector<u8>(viewer_module().begin(), viewer_module().end());
+    const std::size_t module_end = SEGMENT_FILE_OFFSET + std::size_t{places.module_paragraph} * 16 + module.size();
     const std::vector<u8> index = block_index(data_offset, module_end, blocks);
     places.block_stamp = stamp_blocks(index, blocks);
     places.index_offset = static_cast<u32>(index_offset - SEGMENT_FILE_OFFSET);
@@ -176,8 +178,8 @@ std::vector<u8> blocked_file(const StoredScreen& screen, const std::vector<u8>& 
     append(a.file, data.bytes);
     a.file.resize(index_offset, 0);
     append(a.file, index);
-    a.file.resize(module_end - viewer_module().size(), 0);
-    append(a.file, viewer_module());
+    a.file.resize(module_end - module.size(), 0);
+    append(a.file, module);
     for (const std::vector<u8>& b : blocks.blocks) append(a.file, b);
     a.file.resize(std::max(loaded, blocks_end), 0);
     append_sauce_tail(a.file, std::max(std::size_t{a.pages} * viewer::MZ_PAGE_SIZE, a.file.size()), screen.sauce);

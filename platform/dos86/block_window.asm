@@ -6,7 +6,6 @@
 ; that cannot be had leaves the screen as it was.
 
 BLOCK_LENGTH_MIN    equ BLOCK_STAMP_SIZE
-STREAM_HEAD         equ BLOCK_STAMP_SIZE + STREAM_SIZE_WORD  ; a played stream's block: the stamp, the size
 
 ; CX = the window's top row: its rows drawn from the first screen and the
 ; blocks and moved to video memory, and then top_row is it. When a block
@@ -216,32 +215,6 @@ fetch_block:
     jc .failed
     pop word [hd_cached_block]
 .done:
-    ret
-.failed:
-    pop ax
-    stc
-    ret
-
-; AX = a block of a played stream, 1 or more: its steps in the cache, CX =
-; their bytes. CF set when it cannot be had; the cache then holds none.
-fetch_stream_block:
-    push ax
-    mov di, STREAM_HEAD
-    call stored_block
-    jc .failed
-    mov es, [work_seg]
-    mov si, [hd_buffer_offset]
-    mov dx, [es:si + BLOCK_STAMP_SIZE]
-    dec dx
-    cmp dx, STREAM_BLOCK_SIZE
-    jae .failed
-    inc dx
-    push dx
-    mov ax, STREAM_HEAD
-    call decode_stored
-    pop cx
-    jc .failed
-    pop word [hd_cached_block]
     ret
 .failed:
     pop ax

@@ -20,3 +20,12 @@ viewer_call:
     mov bx, viewer_gate
     push bx
     retf
+
+; A played file's text screen and its playback, whose code follows the
+; module in those files alone (playback.asm); CF clear for any other file.
+played_screen:
+    test byte [hd_ext_flags], EXT_PLAYS
+    jz .other                       ; CF clear
+    jmp show_and_play
+.other:
+    retf

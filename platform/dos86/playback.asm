@@ -16,6 +16,7 @@ STEP_END         equ 0xC0
 WAIT_BYTES_MAX   equ 5
 BLANK_CHARACTER  equ 0x20
 HALF_TICK        equ 0x8000
+STREAM_HEAD      equ BLOCK_STAMP_SIZE + STREAM_SIZE_WORD  ; a stored block: the stamp, the size
 
 ; The frame.
 PF_PHASE    equ 0     ; the time read within the tick; with PF_TICKS the
@@ -172,6 +173,32 @@ came_since_start:
 wait_tick:
     call note_tick
     jnc wait_tick
+    ret
+
+; AX = a block of a played stream, 1 or more: its steps in the cache, CX =
+; their bytes. CF set when it cannot be had; the cache then holds none.
+fetch_stream_block:
+    push ax
+    mov di, STREAM_HEAD
+    call stored_block
+    jc .failed
+    mov es, [work_seg]
+    mov si, [hd_buffer_offset]
+    mov dx, [es:si + BLOCK_STAMP_SIZE]
+    dec dx
+    cmp dx, STREAM_BLOCK_SIZE
+    jae .failed
+    inc dx
+    push dx
+    mov ax, STREAM_HEAD
+    call decode_stored
+    pop cx
+    jc .failed
+    pop word [hd_cached_block]
+    ret
+.failed:
+    pop ax
+    stc
     ret
 
 ; The next step into the frame, from the block in the cache or the next
@@ -456,14 +483,11 @@ next_moment:
 .done:
     ret
 
-; The text screen of an extended file, in place of its rows when it plays
-; (modes/exact_text.cpp): the blank screen, the palette, the blink switch
-; and the picture on, then the playback. CF clear when the file does not
-; play, for the viewer to show its rows; set when the wait follows. Esc and
-; Ctrl-C end the program here, as after its wait (run/viewer_main.cpp).
-played_screen:
-    test byte [hd_ext_flags], EXT_PLAYS
-    jz .back                        ; CF clear
+; A played file's text screen, in place of its rows (modes/exact_text.cpp):
+; the blank screen, the palette, the blink switch and the picture on, then
+; the playback. CF set when the wait follows. Esc and Ctrl-C end the program
+; here, as after its wait (run/viewer_main.cpp).
+show_and_play:
     call show_blank_screen
     mov si, load_screen_palette
     call viewer_call
@@ -476,7 +500,6 @@ played_screen:
     call viewer_call
     call play_stream
     jnc .leave
-.back:
     retf
 .leave:
     cmp byte [leave_screen], 0
@@ -542,6 +565,9 @@ play_stream:
     int 0x1A
     mov [bp + PF_NOTED], dx
     call read_time
+    xor ax, ax                      ; a tick within the first reading is the one it starts in
+    mov [bp + PF_TICKS], ax
+    mov [bp + PF_TICKS + 2], ax
     mov ax, [bp + PF_PHASE]
     mov [bp + PF_START], ax
     call next_step

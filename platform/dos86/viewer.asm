@@ -82,9 +82,9 @@ start_up:
 viewer_code_end:
     times header - ($ - $$) db 0    ; fails when the code passes 0FBFh
 
-; The code that only tall pieces, iCE screens and played files need, run in
-; a segment of its own after the data: entered by a far call from
-; call_module, it reaches the viewer's routines through viewer_call.
+; The code that only extended files need, run in a segment of its own after
+; the data: entered by a far call from call_module, it reaches the viewer's
+; routines through viewer_call.
 section module start=MODULE_IMAGE_START vstart=0
 
 %include "module.asm"
@@ -92,6 +92,14 @@ section module start=MODULE_IMAGE_START vstart=0
 %include "scrolling.asm"
 %include "block_window.asm"
 %include "row_blocks.asm"
-%include "playback.asm"
 
     db 0    ; DOS may leave a file's last byte unloaded (511 bytes in its last page)
+module_end:
+
+; The code that only played files need, which follows the module in their
+; files alone, in its segment.
+section playback follows=module vfollows=module
+
+%include "playback.asm"
+
+    db 0    ; as the module's

@@ -17,6 +17,9 @@ namespace viewer86 {
 
 std::span<const u8> viewer86_region();
 std::span<const u8> viewer86_module();
+// The code that only played files need, which follows the module in them
+// (its labels are the module segment's).
+std::span<const u8> viewer86_playback();
 
 // A label of the assembly: in the region (a segment offset) or the module
 // (an offset in its own segment).

@@ -7,6 +7,7 @@
 
 #include "platform/dos86/viewer86.h"
 #include "sim/x86emu.h"
+#include "writer/viewer_region.h"
 
 namespace testing_support {
 
@@ -62,7 +63,7 @@ ModuleRoutine::ModuleRoutine(std::string_view label) : memory_(MEMORY, 0) {
 }
 
 RoutineRegisters ModuleRoutine::run(const RoutineRegisters& in) {
-    const auto module = viewer86::viewer86_module();
+    const std::vector<u8> module = writer::viewer_module_that_plays();
     std::copy(module.begin(), module.end(), memory_.begin() + linear(MODULE_SEGMENT, 0));
     memory_[linear(MODULE_SEGMENT, HALT_OFFSET)] = HLT;
     const u16 sp = STACK_TOP - 2;

@@ -1,14 +1,18 @@
 // The 8086 viewer's playback on the simulated PC's clock, its instructions
 // taking no time or an 8088's: it takes the stream's length at its pace,
-// within a tick, and ends on the stream's last frame.
+// within a tick, and ends on the stream's last frame. Its code is in played
+// files alone.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "platform/dos86/viewer86.h"
+#include "reader/screen_file_verdict.h"
 #include "sim/emulated_run.h"
 #include "support/played_runs.h"
 #include "support/played_streams.h"
 #include "writer/screen_file.h"
+#include "writer/viewer_region.h"
 
 using namespace testing_support;
 
@@ -46,6 +50,28 @@ TEST(Playback86, TakesTheStreamsLengthAtItsPaceWithinATickAtEitherSpeed) {
         EXPECT_NEAR(run.end_tick - run.start_tick, ticks_of(p.stream.length, p.stream.rate), 1.0);
         EXPECT_EQ(run.last_cells, played_cells(p.stream, 80, 25));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The playback code follows the module in played files alone: a tall piece
+// or an iCE screen carries the module as it was without it.
+TEST(Playback86, OnlyPlayedFilesCarryThePlaybackCode) {
+    const auto module_bytes = [](const writer::StoredScreen& screen) {
+        const std::vector<u8> file = writer::build_screen_file(screen);
+        const reader::ScreenFileInfo info = reader::read_runnable_screen_file(file);
+        return std::vector<u8>(file.begin() + static_cast<std::ptrdiff_t>(info.code->offset),
+                               file.begin() + static_cast<std::ptrdiff_t>(info.code->offset + info.code->size));
+    };
+    const std::span<const u8> module = viewer86::viewer86_module();
+    writer::StoredScreen ice = writer::text_screen(80, 25, std::vector<u8>(4000, 0x41));
+    ice.extension = writer::Extension{true, 25};
+    const std::vector<u8> plain = module_bytes(ice), played = module_bytes(played_screen(typed_stream()));
+    EXPECT_TRUE(std::equal(module.begin(), module.end(), plain.begin(), plain.end()));
+    EXPECT_EQ(played, writer::viewer_module_that_plays());
+    EXPECT_EQ(played.size(), module.size() + viewer86::viewer86_playback().size());
 }
 
 }  // namespace

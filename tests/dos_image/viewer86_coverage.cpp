@@ -8,6 +8,7 @@
 #include "record/screen_header.h"
 #include "sim/machine.h"
 #include "sim/run_error.h"
+#include "writer/viewer_region.h"
 
 namespace testing_support {
 
@@ -23,14 +24,18 @@ u16 module_paragraph(sim::Machine& machine) {
 }  // namespace
 
 Viewer86Code::Viewer86Code()
-    : region_index_(viewer::HEADER_OFFSET, -1), module_index_(viewer86::viewer86_module().size(), -1) {
+    : module_(writer::viewer_module_that_plays()), region_index_(viewer::HEADER_OFFSET, -1),
+      module_index_(module_.size(), -1) {
     sweep(false, 0, 3);  // the entry jump over the record
     sweep(false, CODE_START, viewer86::VIEWER86_CODE_END);
-    sweep(true, 0, static_cast<u16>(viewer86::viewer86_module().size() - 1));  // its last byte is padding
+    // The module's last byte is padding, and the playback code's after it.
+    const u16 module_end = static_cast<u16>(viewer86::viewer86_module().size());
+    sweep(true, 0, static_cast<u16>(module_end - 1));
+    sweep(true, module_end, static_cast<u16>(module_.size() - 1));
 }
 
 void Viewer86Code::sweep(bool in_module, u16 from, u16 to) {
-    const std::span<const u8> image = in_module ? viewer86::viewer86_module() : viewer86::viewer86_region();
+    const std::span<const u8> image = in_module ? std::span<const u8>(module_) : viewer86::viewer86_region();
     std::vector<int>& index = in_module ? module_index_ : region_index_;
     for (u16 at = from; at < to;) {
         const std::optional<Decoded8086> insn = decode_8086(image.subspan(at, to - at));

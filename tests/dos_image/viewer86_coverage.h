@@ -24,7 +24,8 @@ public:
     Viewer86Code();
 
     const std::vector<CodeSite>& sites() const { return sites_; }
-    // The site at this offset of the region or the module, or -1.
+    // The site at this offset of the region or the module (the playback
+    // code behind it among it), or -1.
     int site_at(bool in_module, u16 offset) const;
     // "label+offset", for messages.
     std::string where(const CodeSite& site) const;
@@ -32,6 +33,7 @@ public:
 private:
     void sweep(bool in_module, u16 from, u16 to);
 
+    std::vector<u8> module_;  // with the playback code behind it, as a played file holds it
     std::vector<CodeSite> sites_;
     std::vector<int> region_index_, module_index_;
 };
