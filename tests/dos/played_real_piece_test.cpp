@@ -3,9 +3,12 @@
 // to end. Its stream lasts 694 s of DOSBox's time, so the suite leaves the
 // case out (DISABLED_) and scripts/soak runs it: two runs of the file at once,
 // about 12 minutes in all.
-// - To the end: /T15 /F and no key. The cells left are render's last frame,
+// - To the end: /T15 /F and no key. The cells left are render's last frame
+//   (the model's screen after the stream, which render --at draws),
 //   and the ticks the run took, less the 15 s wait, are the playback's length
-//   in DOSBox's time, against the stream's.
+//   in DOSBox's time, against the stream's: within half a second, for the
+//   viewer's start before the first step, the wait's and the count's whole
+//   ticks (measured: +0.12 s at this pace, +0.09 s at 115,200 baud).
 // - To the middle: Esc at half the stream's length, /F. The cells left are
 //   not the last frame (nothing showed it early) but the frame of a moment
 //   near the key's.
@@ -126,7 +129,7 @@ TEST(PlayedRealPieceInDosbox, DISABLED_PlaysToTheEndOnRendersLastFrameAtTheStrea
                              "the {} s wait) for a stream of {:.2f} s: {:+.2f} s\n",
                              end.host_seconds, played_seconds, end.run.dump.ticks, WAIT_SECONDS, stream_seconds,
                              played_seconds - stream_seconds);
-    EXPECT_NEAR(played_seconds, stream_seconds, 1.0);
+    EXPECT_NEAR(played_seconds, stream_seconds, 0.5);
 
     ASSERT_EQ(middle.run.dump.exec_error, 0);
     EXPECT_EQ(middle.run.dump.keys_delivered, 1);
