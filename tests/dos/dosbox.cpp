@@ -22,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A case takes a few seconds; DOSBox ignores SIGTERM while the viewer waits
-// for a key, so a run that overstays is killed.
-constexpr auto TIME_LIMIT = std::chrono::seconds(30);
 constexpr std::size_t MAX_KEYS = 16;
 constexpr std::size_t NAME_FIELD = 16;
 constexpr std::size_t TAIL_FIELD = 128;
@@ -157,7 +154,7 @@ std::string log_of(const fs::path& folder) {
     return log.empty() ? "DOSBox wrote no log" : "DOSBox's log:\n" + log;
 }
 
-void run_dosbox(const fs::path& folder, std::optional<unsigned> screenshot_at_ms) {
+void run_dosbox(const fs::path& folder, std::optional<unsigned> screenshot_at_ms, std::chrono::seconds time_limit) {
     const std::string conf = (folder / "dosbox.conf").string();
     const std::string log = (folder / "dosbox.log").string();
     std::vector<std::string> env = dosbox_environment(folder, screenshot_at_ms);
@@ -178,14 +175,14 @@ void run_dosbox(const fs::path& folder, std::optional<unsigned> screenshot_at_ms
     if (error == ENOENT) throw std::runtime_error("dosbox is not installed; scripts/setup installs Debian's dosbox");
     if (error) throw std::runtime_error(fmt::format("cannot start dosbox: {}", std::strerror(error)));
 
-    const auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
+    const auto deadline = std::chrono::steady_clock::now() + time_limit;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             throw std::runtime_error(fmt::format("dosbox did not finish within {} s (a viewer still waiting for a key?)\n{}",
-                                                 TIME_LIMIT.count(), log_of(folder)));
+                                                 time_limit.count(), log_of(folder)));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -210,7 +207,7 @@ DosboxRun run_in_dosbox(const DosboxJob& job, const fs::path& folder) {
     // The screenshot is the only binding: DOSBox's own keys stay away from the run.
     std::ofstream(folder / "mapper.map") << "hand_scrshot \"key 293\"\n";
     fs::create_directories(folder / "capture");
-    run_dosbox(folder, job.screenshot_at_ms);
+    run_dosbox(folder, job.screenshot_at_ms, job.time_limit);
 
     const fs::path dump = folder / "RUN.DMP";
     if (!fs::exists(dump)) throw std::runtime_error("the harness wrote no dump\n" + log_of(folder));

@@ -1,6 +1,7 @@
 #pragma once
 // One screen file run in Debian's DOSBox, headless, through HARNESS.COM.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct DosboxJob {
     // A VGA's text set at 350 scan lines before the harness runs, as after a
     // program that chose them.
     bool entry_350_lines = false;
+    // A case takes a few seconds; DOSBox ignores SIGTERM while the viewer
+    // waits for a key, so a run that overstays is killed.
+    std::chrono::seconds time_limit = std::chrono::seconds(30);
 };
 
 struct DosboxRun {
