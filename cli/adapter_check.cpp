@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "cli/simulated_run.h"
-#include "record/extension.h"
+#include "reader/screen_file_reader.h"
 #include "sim/screen_file_run.h"
-#include "writer/layout.h"
 
 namespace cli {
 namespace {
@@ -32,22 +30,15 @@ const std::array<Group, 8> GROUPS = {{
     {{"vga", "svga", "svga-s3"}, "a VGA with a colour display"},
 }};
 
-// A file that plays its stream first: the screen's geometry is what the
-// check is about, so a key ends the playback a tick after it began.
-bool plays(std::span<const u8> file) {
-    viewer::ScreenHeader h;
-    if (file.size() < writer::HEADER_FILE_OFFSET + sizeof h) return false;
-    std::memcpy(&h, file.data() + writer::HEADER_FILE_OFFSET, sizeof h);
-    return viewer::has_extension(h) && (h.ext_flags & viewer::EXT_PLAYS) != 0;
-}
-
 PresetRun run_on(std::span<const u8> file, const std::string& program_path, const std::string& preset) {
     sim::ScreenFileRun run;
     run.file = file;
     run.program_path = program_path;
     run.machine.video = sim::video_preset(preset);
     run.keys = {{sim::ENTER_KEY, std::nullopt}};
-    if (plays(file)) run.keys.insert(run.keys.begin(), {sim::ENTER_KEY, 1});
+    // A played file: the check is of the screen, so a key ends the playback a
+    // tick after it began.
+    if (reader::plays_stream(file)) run.keys.insert(run.keys.begin(), {sim::ENTER_KEY, 1});
     const sim::RunShown shown = sim::run_screen_file(run);
     const bool drawn = shown.waiting && shown.exit_code != VIEWER_FAILED;
     return {preset, drawn, drawn ? std::string() : one_line(shown.console)};

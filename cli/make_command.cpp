@@ -225,6 +225,20 @@ void add_screen_options(CLI::App& make, MakeOptions& o) {
     add_play_option(make, o.play);
 }
 
+// `make --play ART -o OUT`: --play's rate may be left out, so that the art
+// would be read as its rate. Where no art is named beside it, a value that
+// is not a number is the art, played at the default rate.
+void take_art_given_to_play(CLI::App& make, MakeOptions& o) {
+    const CLI::Option* source = make.get_option("SRC");
+    make.get_option("--play")->transform(
+        [source, &o](std::string value) {
+            if (source->count() > 0 || value.find_first_not_of("0123456789") == std::string::npos) return value;
+            o.source = value;
+            return std::to_string(DEFAULT_BAUD);
+        },
+        "", "art");
+}
+
 }  // namespace
 
 void add_make_command(CLI::App& app) {
@@ -232,6 +246,7 @@ void add_make_command(CLI::App& app) {
     CLI::App* make = app.add_subcommand("make", "Store a screen in a new screen file (a DOS .EXE).");
     add_source_options(*make, *options);
     add_screen_options(*make, *options);
+    take_art_given_to_play(*make, *options);
     make->footer(help_footer(help_text()));
     make->callback([options] { run_make(*options); });
 }

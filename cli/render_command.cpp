@@ -152,9 +152,11 @@ struct ScreenFile {
     bool made_of_art = false;
 };
 
-// The monitor when the viewer first waits; a key then ends the run.
+// The monitor when the viewer first waits; a key then ends the run. A played
+// file first plays its stream: a key a tick in ends the playback on its last
+// frame, the screen it stores, and the picture is the wait for a key after it.
 sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOptions& o,
-                                  const sim::MachineConfig& machine) {
+                                  const sim::MachineConfig& machine, bool plays) {
     sim::ScreenFileRun run;
     run.file = file.bytes;
     run.build = o.build;
@@ -162,14 +164,21 @@ sim::Snapshot shown_while_waiting(const ScreenFile& file, const RenderCommandOpt
     run.machine = machine;
     run.machine.trace = sim::TraceDetail::none;
     run.keys = {{sim::ENTER_KEY, std::nullopt}};
+    std::optional<sim::Snapshot> after_play;
+    if (plays) {
+        run.keys.insert(run.keys.begin(), {sim::ENTER_KEY, 1});
+        run.on_key_wait = [&after_play](const sim::Snapshot& shown) {
+            if (!after_play) after_play = shown;
+        };
+    }
     sim::RunShown shown = sim::run_screen_file(run);
     if (shown.exit_code == VIEWER_FAILED && !shown.waiting) throw viewer_refusal(o.machine.adapter(), shown.console);
     if (!shown.waiting) throw std::runtime_error("the viewer ended without waiting for a key");
-    return std::move(*shown.waiting);
+    return std::move(plays && after_play ? *after_play : *shown.waiting);
 }
 
 PiecePicture shown_png(const ScreenFile& file, const RenderCommandOptions& o, const sim::MachineConfig& machine) {
-    const sim::Snapshot shown = shown_while_waiting(file, o, machine);
+    const sim::Snapshot shown = shown_while_waiting(file, o, machine, reader::plays_stream(file.bytes));
     const reader::ScreenFileInfo info = reader::read_screen_file(file.bytes);
     const bool whole = o.whole || (file.made_of_art && !o.screen);
     if (whole && info.stored_rows() > info.rows && shows_piece_of(shown, info))

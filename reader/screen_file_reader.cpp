@@ -305,6 +305,13 @@ writer::StoredScreen stored_screen(const ScreenFileInfo& info) {
 
 bool is_mz_executable(std::span<const u8> file) { return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z'; }
 
+bool plays_stream(std::span<const u8> file) {
+    viewer::ScreenHeader h;
+    if (file.size() < writer::HEADER_FILE_OFFSET + sizeof h) return false;
+    std::memcpy(&h, file.data() + writer::HEADER_FILE_OFFSET, sizeof h);
+    return viewer::has_extension(h) && (h.ext_flags & viewer::EXT_PLAYS) != 0;
+}
+
 ScreenFileInfo read_screen_file(std::span<const u8> file) {
     if (!is_mz_executable(file)) throw ScreenFileError("not an MZ executable");
     if (file.size() < writer::BLOCK_FILE_OFFSET)
@@ -316,9 +323,7 @@ ScreenFileInfo read_screen_file(std::span<const u8> file) {
     info.data_offset = read_block(file, info);
     check_row_index(file, info, decode_rows(file, info));
     if (info.extension && info.extension->row_blocks) read_row_blocks(file, info);
-    if (info.extension && (file[writer::HEADER_FILE_OFFSET + offsetof(viewer::ScreenHeader, ext_flags)] &
-                           viewer::EXT_PLAYS))
-        read_played_stream(file, info);
+    if (info.extension && plays_stream(file)) read_played_stream(file, info);
     info.sauce = kept_sauce(file, tail_at(info));
     info.code = viewer_code(file, info);
     return info;

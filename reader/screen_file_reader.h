@@ -112,6 +112,10 @@ constexpr std::size_t MOST_DECODED_BYTES = std::size_t{32} << 20;
 // Throws ScreenFileError.
 ScreenFileInfo read_screen_file(std::span<const u8> file);
 
+// Whether the file's header says that it plays a stream before its screen
+// shows, without reading the rest of it.
+bool plays_stream(std::span<const u8> file);
+
 // The screen that the file stores, to be written again: the header fields,
 // the rows, the block's fonts, and its palette when the palette part holds a
 // whole palette image (a shorter part is not one: the viewer would read the

@@ -60,6 +60,11 @@ TEST_F(Cli, MakePlayStoresTheStreamAtItsPace) {
         EXPECT_EQ(info.rows_data, writer::text_screen(80, 25, spinner_at(spinner().length)).rows_data)
             << "the first screen is the last frame";
     }
+    // The art right after --play is the art, not its rate.
+    ASSERT_EQ(run("make " + SPINNER + " --play -o " + path("SPIN.EXE")).exit_code, 0);
+    const std::vector<u8> art_first = read("SPIN.EXE");
+    ASSERT_EQ(run("make --play " + SPINNER + " -o " + path("SPIN.EXE")).exit_code, 0);
+    EXPECT_EQ(read("SPIN.EXE"), art_first);
 }
 
 TEST_F(Cli, MakeHintsAtAnimationsAndRefusesToPlayOtherArt) {
@@ -92,6 +97,20 @@ TEST_F(Cli, InfoSaysWhatTheStreamHolds) {
     EXPECT_NE(r.out.find("play rate: 240 characters a second\nplay length: 1376 characters\nplay blank: attribute 07h\n"),
               std::string::npos)
         << r.out;
+}
+
+// A played file's picture is its last frame, the screen it stores: the
+// picture of the same art made to stand still.
+TEST_F(Cli, RenderDrawsAPlayedFilesLastFrame) {
+    ASSERT_EQ(run("make " + SPINNER + " --play -o " + path("SPIN.EXE")).exit_code, 0);
+    ASSERT_EQ(run("make " + SPINNER + " -o " + path("STILL.EXE")).exit_code, 0);
+    for (const char* build : {"core", "image"}) {
+        SCOPED_TRACE(build);
+        const std::string run_as = std::string(" --run ") + build;
+        ASSERT_EQ(run("render " + path("SPIN.EXE") + run_as + " -o " + path("spin.png")).exit_code, 0);
+        ASSERT_EQ(run("render " + path("STILL.EXE") + run_as + " -o " + path("still.png")).exit_code, 0);
+        EXPECT_EQ(read("spin.png"), read("still.png"));
+    }
 }
 
 // The monitor at a moment is taken at the tick nearest it: within a tick
