@@ -52,6 +52,20 @@ TEST(Playback86, TakesTheStreamsLengthAtItsPaceWithinATickAtEitherSpeed) {
     }
 }
 
+// As on the host build: each change within its character of the stream,
+// from a start in either half of its tick.
+TEST(Playback86, ShowsEachChangeWithinItsCharacterFromEitherHalfOfItsTick) {
+    const writer::PlayedStream stream = typed_stream();
+    for (const PlayStart& start : PLAY_STARTS) {
+        SCOPED_TRACE(start.name);
+        const PlayedRun run = run_played(writer::build_screen_file(played_screen(stream)), CELLS, true, {},
+                                         start_before_tick(start.before_tick, sim::run_emulated));
+        ASSERT_EQ(run.start_phase >= 0.5, start.second_half) << run.start_phase;
+        ASSERT_FALSE(run.polls.empty());
+        EXPECT_EQ(poll_off_the_stream(run, stream), std::nullopt) << "seconds after the start";
+    }
+}
+
 }  // namespace
 
 namespace {
