@@ -1,7 +1,8 @@
 // The 8086 viewer's playback on the simulated PC's clock, its instructions
 // taking no time or an 8088's: it takes the stream's length at its pace,
-// within a tick, and ends on the stream's last frame. Its code is in played
-// files alone.
+// within a tick, shows each change within its character from a start in
+// either half of its tick, and ends on the stream's last frame. Its code is
+// in played files alone.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
