@@ -7,7 +7,6 @@ namespace viewer {
 
 namespace {
 
-using u64 = unsigned long long;
 constexpr u16 HALF_TICK = 0x8000;
 
 // Whether `characters` at `rate` a second have arrived `periods` of the
@@ -24,9 +23,11 @@ u16 timer_count() {
 
 }  // namespace
 
-// A tick between the two looks of the start is the tick it begins in.
+// A tick between the two looks of the start is the tick it begins in, and
+// the start then lies in that tick's first half.
 PlayClock::PlayClock() : noted_(tick_word()) {
     read();
+    start_in_first_half_ = ticks_ != 0;
     ticks_ = 0;
     start_phase_ = phase_;
 }
@@ -54,18 +55,31 @@ void PlayClock::read() {
     if (word != noted_) return take_tick(word);
     // Periods since the count was last reloaded: 0 reads as 65,536.
     u16 in_half = static_cast<u16>(static_cast<u16>(0 - count) >> 1);
-    if (in_half < last_half_) second_half_ = true;
+    if (in_half < last_half_) {
+        second_half_ = true;
+        if (ticks_ == 0) start_in_first_half_ = true;
+    }
     last_half_ = in_half;
     u16 phase = static_cast<u16>(second_half_ ? HALF_TICK + in_half : in_half);
     if (phase > phase_) phase_ = phase;
 }
 
-bool PlayClock::has_come(u32 characters) const {
-    return arrived((u64(ticks_) << 16 | phase_) - start_phase_, characters);
+// Within the start's tick the reads are in the start's half, or the count
+// went up since: the start's phase is exact. After it the start is taken
+// for the second half of its tick unless a read of that tick was in the
+// first: the time may run slow by half a tick, never fast.
+u64 PlayClock::since_start(u32 ticks, u16 phase) const {
+    u64 start = start_phase_;
+    if (ticks != 0 && !start_in_first_half_) start += HALF_TICK;
+    return (u64(ticks) << 16 | phase) - start;
 }
 
+bool PlayClock::has_come(u32 characters) const { return arrived(since_start(ticks_, phase_), characters); }
+
+// Through the start's tick the time is read at every retrace, so that the
+// count going up shows whether the start lay in the tick's first half.
 bool PlayClock::comes_after_this_tick(u32 characters) const {
-    return !arrived((u64(ticks_ + 1) << 16) - start_phase_, characters);
+    return ticks_ != 0 && !arrived(since_start(ticks_ + 1, 0), characters);
 }
 
 void PlayClock::wait_tick() {

@@ -37,7 +37,8 @@ PF_COLUMN   equ 37
 PF_COLOUR   equ 38
 PF_CELLS    equ 40    ; WorkArea offset of the run's next character
 PF_START    equ 42    ; the phase of the first reading: times count from it
-PF_SIZE     equ 44
+PF_START_HALF equ 44  ; HALF_TICK until the start is known to lie in its tick's first half, then 0
+PF_SIZE     equ 46
 
 STREAM_FAILED equ 0xFE
 STREAM_ENDED equ 0xFF
@@ -134,6 +135,10 @@ read_time:
     cmp cx, [bp + PF_LAST_H]
     jae .half
     mov word [bp + PF_HALF], HALF_TICK
+    mov ax, [bp + PF_TICKS]
+    or ax, [bp + PF_TICKS + 2]
+    jnz .half
+    mov [bp + PF_START_HALF], ax    ; the count went up in the start's tick: it began in the first half
 .half:
     mov [bp + PF_LAST_H], cx
     or cx, [bp + PF_HALF]
@@ -150,17 +155,36 @@ has_come:
     mov di, [bp + PF_TICKS + 2]
     jmp came_since_start
 
-; CF set when the moment DX:AX comes before the tick now running ends.
+; CF set when the moment DX:AX comes before the tick now running ends, and
+; always in the start's tick: its time is read at every retrace, so that the
+; count going up shows whether the start lay in the tick's first half.
 comes_in_this_tick:
-    xor cx, cx
     mov bx, [bp + PF_TICKS]
     mov di, [bp + PF_TICKS + 2]
+    mov cx, bx
+    or cx, di
+    stc
+    jz .done
+    xor cx, cx
     add bx, 1
     adc di, 0
+    jmp came_since_start
+.done:
+    ret
+
 ; DI:BX:CX = a time in periods from the start of the tick the playback
-; began in: CF set when the moment DX:AX has come by then.
+; began in: CF set when the moment DX:AX has come by then. Within the
+; start's tick the start's phase is exact; after it, a start not known to
+; lie in the first half is taken for the second: the time may run slow by
+; half a tick, never fast.
 came_since_start:
-    sub cx, [bp + PF_START]
+    mov si, bx
+    or si, di
+    jz .start_tick
+    mov si, [bp + PF_START_HALF]
+.start_tick:
+    add si, [bp + PF_START]
+    sub cx, si
     sbb bx, 0
     sbb di, 0
     mov [bp + PF_READ], cx
@@ -565,6 +589,12 @@ play_stream:
     int 0x1A
     mov [bp + PF_NOTED], dx
     call read_time
+    mov ax, [bp + PF_TICKS]         ; a tick within the first reading: the start lies in its first half
+    or ax, [bp + PF_TICKS + 2]
+    cmp ax, 1
+    sbb ax, ax
+    and ax, HALF_TICK
+    mov [bp + PF_START_HALF], ax
     xor ax, ax                      ; a tick within the first reading is the one it starts in
     mov [bp + PF_TICKS], ax
     mov [bp + PF_TICKS + 2], ax

@@ -1,7 +1,8 @@
 // The 8086 viewer's playback on the simulated PC's clock, its instructions
 // taking no time or an 8088's: it takes the stream's length at its pace,
-// within a tick, and ends on the stream's last frame. Its code is in played
-// files alone.
+// within a tick, shows each change within its character from a start in
+// either half of its tick, and ends on the stream's last frame. Its code is
+// in played files alone.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -42,6 +43,20 @@ TEST(Playback86, TakesTheStreamsLengthAtItsPaceWithinATickAtEitherSpeed) {
             run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, false, config, sim::run_emulated);
         EXPECT_NEAR(run.end_tick - run.start_tick, ticks_of(p.stream.length, p.stream.rate), 1.0);
         EXPECT_EQ(run.last_cells, played_cells(p.stream, 80, 25));
+    }
+}
+
+// As on the host build: each change within its character of the stream,
+// from a start in either half of its tick.
+TEST(Playback86, ShowsEachChangeWithinItsCharacterFromEitherHalfOfItsTick) {
+    const writer::PlayedStream stream = typed_stream();
+    for (const PlayStart& start : PLAY_STARTS) {
+        SCOPED_TRACE(start.name);
+        const PlayedRun run = run_played(writer::build_screen_file(played_screen(stream)), SCREEN_BYTES, true, {},
+                                         start_before_tick(start.before_tick, sim::run_emulated));
+        ASSERT_EQ(run.start_phase >= 0.5, start.second_half) << run.start_phase;
+        ASSERT_FALSE(run.polls.empty());
+        EXPECT_EQ(poll_off_the_stream(run, stream), std::nullopt) << "seconds after the start";
     }
 }
 

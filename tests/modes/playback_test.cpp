@@ -2,6 +2,7 @@
 // clock: it takes the stream's length at its pace, within a tick, and
 // each moment between changes shows the stream's screen of that moment.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,21 +61,18 @@ TEST(Playback, ShowsTheStreamsScreenBetweenItsChanges) {
 }
 
 // At each poll of a key the viewer has shown what the stream holds up to
-// its last reading of the time, a few calls before: never a change still to
-// come, none missing from before.
-TEST(Playback, ShowsEachChangeWithinItsCharacter) {
-    constexpr double READ_BEFORE_POLL = 100e-6;
+// its last reading of the time: never a change still to come, none missing
+// from before. The timer counts each half of a tick alike, so a start in
+// the second half must not be taken for the first.
+TEST(Playback, ShowsEachChangeWithinItsCharacterFromEitherHalfOfItsTick) {
     for (const Paced& p : {PACED[0], PACED[3]}) {
-        SCOPED_TRACE(p.name);
-        const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, true);
-        ASSERT_FALSE(run.polls.empty());
-        for (const PlayPoll& poll : run.polls) {
-            const auto at = [&](double seconds) { return static_cast<u32>(std::max(0.0, seconds) * p.stream.rate); };
-            bool matched = false;
-            for (u32 c = at(poll.seconds - READ_BEFORE_POLL); c <= at(poll.seconds) && !matched; ++c)
-                matched = poll.cells == played_cells(p.stream, 80, 25, c);
-            EXPECT_TRUE(matched) << "the poll at " << poll.seconds << " s";
-            if (!matched) break;
+        for (const PlayStart& start : PLAY_STARTS) {
+            SCOPED_TRACE(fmt::format("{}, {}", p.name, start.name));
+            const PlayedRun run = run_played(writer::build_screen_file(played_screen(p.stream)), SCREEN_BYTES, true, {},
+                                             start_before_tick(start.before_tick, [](sim::Machine& m) { return m.run(); }));
+            ASSERT_EQ(run.start_phase >= 0.5, start.second_half) << run.start_phase;
+            ASSERT_FALSE(run.polls.empty());
+            EXPECT_EQ(poll_off_the_stream(run, p.stream), std::nullopt) << "seconds after the start";
         }
     }
 }

@@ -37,4 +37,44 @@ TEST(PlayClock, CountsFromTheTickItStartsInAndNeverAhead) {
     }
 }
 
+// Where in its tick the playback began is told by the timer's count going
+// up within that tick: a start in the first half is exact once the time was
+// read in the second within half a tick, one in the second half is taken
+// for it.
+TEST(PlayClock, KnowsWhichHalfOfItsTickItStartedIn) {
+    const std::vector<u8> file = writer::build_screen_file(played_screen(typed_stream()));  // 1,440 a second
+    const unsigned long long tick = sim::Clock::TICK;
+    const struct {
+        const char* name;
+        unsigned long long start_before_tick, read_before_tick;  // 0: no read before the tick ends
+        u32 came, not_yet;  // characters at the next tick's start
+    } cases[] = {
+        {"second half", tick / 4, 0, 19, 20},                   // 13.7 ms
+        {"first half, read in the second", tick * 6 / 10, tick * 45 / 100, 47, 48},  // 33.0 ms
+        // Reads half a tick apart or more do not tell: the start is taken
+        // for the second half, and the time runs slow.
+        {"first half, read too late", tick * 3 / 4, tick / 8, 19, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto machine = loaded_machine(file);
+        sim::Clock& clock = machine->clock();
+        clock.pass(clock.next_interrupt() - clock.now() - c.start_before_tick);
+        bool came = false, not_yet = true;
+        run_routine(*machine, [&] {
+            viewer::PlayClock play;
+            if (c.read_before_tick) {
+                clock.pass(clock.next_interrupt() - clock.now() - c.read_before_tick);
+                play.read();
+            }
+            play.wait_tick();
+            play.read();
+            came = play.has_come(c.came);
+            not_yet = play.has_come(c.not_yet);
+        });
+        EXPECT_TRUE(came);
+        EXPECT_FALSE(not_yet);
+    }
+}
+
 }  // namespace

@@ -78,6 +78,16 @@ std::function<void(std::vector<u8>&)> block_1_bytes(std::size_t at, std::vector<
     };
 }
 
+// The run begun `before` the next tick: the playback starts a retrace
+// later, in the tick's second half when `before` is a quarter of a tick.
+Scenario started_before_tick(Scenario s, sim::Clock::Picoseconds before) {
+    s.prepare = [before](sim::Machine& machine) {
+        sim::Clock& clock = machine.clock();
+        clock.pass(clock.next_interrupt() - clock.now() - before);
+    };
+    return s;
+}
+
 std::vector<Scenario> build_table() {
     const Shown text_80x25 = text_shown(80, 25);
     const writer::StoredScreen typed = played_screen(typed_stream()), streamed = played_screen(long_stream());
@@ -89,6 +99,9 @@ std::vector<Scenario> build_table() {
     }
     const std::vector<Scenario> others = {
         row("plays_streamed", pc("vga"), streamed, "", "x", played(waits(text_80x25))),
+        started_before_tick(row("plays_from_the_second_half_of_its_tick", pc("vga"), typed, "", "x",
+                                played(waits(text_80x25))),
+                            sim::Clock::TICK / 4),
         row("plays_streamed_dos_3", on_dos(3, 30), streamed, "", "x", played(waits(text_80x25))),
         // What cannot be read shows the last frame at once, and the wait follows.
         row("plays_streamed_dos_2_no_path", on_dos(2, 11), streamed, "", "x", played(waits(text_80x25))),

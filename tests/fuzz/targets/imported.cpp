@@ -36,8 +36,10 @@ bool check_import(std::string_view name, Input art, const import::ReadRequest& r
         file = writer::build_screen_file(imported);
     } catch (const std::invalid_argument& error) {
         // A raw dump is taken as the screen it is: the writer refuses one that
-        // the viewer cannot hold.
-        if (request.type != import::SourceType::raw)
+        // the viewer cannot hold. A tall piece's compressed row block may not
+        // fit beside a display of many rows, which only its coding tells.
+        const bool block_room = std::string_view(error.what()).starts_with("a row block of ");
+        if (request.type != import::SourceType::raw && !block_room)
             fail("the writer refuses an imported screen: " + std::string(error.what()));
         require_one_line(error);
         return false;
