@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cli/moving_art.h"
+#include "import/ansi.h"
 #include "import/import_art.h"
 #include "import/named_fonts.h"
 #include "import/palette_file.h"
@@ -91,7 +92,7 @@ MadeScreen make_screen(const MakeChoices& c) {
     import::Display display = import::decide_display(art.piece, choices);
     if (display.note) art.notes.push_back(*display.note);
     if (c.play) return played_made(file, width, art, choices, *c.play, std::move(display.fix));
-    if (file.type == import::SourceType::ansi && looks_animated(file.bytes, width, display.rows))
+    if (file.type == import::SourceType::ansi && import::looks_animated(file.bytes, width, display.rows))
         art.notes.push_back("it draws over itself as an animation does: --play stores it to play as it arrives");
     const writer::StoredScreen screen = import::stored_screen(art.piece, display);
     return MadeScreen{writer::build_screen_file(screen), std::move(art.notes), std::move(display.fix)};

@@ -135,10 +135,6 @@ std::optional<uint64_t> parse_moment(const std::string& text) {
 namespace {
 
 constexpr u32 BITS_A_CHARACTER = 10;
-// Cells drawn over cells already drawn, beyond which art is taken for an
-// animation: none of the 154 still pieces of ../shared/art/blocktronics
-// reaches it, the spinner of examples/moving does.
-constexpr std::size_t ANIMATED_OVERDRAWS = 400;
 
 writer::PlayKind play_kind(const import::Step& step) {
     switch (step.kind) {
@@ -182,28 +178,6 @@ writer::StoredScreen played_screen(const MovingArt& art) {
     screen.sauce = art.piece.sauce;
     screen.extension->play = played_stream(animation, art.baud);
     return screen;
-}
-
-bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows) {
-    const import::Animation animation = import::play_ansi(bytes, width, rows).animation;
-    std::vector<bool> drawn(std::size_t{animation.columns} * animation.rows);
-    std::size_t overdraws = 0;
-    const std::size_t row_cells = animation.columns;
-    for (const import::Step& s : animation.steps) {
-        if (s.kind == import::StepKind::clear) std::fill(drawn.begin(), drawn.end(), false);
-        if (s.kind == import::StepKind::scroll) {
-            const std::size_t moved = std::min<std::size_t>(drawn.size(), row_cells * s.count);
-            std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(moved), drawn.end(), drawn.begin());
-            std::fill(drawn.end() - static_cast<std::ptrdiff_t>(moved), drawn.end(), false);
-        }
-        if (s.kind != import::StepKind::cells) continue;
-        for (std::size_t i = 0; i < s.count; ++i) {
-            const std::size_t cell = s.row * row_cells + s.column + i;
-            overdraws += drawn[cell];
-            drawn[cell] = true;
-        }
-    }
-    return overdraws >= ANIMATED_OVERDRAWS;
 }
 
 std::vector<u8> moment_png(const MovingArt& art, uint64_t microseconds) {

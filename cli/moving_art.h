@@ -58,9 +58,6 @@ struct MovingPicture {
 // blank screen. Throws std::runtime_error with one line.
 writer::StoredScreen played_screen(const MovingArt& art);
 
-// Whether the art draws over what it has drawn often enough to be an
-// animation: a still piece draws nearly every cell once.
-bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows);
 
 // The screen once `microseconds` have passed (the last screen after the end).
 std::vector<u8> moment_png(const MovingArt& art, std::uint64_t microseconds);

@@ -346,4 +346,31 @@ PlayedAnsi play_ansi(std::span<const u8> bytes, std::optional<u16> width, u16 ro
     return played;
 }
 
+// Cells drawn over cells already drawn, beyond which art is taken for an
+// animation: none of the 154 still pieces of ../shared/art/blocktronics
+// reaches it, the spinner of examples/moving does.
+constexpr std::size_t ANIMATED_OVERDRAWS = 400;
+
+bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows) {
+    const Animation animation = play_ansi(bytes, width, rows).animation;
+    std::vector<bool> drawn(std::size_t{animation.columns} * animation.rows);
+    std::size_t overdraws = 0;
+    const std::size_t row_cells = animation.columns;
+    for (const Step& s : animation.steps) {
+        if (s.kind == StepKind::clear) std::fill(drawn.begin(), drawn.end(), false);
+        if (s.kind == StepKind::scroll) {
+            const std::size_t moved = std::min<std::size_t>(drawn.size(), row_cells * s.count);
+            std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(moved), drawn.end(), drawn.begin());
+            std::fill(drawn.end() - static_cast<std::ptrdiff_t>(moved), drawn.end(), false);
+        }
+        if (s.kind != StepKind::cells) continue;
+        for (std::size_t i = 0; i < s.count; ++i) {
+            const std::size_t cell = s.row * row_cells + s.column + i;
+            overdraws += drawn[cell];
+            drawn[cell] = true;
+        }
+    }
+    return overdraws >= ANIMATED_OVERDRAWS;
+}
+
 }  // namespace import

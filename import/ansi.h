@@ -25,4 +25,8 @@ struct PlayedAnsi {
 };
 PlayedAnsi play_ansi(std::span<const u8> bytes, std::optional<u16> width, u16 rows);
 
+// Whether the art draws over what it has drawn often enough to be an
+// animation: a still piece draws nearly every cell once.
+bool looks_animated(std::span<const u8> bytes, std::optional<u16> width, u16 rows);
+
 }  // namespace import
